@@ -1,0 +1,93 @@
+// Bounded reader of the frame body: big-endian 32-bit words, most significant bit first.
+//
+// Bits are kept left-aligned in a 64-bit buffer that holds at least 56 valid bits after
+// Refill(). Loads never touch a byte at or beyond the frame's real end: bytes past it read
+// as zero, and the routine frame turns a row that consumed them into the source-range
+// status after that row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace nacre {
+
+inline uint64_t LoadBE64(const uint8_t* p)
+{
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+
+class BitReader {
+public:
+    // base: the frame's source pointer; length: bytes readable from base; startByte: a
+    // multiple of 4 (the word holding the first bit); firstBit: 0 to 31 within that word.
+    BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
+        : base_(base), length_(length), pos_(startByte)
+    {
+        Refill();
+        Skip(firstBit);
+    }
+
+    // At least 56 valid bits in the buffer afterwards.
+    inline void Refill()
+    {
+        if (pos_ + 8 <= length_) [[likely]] {
+            buffer_ |= LoadBE64(base_ + pos_) >> count_;
+        } else {
+            buffer_ |= LoadTail() >> count_;
+        }
+        pos_ += (63 - count_) >> 3;
+        count_ |= 56;
+    }
+
+    // The top n bits (1 to 32) without consuming them; n bits must be valid.
+    inline uint32_t Peek(unsigned n) const { return uint32_t(buffer_ >> (64 - n)); }
+    inline uint64_t Bits() const { return buffer_; }
+    inline void Consume(unsigned n)
+    {
+        buffer_ <<= n;
+        count_ -= n;
+    }
+    inline uint32_t Read(unsigned n)
+    {
+        const uint32_t v = Peek(n);
+        Consume(n);
+        return v;
+    }
+    // Consume any count of bits, refilling on the way.
+    void Skip(uint32_t n)
+    {
+        while (n > 32) {
+            Refill();
+            Consume(32);
+            n -= 32;
+        }
+        Refill();
+        Consume(n);
+    }
+
+    // Position of the next unread bit, in bits from base.
+    uint64_t BitPosition() const { return pos_ * 8 - count_; }
+
+private:
+    // The next eight bytes with everything at or past the real end read as zero.
+    uint64_t LoadTail() const
+    {
+        uint64_t v = 0;
+        for (unsigned i = 0; i < 8; ++i) {
+            v <<= 8;
+            if (pos_ + i < length_) v |= base_[pos_ + i];
+        }
+        return v;
+    }
+
+    const uint8_t* base_;
+    uint64_t length_;
+    uint64_t pos_;  // next byte to load, from base
+    uint64_t buffer_ = 0;
+    unsigned count_ = 0;  // valid bits at the top of buffer_
+};
+
+}  // namespace nacre

@@ -1,0 +1,175 @@
+// Residual codes: complete, order-preserving prefix codes given by their code lengths,
+// built at compile time into a lookup on the top 12 bits of the bit window with a
+// second level of 16 entries for the codewords longer than 12 bits.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "decoders/common/bit_reader.h"
+
+namespace nacre {
+
+struct LengthRun {
+    uint16_t count;
+    uint8_t length;
+};
+
+// Per-symbol code lengths from a list of (count, length) runs in symbol order.
+template <size_t N, size_t R>
+constexpr std::array<uint8_t, N> ExpandRuns(const LengthRun (&runs)[R])
+{
+    std::array<uint8_t, N> lengths{};
+    size_t v = 0;
+    for (const LengthRun& run : runs)
+        for (uint16_t i = 0; i < run.count; ++i) {
+            if (v >= N) throw "more lengths than symbols";
+            lengths[v++] = run.length;
+        }
+    if (v != N) throw "fewer lengths than symbols";
+    return lengths;
+}
+
+// Codewords by the order-preserving construction: each codeword is the previous one plus
+// one, shifted to its own length. Fails to compile (throws in a constant expression) for a
+// list that is not a complete code.
+template <size_t N>
+constexpr std::array<uint16_t, N> OrderPreservingCodewords(const std::array<uint8_t, N>& lengths)
+{
+    std::array<uint16_t, N> code{};
+    uint32_t c = 0;
+    uint64_t kraft = 0;  // in units of 2^-16
+    for (size_t v = 0; v < N; ++v) {
+        const unsigned len = lengths[v];
+        if (len < 1 || len > 16) throw "code length out of range";
+        if (v > 0) {
+            const unsigned prev = lengths[v - 1];
+            uint32_t t = c + 1;
+            if (len >= prev) {
+                t <<= (len - prev);
+            } else {
+                if (t & ((1u << (prev - len)) - 1)) throw "a shifted-out bit is not zero";
+                t >>= (prev - len);
+            }
+            c = t;
+        }
+        if (c >> len) throw "codeword overflows its length";
+        code[v] = uint16_t(c);
+        kraft += uint64_t(1) << (16 - len);
+    }
+    if (c != (1u << lengths[N - 1]) - 1) throw "the last codeword is not all ones";
+    if (kraft != (uint64_t(1) << 16)) throw "the code is not complete";
+    return code;
+}
+
+// Number of distinct 8-bit prefixes under which codewords longer than 8 bits begin
+// (the second-level blocks a byte-wise lookup would need); a check on the lengths.
+template <size_t N>
+constexpr unsigned LongPrefixCount(const std::array<uint8_t, N>& lengths, unsigned prefixBits)
+{
+    const auto code = OrderPreservingCodewords(lengths);
+    unsigned count = 0;
+    int last = -1;
+    for (size_t v = 0; v < N; ++v)
+        if (lengths[v] > prefixBits) {
+            const int prefix = int(code[v] >> (lengths[v] - prefixBits));
+            if (prefix != last) ++count;
+            last = prefix;
+        }
+    return count;
+}
+
+// A lookup entry: length in bits 10-14 and symbol in bits 0-9; length 0 marks a
+// 12-bit prefix of longer codewords, whose second-level block is in bits 0-9.
+inline constexpr unsigned kFastBits = 12;
+
+template <size_t N, size_t Blocks>
+struct ResidualCodeTable {
+    std::array<uint16_t, size_t(1) << kFastBits> fast{};
+    std::array<uint16_t, Blocks * 16> slow{};
+};
+
+template <size_t N>
+constexpr ResidualCodeTable<N, 4096> BuildWide(const std::array<uint8_t, N>& lengths)
+{
+    static_assert(N <= 1024, "symbols must fit 10 bits");
+    const auto code = OrderPreservingCodewords(lengths);
+    ResidualCodeTable<N, 4096> t{};
+    std::array<bool, 4096> filled{};
+    unsigned blocks = 0;
+    for (size_t v = 0; v < N; ++v) {
+        const unsigned len = lengths[v];
+        const uint16_t entry = uint16_t(len << 10 | v);
+        if (len <= kFastBits) {
+            const unsigned first = unsigned(code[v]) << (kFastBits - len);
+            for (unsigned i = 0; i < (1u << (kFastBits - len)); ++i) {
+                t.fast[first + i] = entry;
+                filled[first + i] = true;
+            }
+        } else {
+            const unsigned prefix = code[v] >> (len - kFastBits);
+            if (!filled[prefix]) {
+                filled[prefix] = true;
+                t.fast[prefix] = uint16_t(blocks++);
+            }
+            const unsigned block = t.fast[prefix];
+            const unsigned low = code[v] & ((1u << (len - kFastBits)) - 1);
+            const unsigned first = low << (16 - len);
+            for (unsigned i = 0; i < (1u << (16 - len)); ++i) t.slow[block * 16 + first + i] = entry;
+        }
+    }
+    for (bool f : filled)
+        if (!f) throw "a 12-bit prefix is not covered";
+    return t;
+}
+
+template <size_t N>
+constexpr size_t CountBlocks(const std::array<uint8_t, N>& lengths)
+{
+    return LongPrefixCount(lengths, kFastBits);
+}
+
+// The table of one code, trimmed to the blocks it uses.
+template <const auto& Lengths>
+struct ResidualCode {
+    static constexpr size_t kSymbols = std::tuple_size_v<std::remove_cvref_t<decltype(Lengths)>>;
+    static constexpr size_t kBlocks = CountBlocks(Lengths);
+    static_assert(kBlocks < 1024);
+    static constexpr ResidualCodeTable<kSymbols, kBlocks> Build()
+    {
+        const auto wide = BuildWide(Lengths);
+        ResidualCodeTable<kSymbols, kBlocks> t{};
+        t.fast = wide.fast;
+        for (size_t i = 0; i < t.slow.size(); ++i) t.slow[i] = wide.slow[i];
+        return t;
+    }
+    static constexpr ResidualCodeTable<kSymbols, kBlocks> kTable = Build();
+
+    // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
+    static inline uint32_t Decode(BitReader& reader)
+    {
+        const uint64_t bits = reader.Bits();
+        uint32_t e = kTable.fast[bits >> (64 - kFastBits)];
+        if (!(e >> 10)) [[unlikely]]
+            e = kTable.slow[e * 16 + ((bits >> (64 - 16)) & 15)];
+        reader.Consume(e >> 10);
+        return e & 1023;
+    }
+};
+
+// The codeword of a symbol as a string of '0' and '1', for compile-time checks.
+template <size_t N>
+constexpr bool CodewordIs(const std::array<uint8_t, N>& lengths, size_t symbol, const char* bits)
+{
+    const auto code = OrderPreservingCodewords(lengths);
+    size_t len = 0;
+    while (bits[len]) ++len;
+    if (len != lengths[symbol]) return false;
+    for (size_t i = 0; i < len; ++i)
+        if (((code[symbol] >> (len - 1 - i)) & 1) != unsigned(bits[i] - '0')) return false;
+    return true;
+}
+
+}  // namespace nacre

@@ -1,0 +1,42 @@
+// Dispatch entries of every named routine: the same routine called with a DecodeCall,
+// which may carry the frame's real end. Declared from the families' routine tables.
+#pragma once
+
+#include "decoders/common/routine_frame.h"
+
+namespace nacre::entry {
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
+    DecodeStatus Nacre##source##To##part##Decode(const nacre::DecodeCall&);
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+    DecodeStatus Nacre##source##To##part##DecodeSSE(const nacre::DecodeCall&);
+#include "core/routine_tables.def"
+#undef NACRE_ROUTINE
+#undef NACRE_ROUTINE_SSE
+}  // namespace nacre::entry
+
+namespace nacre {
+
+// One line of a routine table, as data: what the dispatchers and the tests walk.
+struct RoutineRow {
+    const char* name;
+    Source source;
+    Dst dst;
+    bool sse;
+    RoutineEntry entry;
+    int32_t bitsPerPixel;
+    uint32_t alignMask;
+};
+
+inline constexpr RoutineRow kRoutineRows[] = {
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)                                                  \
+    {"Nacre" #source "To" #part "Decode", Source::k##source, Dst::k##dst, false,                         \
+     &entry::Nacre##source##To##part##Decode, bpp, mask},
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)                                              \
+    {"Nacre" #source "To" #part "DecodeSSE", Source::k##source, Dst::k##dst, true,                       \
+     &entry::Nacre##source##To##part##DecodeSSE, bpp, mask},
+#include "core/routine_tables.def"
+#undef NACRE_ROUTINE
+#undef NACRE_ROUTINE_SSE
+};
+
+}  // namespace nacre

@@ -1,0 +1,207 @@
+// The frame every decode routine runs in: entry test, row-size test, start position,
+// reading bound, first row and direction, the checks after every row, the stored read
+// position. A family supplies a decoding core and a destination writer; this file joins
+// them into a routine, and the macros at the end turn one line of a family's routine
+// table into a named C routine and its dispatch entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/nacre_decoder.h"
+#include "decoders/common/bit_reader.h"
+#include "decoders/common/pixel_formats.h"
+
+namespace nacre {
+
+// Everything one decode call is given. srcEnd is the frame's real end when the caller
+// knows it (the length-aware dispatch entry); null for the named routines, whose caller
+// makes the source readable as far as the routine may read.
+struct DecodeCall {
+    int32_t width;
+    int32_t height;
+    int32_t rowBytes;
+    uint8_t* dst;
+    ColorSpace colorSpace;
+    int32_t* wordIndex;
+    uint32_t* bitOffset;
+    const uint8_t* src;
+    uint8_t* lineBuffer;
+    uint32_t opaqueAlpha;
+    const uint8_t* srcEnd;
+};
+
+using RoutineEntry = DecodeStatus (*)(const DecodeCall&);
+
+enum class Validator : uint8_t {
+    kPlain,                   // NacreValidateDecodeArgs
+    kLineBuffer,              // NacreValidateDecodeArgsWithLineBuffer
+    kSSE,                     // NacreValidateDecodeArgsSSE
+    kPlainThenNullLineBuffer  // NacreValidateDecodeArgs, then a null lineBuffer refused with 15
+};
+
+inline DecodeStatus RunValidator(Validator v, const char* name, int32_t bpp, uint32_t mask, const DecodeCall& c)
+{
+    switch (v) {
+    case Validator::kPlain:
+        return NacreValidateDecodeArgs(name, bpp, mask, c.width, c.height, c.rowBytes, c.dst, c.wordIndex,
+                                       c.bitOffset, c.src);
+    case Validator::kLineBuffer:
+        return NacreValidateDecodeArgsWithLineBuffer(name, bpp, mask, c.width, c.height, c.rowBytes, c.dst,
+                                                     c.wordIndex, c.bitOffset, c.src, c.lineBuffer);
+    case Validator::kSSE:
+        return NacreValidateDecodeArgsSSE(name, bpp, mask, c.width, c.height, c.rowBytes, c.dst, c.wordIndex,
+                                          c.bitOffset, c.src, c.lineBuffer);
+    case Validator::kPlainThenNullLineBuffer: {
+        const DecodeStatus s = NacreValidateDecodeArgs(name, bpp, mask, c.width, c.height, c.rowBytes, c.dst,
+                                                       c.wordIndex, c.bitOffset, c.src);
+        if ((s == kDecodeOK || s >= kDecodeWarnDestAlign) && !c.lineBuffer) return kDecodeErrNullLineBuffer;
+        return s;
+    }
+    }
+    return kDecodeErrBadFrame;
+}
+
+inline bool IsRefusal(DecodeStatus s) { return s >= kDecodeErrWidth && s <= kDecodeErrNullLineBuffer; }
+
+inline uint64_t AbsRowBytes(int32_t rowBytes)
+{
+    return rowBytes < 0 ? uint64_t(-int64_t(rowBytes)) : uint64_t(rowBytes);
+}
+
+// What a routine is made of: its name, validator arguments, core and writer.
+//   Core:   static kProgressive, MaxFrameBytes(w, h), LineBufferBytes(w), MaxRowBits(w);
+//           constructed from the call; DecodeRow(reader, writer, firstRow);
+//           LineBufferUsed() after a row.
+//   Writer: constructed from the call; BeginRow(row pointer), Put(pixel) for each pixel of
+//           the row from the left, EndRow() (which completes a last pair or group).
+struct RoutineInfo {
+    const char* name;
+    int32_t bitsPerPixel;
+    uint32_t alignMask;
+    Validator validator;
+    DecodeStatus destRangeStatus;  // 2, or 5 for the routines that report it so
+};
+
+template <class Core, class Writer>
+DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
+{
+    const DecodeStatus held = RunValidator(info.validator, info.name, info.bitsPerPixel, info.alignMask, c);
+    if (IsRefusal(held)) return held;
+    if (AbsRowBytes(c.rowBytes) < RealRowBytes(Writer::kDst, c.width)) return kDecodeErrRowBytes;
+
+    const uint32_t width = uint32_t(c.width), height = uint32_t(c.height);
+    const int64_t startWord = int64_t(*c.wordIndex) + int64_t(*c.bitOffset >> 5);
+    const uint32_t firstBit = *c.bitOffset & 31;
+    if (startWord < 0) return NacreReportDecodeError(info.name, kDecodeErrSourceRange);
+    const uint64_t startByte = uint64_t(startWord) * 4;
+    const uint64_t bound = uint32_t(startByte + Core::MaxFrameBytes(width, height));
+    const uint64_t readable =
+        c.srcEnd ? uint64_t(c.srcEnd - c.src)
+                 : startByte + Core::MaxFrameBytes(width, height) + (Core::MaxRowBits(width) + 7) / 8 + 8;
+
+    BitReader reader(c.src, readable, startByte, firstBit);
+    Core core(c);
+    Writer writer(c);
+
+    const uint64_t absRowBytes = AbsRowBytes(c.rowBytes);
+    const uintptr_t dst = reinterpret_cast<uintptr_t>(c.dst);
+    const uintptr_t step = uintptr_t(intptr_t(c.rowBytes));
+    const uintptr_t lowest = dst + step;
+    // Unsigned address arithmetic that wraps like the machine's: the test below fails only
+    // for a destination span that wraps around the end of the address space.
+    const uintptr_t highest =
+        dst + uintptr_t(intptr_t(int64_t(height) - (c.rowBytes >= 0 ? 0 : 2))) * uintptr_t(absRowBytes);
+    uintptr_t row = c.rowBytes >= 0 ? dst : dst + uintptr_t(height - 1) * uintptr_t(absRowBytes);
+
+    DecodeStatus failure = kDecodeOK;
+    for (uint32_t y = 0; y < height; ++y) {
+        writer.BeginRow(reinterpret_cast<uint8_t*>(row));
+        core.DecodeRow(reader, writer, y == 0);
+        writer.EndRow();
+        if constexpr (Core::kProgressive) {
+            if (core.LineBufferUsed() > Core::LineBufferBytes(width)) {
+                failure = kDecodeErrLineBuffer;
+                break;
+            }
+        }
+        const uintptr_t next = row + step;
+        if (next < lowest || next > highest) {
+            failure = info.destRangeStatus;
+            break;
+        }
+        const uint64_t wordByte = reader.BitPosition() / 32 * 4;
+        if (bound < wordByte + 4) {
+            failure = kDecodeErrSourceRange;
+            break;
+        }
+        row = next;
+    }
+
+    const uint64_t position = reader.BitPosition();
+    *c.wordIndex = int32_t(position / 32);
+    *c.bitOffset = uint32_t(position % 32);
+    if (failure != kDecodeOK) return NacreReportDecodeError(info.name, failure);
+    return held;
+}
+
+// First multiple of 4 at or above a line buffer.
+inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
+{
+    return lineBuffer + ((4 - (reinterpret_cast<uintptr_t>(lineBuffer) & 3)) & 3);
+}
+
+}  // namespace nacre
+
+// ---- one routine-table line into a named routine and its dispatch entry ----
+
+#define NACRE_CALL_HEAD(cs) width, height, rowBytes, static_cast<uint8_t*>(dst), cs, wordIndex, bitOffset, \
+    static_cast<const uint8_t*>(src)
+#define NACRE_CALL_I nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, 1, nullptr}
+#define NACRE_CALL_I_CS nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, 1, nullptr}
+#define NACRE_CALL_I_OA nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, opaqueAlpha, nullptr}
+#define NACRE_CALL_I_CS_OA nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, opaqueAlpha, nullptr}
+#define NACRE_CALL_P nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), 1, nullptr}
+#define NACRE_CALL_P_CS \
+    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), 1, nullptr}
+#define NACRE_CALL_P_OA \
+    nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, nullptr}
+#define NACRE_CALL_P_CS_OA \
+    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, nullptr}
+
+#define NACRE_VALIDATOR_SCALAR_I nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SCALAR_I_CS nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SCALAR_I_OA nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SCALAR_I_CS_OA nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SCALAR_P nacre::Validator::kLineBuffer
+#define NACRE_VALIDATOR_SCALAR_P_CS nacre::Validator::kLineBuffer
+#define NACRE_VALIDATOR_SCALAR_P_OA nacre::Validator::kLineBuffer
+#define NACRE_VALIDATOR_SCALAR_P_CS_OA nacre::Validator::kLineBuffer
+#define NACRE_VALIDATOR_SSE_I nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SSE_I_CS nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SSE_I_OA nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SSE_I_CS_OA nacre::Validator::kPlain
+#define NACRE_VALIDATOR_SSE_P nacre::Validator::kSSE
+#define NACRE_VALIDATOR_SSE_P_CS nacre::Validator::kSSE
+#define NACRE_VALIDATOR_SSE_P_OA nacre::Validator::kSSE
+#define NACRE_VALIDATOR_SSE_P_CS_OA nacre::Validator::kSSE
+
+// Defines nacre::entry::<name>(const DecodeCall&) and the C routine <name>(...).
+// Binding<S, D> (a family's template) names the Core and the Writer of source S into
+// destination D; the table's bitsPerPixel and alignMask are checked against the catalogue.
+#define NACRE_DEFINE_ROUTINE(name, kind, sig, Binding, source, dst, bpp, mask, destRange)               \
+    namespace nacre::entry {                                                                            \
+    DecodeStatus name(const nacre::DecodeCall& c)                                                       \
+    {                                                                                                   \
+        using B = Binding<nacre::Source::k##source, nacre::Dst::k##dst>;                                \
+        static_assert(bpp == nacre::BitsPerPixel(nacre::Dst::k##dst, nacre::Info(nacre::Source::k##source).alpha)); \
+        static constexpr nacre::RoutineInfo kInfo{#name, bpp, mask, NACRE_VALIDATOR_##kind##_##sig, destRange}; \
+        return nacre::RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);                       \
+    }                                                                                                   \
+    }                                                                                                   \
+    extern "C" NACRE_PROTO_##sig(name) { return nacre::entry::name(NACRE_CALL_##sig); }
+
+#define NACRE_DEFINE_SCALAR_ROUTINE(Binding, source, part, dst, sig, bpp, mask)                         \
+    static_assert(mask == nacre::Info(nacre::Dst::k##dst).alignMask);                                   \
+    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##Decode, SCALAR, sig, Binding, source, dst, bpp, mask, \
+                         kDecodeErrDestRange)

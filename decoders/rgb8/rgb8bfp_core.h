@@ -1,0 +1,145 @@
+// Decoding core of the RGB 8-bit progressive sources (" RGB" and "ARGB").
+//
+// A row starts with its flag (1 raw, 0 coded). Raw pixels are R, G, B (A first for
+// "ARGB") at 8 bits. Coded pixels are codewords: [alpha (secondary)], d1 (primary),
+// d2 and d3 (secondary), with R = pR + d1, G = pG + d1 + d2, B = pB + d1 + d2 + d3
+// modulo 256. The first row is predicted from the left starting at 128 in every channel;
+// later rows by the gradient predictor over the previous row, kept in the line buffer as
+// four bytes a pixel (R, G, B, A).
+#pragma once
+
+#include <cstdint>
+
+#include "decoders/common/bit_reader.h"
+#include "decoders/common/predictors.h"
+#include "decoders/common/routine_frame.h"
+#include "decoders/rgb8/rgb8_sizes.h"
+#include "decoders/rgb8/rgb8bfp_codes.h"
+
+namespace nacre::rgb8 {
+
+struct Rgb8Pixel {
+    uint32_t r, g, b, a;
+};
+
+template <bool kAlpha>
+class Rgb8ProgressiveCore {
+public:
+    static constexpr bool kProgressive = true;
+    static constexpr uint32_t kRowStart = 128;
+
+    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
+    {
+        return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
+    }
+    static uint32_t LineBufferBytes(uint32_t w) { return RGB8bfpLineBufferBytes(w); }
+    static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(w) * (kAlpha ? 64 : 48); }
+
+    explicit Rgb8ProgressiveCore(const DecodeCall& c) : line_(AlignLineBuffer4(c.lineBuffer)), width_(uint32_t(c.width))
+    {
+    }
+
+    uint64_t LineBufferUsed() const { return 4 * uint64_t(width_); }
+
+    template <class Writer>
+    inline void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
+    {
+        constexpr bool keepAlpha = kAlpha && Writer::kUsesSourceAlpha;
+        reader.Refill();
+        if (reader.Read(1)) {
+            RawRow<keepAlpha>(reader, writer);
+        } else if (firstRow) {
+            FirstCodedRow<keepAlpha>(reader, writer);
+        } else {
+            CodedRow<keepAlpha>(reader, writer);
+        }
+    }
+
+private:
+    using Primary = RGB8bfpPrimaryCode;
+    using Secondary = RGB8bfpSecondaryCode;
+
+    struct Residuals {
+        uint32_t a, d1, d2, d3;
+    };
+
+    template <bool keepAlpha>
+    static inline Residuals ReadResiduals(BitReader& reader)
+    {
+        Residuals r{};
+        reader.Refill();
+        if constexpr (kAlpha) r.a = Secondary::Decode(reader);
+        r.d1 = Primary::Decode(reader);
+        r.d2 = Secondary::Decode(reader);
+        if constexpr (kAlpha) reader.Refill();
+        r.d3 = Secondary::Decode(reader);
+        r.d2 += r.d1;
+        r.d3 += r.d2;
+        return r;
+    }
+
+    template <bool keepAlpha>
+    inline void Store(uint8_t* entry, const Rgb8Pixel& p)
+    {
+        entry[0] = uint8_t(p.r);
+        entry[1] = uint8_t(p.g);
+        entry[2] = uint8_t(p.b);
+        if constexpr (keepAlpha) entry[3] = uint8_t(p.a);
+    }
+
+    template <bool keepAlpha, class Writer>
+    inline void RawRow(BitReader& reader, Writer& writer)
+    {
+        uint8_t* entry = line_;
+        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
+            reader.Refill();
+            const uint32_t v = reader.Read(kAlpha ? 32 : 24);
+            const Rgb8Pixel p{(v >> 16) & 255, (v >> 8) & 255, v & 255, kAlpha ? v >> 24 : 0};
+            Store<keepAlpha>(entry, p);
+            writer.Put(p);
+        }
+    }
+
+    template <bool keepAlpha, class Writer>
+    inline void FirstCodedRow(BitReader& reader, Writer& writer)
+    {
+        Rgb8Pixel p{kRowStart, kRowStart, kRowStart, kRowStart};
+        uint8_t* entry = line_;
+        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
+            const Residuals d = ReadResiduals<keepAlpha>(reader);
+            p.r = (LeftPredictor(p.r) + d.d1) & 255;
+            p.g = (LeftPredictor(p.g) + d.d2) & 255;
+            p.b = (LeftPredictor(p.b) + d.d3) & 255;
+            if constexpr (keepAlpha) p.a = (LeftPredictor(p.a) + d.a) & 255;
+            Store<keepAlpha>(entry, p);
+            writer.Put(p);
+        }
+    }
+
+    template <bool keepAlpha, class Writer>
+    inline void CodedRow(BitReader& reader, Writer& writer)
+    {
+        uint8_t* entry = line_;
+        // In the first column left and aboveLeft are the pixel above.
+        Rgb8Pixel left{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
+        Rgb8Pixel aboveLeft = left;
+        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
+            const Rgb8Pixel above{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
+            const Residuals d = ReadResiduals<keepAlpha>(reader);
+            Rgb8Pixel p;
+            p.r = (GradientPredictor(left.r, above.r, aboveLeft.r) + d.d1) & 255;
+            p.g = (GradientPredictor(left.g, above.g, aboveLeft.g) + d.d2) & 255;
+            p.b = (GradientPredictor(left.b, above.b, aboveLeft.b) + d.d3) & 255;
+            p.a = keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0;
+            Store<keepAlpha>(entry, p);
+            writer.Put(p);
+            left = p;
+            aboveLeft = above;
+        }
+    }
+
+    uint8_t* line_;
+    uint32_t width_;
+};
+
+}  // namespace nacre::rgb8

@@ -1,0 +1,91 @@
+// Calls a decode routine's dispatch entry the way a careful caller would, with a
+// destination whose bytes beyond each row's real size and around the image are guard
+// bytes, a misplaceable line buffer and a chosen start position, and collects what it wrote.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "decoders/common/pixel_formats.h"
+#include "decoders/common/routine_entries.h"
+
+namespace nacre::test {
+
+inline constexpr uint8_t kGuard = 0xA5;
+
+struct DecodeOptions {
+    int32_t rowPadding = 0;     // bytes between the real row size and |rowBytes|
+    bool bottomUp = false;      // negative rowBytes
+    uint32_t dstPhase = 0;      // dst this many bytes past a 16-byte boundary
+    uint32_t lineBufferPhase = 0;
+    ColorSpace colorSpace = kColorSpaceRec601;
+    uint32_t opaqueAlpha = 1;
+    int32_t wordIndex = 5;      // body of a frame made by the test encoder
+    uint32_t bitOffset = 0;
+    bool knownLength = true;    // pass the frame's real end (the length-aware path)
+};
+
+struct DecodeResult {
+    DecodeStatus status = -1;
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    std::vector<uint8_t> image;  // each row's real bytes, top row first
+    bool guardsIntact = true;    // nothing written outside the rows' real bytes
+};
+
+inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t height,
+                           const std::vector<uint8_t>& frame, const DecodeOptions& o = {})
+{
+    const size_t realRow = size_t(RealRowBytes(routine.dst, width));
+    const size_t rowBytes = realRow + size_t(o.rowPadding);
+    const size_t margin = 64;
+    std::vector<uint8_t> buffer(2 * margin + rowBytes * size_t(height) + 16, kGuard);
+    uint8_t* base = buffer.data() + margin;
+    base += (16 - (reinterpret_cast<uintptr_t>(base) & 15)) & 15;
+    base += o.dstPhase;
+
+    std::vector<uint8_t> line(size_t(width) * 16 + 256);
+    uint8_t* lineStart = line.data() + ((16 - (reinterpret_cast<uintptr_t>(line.data()) & 15)) & 15) +
+                         o.lineBufferPhase;
+
+    // The frame in its own allocation: reading past its end is a fault under ASan.
+    std::vector<uint8_t> source(frame);
+    source.shrink_to_fit();
+
+    DecodeResult r;
+    r.wordIndex = o.wordIndex;
+    r.bitOffset = o.bitOffset;
+    const DecodeCall call{width,
+                          height,
+                          int32_t(o.bottomUp ? -int64_t(rowBytes) : int64_t(rowBytes)),
+                          base,
+                          o.colorSpace,
+                          &r.wordIndex,
+                          &r.bitOffset,
+                          source.data(),
+                          lineStart,
+                          o.opaqueAlpha,
+                          o.knownLength ? source.data() + source.size() : nullptr};
+    r.status = routine.entry(call);
+
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t stored = o.bottomUp ? height - 1 - y : y;
+        const uint8_t* row = base + size_t(stored) * rowBytes;
+        r.image.insert(r.image.end(), row, row + realRow);
+        for (size_t i = realRow; i < rowBytes; ++i) r.guardsIntact &= row[i] == kGuard;
+    }
+    for (const uint8_t* p = buffer.data(); p < base; ++p) r.guardsIntact &= *p == kGuard;
+    for (const uint8_t* p = base + rowBytes * size_t(height); p < buffer.data() + buffer.size(); ++p)
+        r.guardsIntact &= *p == kGuard;
+    return r;
+}
+
+inline const RoutineRow& RoutineNamed(const char* name)
+{
+    for (const RoutineRow& r : kRoutineRows)
+        if (std::strcmp(r.name, name) == 0) return r;
+    throw std::invalid_argument(name);
+}
+
+}  // namespace nacre::test

@@ -1,0 +1,67 @@
+#include "support/test_pictures.h"
+
+namespace nacre::testenc {
+
+uint64_t TestRandom::Next() {
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+Picture MakePicture(int width, int height, int bitDepth) {
+  Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.bitDepth = bitDepth;
+  picture.samples.assign(static_cast<std::size_t>(width) * height * kChannels, 0);
+  return picture;
+}
+
+Picture MakeSolidPicture(int width, int height, std::array<uint16_t, kChannels> pixel,
+                         int bitDepth) {
+  Picture picture = MakePicture(width, height, bitDepth);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < kChannels; ++c) picture.At(x, y, c) = pixel[c] & picture.MaxSample();
+  return picture;
+}
+
+Picture MakeSyntheticPicture(int width, int height, uint32_t seed, int bitDepth) {
+  Picture picture = MakePicture(width, height, bitDepth);
+  TestRandom random(seed);
+  const int max = picture.MaxSample();
+  // Each channel ramps across the whole range in its own direction, so rising
+  // and falling neighbours and both ends of the range occur. The noise is
+  // mostly shared by the channels, as sensor noise on a grey level would be.
+  const int spanX = width > 1 ? width - 1 : 1;
+  const int spanY = height > 1 ? height - 1 : 1;
+  const int noise = 1 << (bitDepth - 8);  // one code value at 8 bits
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int base[kChannels] = {
+          (x * max) / spanX,
+          (y * max) / spanY,
+          ((x + y) * max) / (spanX + spanY),
+          max - (x * max) / (2 * spanX),
+      };
+      const int shared = static_cast<int>(random.Below(2 * noise + 1)) - noise;
+      for (int c = 0; c < kChannels; ++c) {
+        const int own = random.Below(8) == 0 ? static_cast<int>(random.Below(2 * noise + 1)) - noise : 0;
+        int value = base[c] + shared + own;
+        value = value < 0 ? 0 : (value > max ? max : value);
+        picture.At(x, y, c) = static_cast<uint16_t>(value);
+      }
+    }
+  }
+  return picture;
+}
+
+Picture MakeNoisePicture(int width, int height, uint32_t seed, int bitDepth) {
+  Picture picture = MakePicture(width, height, bitDepth);
+  TestRandom random(seed);
+  for (uint16_t& sample : picture.samples) sample = static_cast<uint16_t>(random.Below(1u << bitDepth));
+  return picture;
+}
+
+}  // namespace nacre::testenc
