@@ -1,6 +1,7 @@
 // The 30 source formats: canonical codes and what each one carries.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace nacre {

@@ -147,6 +147,40 @@ struct ResidualCode {
     }
     static constexpr ResidualCodeTable<kSymbols, kBlocks> kTable = Build();
 
+    // Two consecutive codewords of this code resolved by one lookup where both lie within
+    // the top 12 bits: bits 0-9 the first symbol, 10-19 the second, 20-24 the first length,
+    // 25-29 both lengths together (0 where the second does not fit).
+    static constexpr std::array<uint32_t, size_t(1) << kFastBits> BuildPairs()
+    {
+        std::array<uint32_t, size_t(1) << kFastBits> pairs{};
+        for (uint32_t w = 0; w < pairs.size(); ++w) {
+            const uint32_t first = kTable.fast[w];
+            const uint32_t len1 = first >> 10;
+            if (len1 == 0) continue;
+            uint32_t entry = (first & 1023) | len1 << 20;
+            const uint32_t second = kTable.fast[(w << len1) & ((1u << kFastBits) - 1)];
+            const uint32_t len2 = second >> 10;
+            if (len2 != 0 && len1 + len2 <= kFastBits) entry |= (second & 1023) << 10 | (len1 + len2) << 25;
+            pairs[w] = entry;
+        }
+        return pairs;
+    }
+    static constexpr std::array<uint32_t, size_t(1) << kFastBits> kPairs = BuildPairs();
+
+    // Resolves two consecutive codewords (32 valid bits needed) and consumes them.
+    static inline void DecodeTwo(BitReader& reader, uint32_t& first, uint32_t& second)
+    {
+        const uint32_t e = kPairs[reader.Bits() >> (64 - kFastBits)];
+        if (e >> 25) [[likely]] {
+            first = e & 1023;
+            second = (e >> 10) & 1023;
+            reader.Consume(e >> 25);
+            return;
+        }
+        first = Decode(reader);
+        second = Decode(reader);
+    }
+
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
     static inline uint32_t Decode(BitReader& reader)
     {

@@ -130,8 +130,10 @@ DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
             failure = info.destRangeStatus;
             break;
         }
-        const uint64_t wordByte = reader.BitPosition() / 32 * 4;
-        if (bound < wordByte + 4) {
+        // Past the worst-case bound, or a row that read bits beyond the frame's real end
+        // (which the reader gave as zeros).
+        const uint64_t position = reader.BitPosition();
+        if (bound < position / 32 * 4 + 4 || position > 8 * readable) {
             failure = kDecodeErrSourceRange;
             break;
         }
@@ -188,20 +190,29 @@ inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
 
 // Defines nacre::entry::<name>(const DecodeCall&) and the C routine <name>(...).
 // Binding<S, D> (a family's template) names the Core and the Writer of source S into
-// destination D; the table's bitsPerPixel and alignMask are checked against the catalogue.
-#define NACRE_DEFINE_ROUTINE(name, kind, sig, Binding, source, dst, bpp, mask, destRange)               \
+// destination D; the table's bitsPerPixel is checked against the catalogue.
+#define NACRE_DEFINE_ROUTINE(name, sig, validator, Binding, source, dst, bpp, mask, destRange)           \
     namespace nacre::entry {                                                                            \
     DecodeStatus name(const nacre::DecodeCall& c)                                                       \
     {                                                                                                   \
         using B = Binding<nacre::Source::k##source, nacre::Dst::k##dst>;                                \
         static_assert(bpp == nacre::BitsPerPixel(nacre::Dst::k##dst, nacre::Info(nacre::Source::k##source).alpha)); \
-        static constexpr nacre::RoutineInfo kInfo{#name, bpp, mask, NACRE_VALIDATOR_##kind##_##sig, destRange}; \
+        static constexpr nacre::RoutineInfo kInfo{#name, bpp, mask, validator, destRange};              \
         return nacre::RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);                       \
     }                                                                                                   \
     }                                                                                                   \
     extern "C" NACRE_PROTO_##sig(name) { return nacre::entry::name(NACRE_CALL_##sig); }
 
+// A scalar routine: the catalogue's alignMask, the validator its arguments call for.
 #define NACRE_DEFINE_SCALAR_ROUTINE(Binding, source, part, dst, sig, bpp, mask)                         \
     static_assert(mask == nacre::Info(nacre::Dst::k##dst).alignMask);                                   \
-    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##Decode, SCALAR, sig, Binding, source, dst, bpp, mask, \
-                         kDecodeErrDestRange)
+    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##Decode, sig, NACRE_VALIDATOR_SCALAR_##sig, Binding,   \
+                         source, dst, bpp, mask, kDecodeErrDestRange)
+
+// An SSE2 routine: the catalogue's SSE2 alignMask; NacreValidateDecodeArgsSSE for progressive
+// sources, NacreValidateDecodeArgs for interlaced ones. Families whose SSE2 routines differ
+// (another validator, status 5) call NACRE_DEFINE_ROUTINE themselves.
+#define NACRE_DEFINE_SSE_ROUTINE(Binding, source, part, dst, sig, bpp, mask)                            \
+    static_assert(mask == nacre::Info(nacre::Dst::k##dst).sseAlignMask);                                \
+    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##DecodeSSE, sig, NACRE_VALIDATOR_SSE_##sig, Binding,   \
+                         source, dst, bpp, mask, kDecodeErrDestRange)

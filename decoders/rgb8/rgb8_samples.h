@@ -1,5 +1,6 @@
 // How an 8-bit RGB sample maps to each RGB-type destination's precision. Divisions
 // truncate; adding 127 before dividing by 255 rounds to nearest (no ties occur).
+// Y'CbCr destinations convert 8-bit samples; the 16-bit ones carry the 10-bit conversion.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 namespace nacre::rgb8 {
 
 struct Rgb8Samples {
+    static constexpr int kBits = 8;
+    static constexpr int kDeepYccBits = 10;
     static constexpr uint32_t kAlphaFullScale16 = 0xFF00;
 
     template <RgbScale S>

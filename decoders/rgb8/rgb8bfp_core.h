@@ -22,18 +22,73 @@ struct Rgb8Pixel {
     uint32_t r, g, b, a;
 };
 
-template <bool kAlpha>
-class Rgb8ProgressiveCore {
-public:
-    static constexpr bool kProgressive = true;
-    static constexpr uint32_t kRowStart = 128;
+inline constexpr uint32_t kRowStart = 128;
 
+// Sizes of the progressive sources, shared by the scalar and the SSE2 cores.
+template <bool kAlpha>
+struct Rgb8ProgressiveSizes {
+    static constexpr bool kProgressive = true;
     static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
     {
         return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
     }
     static uint32_t LineBufferBytes(uint32_t w) { return RGB8bfpLineBufferBytes(w); }
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(w) * (kAlpha ? 64 : 48); }
+};
+
+// The residuals of one coded pixel, channel differences undone: a, d1, d1 + d2,
+// d1 + d2 + d3 (alpha first for "ARGB"; a is 0 without alpha).
+struct Rgb8Residuals {
+    uint32_t a, r, g, b;
+};
+
+// The codewords of one coded pixel as they stand in the stream: a (secondary, "ARGB"
+// only), d1 (primary), d2 and d3 (secondary). The interlaced sources read the same
+// syntax with codes of their own.
+template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
+inline Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
+{
+    Rgb8Residuals d{};
+    reader.Refill();
+    if constexpr (kAlpha) d.a = Secondary::Decode(reader);
+    d.r = Primary::Decode(reader);
+    if constexpr (kAlpha) reader.Refill();
+    Secondary::DecodeTwo(reader, d.g, d.b);
+    return d;
+}
+
+template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
+inline Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
+{
+    Rgb8Residuals d = ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader);
+    d.g += d.r;
+    d.b += d.g;
+    return d;
+}
+
+// A raw pixel: R, G, B at 8 bits, A first for "ARGB".
+template <bool kAlpha>
+inline Rgb8Pixel ReadRgb8RawPixel(BitReader& reader)
+{
+    reader.Refill();
+    const uint32_t v = reader.Read(kAlpha ? 32 : 24);
+    return Rgb8Pixel{(v >> 16) & 255, (v >> 8) & 255, v & 255, kAlpha ? v >> 24 : 0};
+}
+
+// Gradient prediction of every channel plus the residuals, modulo 256.
+template <bool keepAlpha>
+inline Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const Rgb8Pixel& above, const Rgb8Pixel& aboveLeft,
+                                     const Rgb8Residuals& d)
+{
+    return Rgb8Pixel{(GradientPredictor(left.r, above.r, aboveLeft.r) + d.r) & 255,
+                     (GradientPredictor(left.g, above.g, aboveLeft.g) + d.g) & 255,
+                     (GradientPredictor(left.b, above.b, aboveLeft.b) + d.b) & 255,
+                     keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0};
+}
+
+template <bool kAlpha>
+class Rgb8ProgressiveCore : public Rgb8ProgressiveSizes<kAlpha> {
+public:
 
     explicit Rgb8ProgressiveCore(const DecodeCall& c) : line_(AlignLineBuffer4(c.lineBuffer)), width_(uint32_t(c.width))
     {
@@ -56,28 +111,6 @@ public:
     }
 
 private:
-    using Primary = RGB8bfpPrimaryCode;
-    using Secondary = RGB8bfpSecondaryCode;
-
-    struct Residuals {
-        uint32_t a, d1, d2, d3;
-    };
-
-    template <bool keepAlpha>
-    static inline Residuals ReadResiduals(BitReader& reader)
-    {
-        Residuals r{};
-        reader.Refill();
-        if constexpr (kAlpha) r.a = Secondary::Decode(reader);
-        r.d1 = Primary::Decode(reader);
-        r.d2 = Secondary::Decode(reader);
-        if constexpr (kAlpha) reader.Refill();
-        r.d3 = Secondary::Decode(reader);
-        r.d2 += r.d1;
-        r.d3 += r.d2;
-        return r;
-    }
-
     template <bool keepAlpha>
     inline void Store(uint8_t* entry, const Rgb8Pixel& p)
     {
@@ -92,9 +125,7 @@ private:
     {
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            reader.Refill();
-            const uint32_t v = reader.Read(kAlpha ? 32 : 24);
-            const Rgb8Pixel p{(v >> 16) & 255, (v >> 8) & 255, v & 255, kAlpha ? v >> 24 : 0};
+            const Rgb8Pixel p = ReadRgb8RawPixel<kAlpha>(reader);
             Store<keepAlpha>(entry, p);
             writer.Put(p);
         }
@@ -106,10 +137,10 @@ private:
         Rgb8Pixel p{kRowStart, kRowStart, kRowStart, kRowStart};
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Residuals d = ReadResiduals<keepAlpha>(reader);
-            p.r = (LeftPredictor(p.r) + d.d1) & 255;
-            p.g = (LeftPredictor(p.g) + d.d2) & 255;
-            p.b = (LeftPredictor(p.b) + d.d3) & 255;
+            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
+            p.r = (LeftPredictor(p.r) + d.r) & 255;
+            p.g = (LeftPredictor(p.g) + d.g) & 255;
+            p.b = (LeftPredictor(p.b) + d.b) & 255;
             if constexpr (keepAlpha) p.a = (LeftPredictor(p.a) + d.a) & 255;
             Store<keepAlpha>(entry, p);
             writer.Put(p);
@@ -125,12 +156,7 @@ private:
         Rgb8Pixel aboveLeft = left;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const Rgb8Pixel above{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
-            const Residuals d = ReadResiduals<keepAlpha>(reader);
-            Rgb8Pixel p;
-            p.r = (GradientPredictor(left.r, above.r, aboveLeft.r) + d.d1) & 255;
-            p.g = (GradientPredictor(left.g, above.g, aboveLeft.g) + d.d2) & 255;
-            p.b = (GradientPredictor(left.b, above.b, aboveLeft.b) + d.d3) & 255;
-            p.a = keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0;
+            const Rgb8Pixel p = ReconstructGradient<keepAlpha>(left, above, aboveLeft, ReadRgb8Residuals<kAlpha>(reader));
             Store<keepAlpha>(entry, p);
             writer.Put(p);
             left = p;

@@ -52,6 +52,116 @@ constexpr StreamField kRGBA8Fields[] = {
 constexpr ChannelRule kGradientFrom128{128, Prediction::Gradient};
 
 // ---------------------------------------------------------------------------
+// RGB 8-bit interlaced: " rGB" and "ArGB". The fields of the progressive
+// sources (kRGB8Fields, kRGBA8Fields) with codes of their own; every row is
+// predicted from the left, a row after the first starting from the first
+// pixel of the row above.
+
+constexpr CodeLengthRun kRGB8bfiPrimaryCodeLengths[] = {
+    {1, 3},   {3, 4},   {3, 5},   {3, 6},   {6, 7},   {8, 8},   {8, 9},   {11, 10}, {12, 11}, {15, 12}, {18, 13}, {21, 14},
+    {38, 15}, {22, 14}, {19, 13}, {15, 12}, {12, 11}, {11, 10}, {7, 9},   {8, 8},   {6, 7},   {4, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kRGB8bfiSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},   {1, 4},  {1, 5},  {1, 6},  {2, 7},  {1, 8},  {2, 9},  {4, 10}, {3, 11}, {5, 12}, {5, 13}, {6, 14}, {12, 15},
+    {164, 16}, {14, 15}, {6, 14}, {6, 13}, {5, 12}, {3, 11}, {3, 10}, {3, 9}, {2, 8},  {1, 7},  {1, 6},  {2, 5},  {1, 3},
+};
+
+constexpr auto kRGB8bfiPrimary = BuildResidualCode<256>(kRGB8bfiPrimaryCodeLengths);
+constexpr auto kRGB8bfiSecondary = BuildResidualCode<256>(kRGB8bfiSecondaryCodeLengths);
+
+static_assert(kRGB8bfiPrimary.valid && kRGB8bfiSecondary.valid);
+static_assert(CodewordIs(kRGB8bfiPrimary.words[0], "000") && CodewordIs(kRGB8bfiPrimary.words[1], "0010") &&
+              CodewordIs(kRGB8bfiPrimary.words[3], "0100") &&
+              CodewordIs(kRGB8bfiPrimary.words[128], "100100100011101") &&
+              CodewordIs(kRGB8bfiPrimary.words[253], "1101") && CodewordIs(kRGB8bfiPrimary.words[255], "1111"));
+static_assert(CodewordIs(kRGB8bfiSecondary.words[0], "0") && CodewordIs(kRGB8bfiSecondary.words[1], "100") &&
+              CodewordIs(kRGB8bfiSecondary.words[3], "10110") &&
+              CodewordIs(kRGB8bfiSecondary.words[128], "1100010001011011") &&
+              CodewordIs(kRGB8bfiSecondary.words[253], "11010") && CodewordIs(kRGB8bfiSecondary.words[255], "111"));
+
+constexpr ChannelRule kLeftFrom128{128, Prediction::Left};
+
+// ---------------------------------------------------------------------------
+// RGB 10-bit progressive: "RGBX" and "ARGX". Same fields as the 8-bit RGB
+// sources (kRGB8Fields, kRGBA8Fields), 10-bit samples, row start 512, and
+// codes of their own (the interlaced 10-bit sources have other codes again).
+
+constexpr CodeLengthRun kRGB10bfpPrimaryCodeLengths[] = {
+    {1, 4},   {3, 5},   {9, 6},   {10, 7},  {13, 8},   {19, 9},  {26, 10}, {28, 11},
+    {35, 12}, {40, 13}, {53, 14}, {77, 15}, {400, 16}, {77, 15}, {50, 14}, {42, 13},
+    {34, 12}, {28, 11}, {25, 10}, {19, 9},  {13, 8},   {10, 7},  {8, 6},   {4, 5},
+};
+constexpr CodeLengthRun kRGB10bfpSecondaryCodeLengths[] = {
+    {1, 3},  {2, 4},   {6, 5},   {4, 6},   {3, 7},    {2, 8},   {3, 9},   {4, 10}, {6, 11},
+    {8, 12}, {10, 13}, {18, 14}, {39, 15}, {812, 16}, {39, 15}, {18, 14}, {11, 13}, {8, 12},
+    {6, 11}, {4, 10},  {4, 9},   {1, 8},   {3, 7},    {5, 6},   {4, 5},   {3, 4},
+};
+
+constexpr auto kRGB10bfpPrimary = BuildResidualCode<1024>(kRGB10bfpPrimaryCodeLengths);
+constexpr auto kRGB10bfpSecondary = BuildResidualCode<1024>(kRGB10bfpSecondaryCodeLengths);
+
+static_assert(kRGB10bfpPrimary.valid && kRGB10bfpSecondary.valid);
+static_assert(CodewordIs(kRGB10bfpPrimary.words[0], "0000") && CodewordIs(kRGB10bfpPrimary.words[1], "00010") &&
+              CodewordIs(kRGB10bfpPrimary.words[2], "00011") && CodewordIs(kRGB10bfpPrimary.words[4], "001010") &&
+              CodewordIs(kRGB10bfpPrimary.words[512], "1000011000100100") &&
+              CodewordIs(kRGB10bfpPrimary.words[1023], "11111"));
+static_assert(CodewordIs(kRGB10bfpSecondary.words[0], "000") && CodewordIs(kRGB10bfpSecondary.words[1], "0010") &&
+              CodewordIs(kRGB10bfpSecondary.words[3], "01000") &&
+              CodewordIs(kRGB10bfpSecondary.words[512], "1000111000111100") &&
+              CodewordIs(kRGB10bfpSecondary.words[1021], "1101") &&
+              CodewordIs(kRGB10bfpSecondary.words[1023], "1111"));
+
+constexpr ChannelRule kGradientFrom512{512, Prediction::Gradient};
+
+// ---------------------------------------------------------------------------
+// Y'CbCr 8-bit 4:2:2 progressive: "BYRY" and "C82p". A unit is a pixel pair:
+// Y0, Cb, Y1, Cr (A0, Y0, Cb, A1, Y1, Cr with alpha), the chroma of the pair
+// taken from its first pixel. Luma and alpha start at 125 and take the
+// gradient over their full-resolution sequence, chroma starts at 128 and takes
+// the half-gradient over the pair sequence.
+
+constexpr CodeLengthRun kYCbCr8bv422pPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {3, 6},  {5, 7},  {5, 8},  {7, 9},  {7, 10}, {8, 11},
+    {11, 12}, {10, 13}, {14, 14}, {19, 15}, {70, 16}, {14, 15}, {16, 14}, {12, 13}, {10, 12},
+    {8, 11},  {7, 10},  {6, 9},   {6, 8},  {4, 7},  {4, 6},  {1, 5},  {2, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8bv422pSecondaryCodeLengths[] = {
+    {1, 1},  {1, 2},  {1, 4},  {1, 6},  {1, 8},  {2, 9},  {1, 10}, {2, 11}, {2, 12}, {3, 13}, {4, 14}, {6, 15},
+    {208, 16}, {6, 15}, {4, 14}, {2, 13}, {3, 12}, {2, 11}, {1, 10}, {1, 9},  {1, 8},  {1, 7},  {1, 6},  {1, 3},
+};
+
+constexpr auto kYCbCr8bv422pPrimary = BuildResidualCode<256>(kYCbCr8bv422pPrimaryCodeLengths);
+constexpr auto kYCbCr8bv422pSecondary = BuildResidualCode<256>(kYCbCr8bv422pSecondaryCodeLengths);
+
+static_assert(kYCbCr8bv422pPrimary.valid && kYCbCr8bv422pSecondary.valid);
+static_assert(CodewordIs(kYCbCr8bv422pPrimary.words[0], "000") && CodewordIs(kYCbCr8bv422pPrimary.words[1], "001") &&
+              CodewordIs(kYCbCr8bv422pPrimary.words[2], "0100") && CodewordIs(kYCbCr8bv422pPrimary.words[3], "0101") &&
+              CodewordIs(kYCbCr8bv422pPrimary.words[4], "01100") &&
+              CodewordIs(kYCbCr8bv422pPrimary.words[253], "1100") &&
+              CodewordIs(kYCbCr8bv422pPrimary.words[254], "1101") && CodewordIs(kYCbCr8bv422pPrimary.words[255], "111"));
+static_assert(CodewordIs(kYCbCr8bv422pSecondary.words[0], "0") && CodewordIs(kYCbCr8bv422pSecondary.words[1], "10") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[2], "1100") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[3], "110100") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[4], "11010100") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[253], "1101101") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[254], "110111") &&
+              CodewordIs(kYCbCr8bv422pSecondary.words[255], "111"));
+
+constexpr StreamField kYCbCr422Fields[] = {
+    {kY, 0, CodeId::Primary, -1},
+    {kCb, 0, CodeId::Secondary, -1},
+    {kY, 1, CodeId::Primary, -1},
+    {kCr, 0, CodeId::Secondary, -1},
+};
+constexpr StreamField kYCbCrA4224Fields[] = {
+    {kA, 0, CodeId::Secondary, -1}, {kY, 0, CodeId::Primary, -1}, {kCb, 0, CodeId::Secondary, -1},
+    {kA, 1, CodeId::Secondary, -1}, {kY, 1, CodeId::Primary, -1}, {kCr, 0, CodeId::Secondary, -1},
+};
+
+constexpr ChannelRule kGradientFrom125{125, Prediction::Gradient};
+constexpr ChannelRule kHalfGradientFrom128{128, Prediction::HalfGradient};
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -60,6 +170,22 @@ const SourceFamily kFamilies[] = {
     {"RGBA8bfp", 0x42475241, 8, 1, kRGBA8Fields,
      {kGradientFrom128, kGradientFrom128, kGradientFrom128, kGradientFrom128}, RowStart::Constant,
      kRGB8bfpPrimary.words, kRGB8bfpSecondary.words},
+    {"RGB8bfi", 0x42477220, 8, 1, kRGB8Fields, {kLeftFrom128, kLeftFrom128, kLeftFrom128, kLeftFrom128},
+     RowStart::FirstOfRowAbove, kRGB8bfiPrimary.words, kRGB8bfiSecondary.words},
+    {"RGBA8bfi", 0x42477241, 8, 1, kRGBA8Fields, {kLeftFrom128, kLeftFrom128, kLeftFrom128, kLeftFrom128},
+     RowStart::FirstOfRowAbove, kRGB8bfiPrimary.words, kRGB8bfiSecondary.words},
+    {"RGB10bfp", 0x58424752, 10, 1, kRGB8Fields,
+     {kGradientFrom512, kGradientFrom512, kGradientFrom512, kGradientFrom512}, RowStart::Constant,
+     kRGB10bfpPrimary.words, kRGB10bfpSecondary.words},
+    {"RGBA10bfp", 0x58475241, 10, 1, kRGBA8Fields,
+     {kGradientFrom512, kGradientFrom512, kGradientFrom512, kGradientFrom512}, RowStart::Constant,
+     kRGB10bfpPrimary.words, kRGB10bfpSecondary.words},
+    {"YCbCr8bv422p", 0x59525942, 8, 2, kYCbCr422Fields,
+     {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
+     kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
+    {"YCbCrA8bv4224p", 0x70323843, 8, 2, kYCbCrA4224Fields,
+     {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
+     kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
 };
 
 }  // namespace

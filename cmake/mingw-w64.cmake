@@ -1,0 +1,13 @@
+# Cross-compiling for Windows with Debian's MinGW-w64 (POSIX thread model). Included by the
+# two toolchain files beside it, which name the target processor.
+set(CMAKE_SYSTEM_NAME Windows)
+set(NACRE_MINGW_TRIPLET ${CMAKE_SYSTEM_PROCESSOR}-w64-mingw32)
+
+find_program(CMAKE_C_COMPILER NAMES ${NACRE_MINGW_TRIPLET}-gcc-posix ${NACRE_MINGW_TRIPLET}-gcc REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${NACRE_MINGW_TRIPLET}-g++-posix ${NACRE_MINGW_TRIPLET}-g++ REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES ${NACRE_MINGW_TRIPLET}-windres REQUIRED)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${NACRE_MINGW_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,41 @@
+// Shared pieces of the SSE2 routines. SSE2 code is compiled for that instruction set
+// function by function (NACRE_SSE2), so the library still runs on processors without
+// it; the dispatchers confirm SSE2 with CPUID before calling an SSE2 routine.
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+
+#include "decoders/common/pixel_formats.h"
+#include "decoders/common/routine_frame.h"
+
+#define NACRE_SSE2 __attribute__((target("sse2")))
+
+namespace nacre {
+
+// The writer of a routine whose core stores its destination bytes itself: it only
+// carries the row pointer the routine frame hands it.
+template <Dst D>
+struct RowTarget {
+    static constexpr Dst kDst = D;
+    static constexpr bool kUsesSourceAlpha = true;
+    explicit RowTarget(const DecodeCall&) {}
+    void BeginRow(uint8_t* r) { row = r; }
+    void EndRow() {}
+    uint8_t* row = nullptr;
+};
+
+// Where an SSE2 routine keeps its line buffer: at the destination's 16-byte phase, so that
+// the rows of both line up, when that still fits in the caller's `lineBufferBytes`;
+// otherwise (a call off the dispatchers' gate) at the first multiple of 4, as the scalar
+// twin does. Every vector access is unaligned-safe, so either place decodes the same bytes.
+inline uint8_t* PlaceSse2LineBuffer(uint8_t* lineBuffer, const uint8_t* dst, uint64_t usedBytes,
+                                    uint64_t lineBufferBytes)
+{
+    const uint64_t phase = (reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(lineBuffer)) & 15;
+    if (phase + usedBytes <= lineBufferBytes) return lineBuffer + phase;
+    return AlignLineBuffer4(lineBuffer);
+}
+
+}  // namespace nacre

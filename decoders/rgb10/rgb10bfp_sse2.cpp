@@ -1,0 +1,170 @@
+// SSE2 routines of the RGB 10-bit progressive sources into 32, 'F210', 'F10k' and 'b64a'.
+// They read the stream as their scalar twins do, codeword by codeword; the coded rows
+// after the first are rebuilt four pixels at a time, a pixel being four 16-bit lanes
+// (A, R, G, B) and a vector two pixels. The first row, raw rows, and the pixels before
+// the destination reaches a 16-byte boundary (the head) and after the last whole block
+// (the tail) go through the scalar twin's own loops and writer.
+#include "decoders/common/rgb_writers.h"
+#include "decoders/common/sse2.h"
+#include "decoders/common/sse2_predictors.h"
+#include "decoders/rgb10/rgb10_core.h"
+#include "decoders/rgb10/rgb10_samples.h"
+#include "decoders/rgb10/rgb10bfp_codes.h"
+
+namespace nacre::rgb10 {
+namespace {
+
+// Two neighbouring pixels p (low half) and q (high half) of a gradient row: `left` and
+// `aboveLeft` hold p's neighbours in their low halves, `above` the old records of p and q.
+NACRE_SSE2 inline __m128i GradientPair(__m128i left, __m128i aboveLeft, __m128i above, __m128i residual,
+                                       __m128i mask)
+{
+    const __m128i p = GradientLanes(left, above, aboveLeft, residual, mask);
+    // Again with q's neighbours in the high half: p itself and p's old record.
+    return GradientLanes(_mm_unpacklo_epi64(left, p), above, _mm_unpacklo_epi64(aboveLeft, above), residual, mask);
+}
+
+NACRE_SSE2 inline __m128i Lanes(const Rgb10Pixel& p)
+{
+    return _mm_set_epi16(0, 0, 0, 0, short(p.b), short(p.g), short(p.r), short(p.a));
+}
+NACRE_SSE2 inline Rgb10Pixel PixelOf(__m128i v)
+{
+    return {uint32_t(_mm_extract_epi16(v, 1)), uint32_t(_mm_extract_epi16(v, 2)), uint32_t(_mm_extract_epi16(v, 3)),
+            uint32_t(_mm_extract_epi16(v, 0))};
+}
+
+// 'F210' and 'F10k': the lanes multiplied into place, so that byte k of a big-endian
+// pixel word is the low byte of lane k OR the high byte of lane k + 1 (lane 0 is
+// multiplied by 0, so nothing reaches over from the next pixel).
+NACRE_SSE2 inline __m128i PackedWords(__m128i pixels, __m128i multipliers)
+{
+    const __m128i m = _mm_mullo_epi16(pixels, multipliers);
+    return _mm_or_si128(_mm_and_si128(m, _mm_set1_epi16(0x00FF)), _mm_srli_si128(_mm_srli_epi16(m, 8), 2));
+}
+
+// 'b64a': every 10-bit lane in the top of its 16-bit word, stored big-endian.
+NACRE_SSE2 inline __m128i BigEndianWords(__m128i pixels)
+{
+    const __m128i v = _mm_slli_epi16(pixels, 6);
+    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+
+template <bool kAlpha, Dst D>
+class Rgb10ProgressiveSse2Core : public Rgb10Sizes<kAlpha, true> {
+    using Writer = RgbWriter<D, Rgb10Samples, kAlpha>;
+    static constexpr bool kKeepAlpha = kAlpha && Writer::kUsesSourceAlpha;
+    using Runs = Rgb10Runs<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>;
+    static constexpr uint32_t kUnit = Info(D).unitBytes;
+    static_assert(D == Dst::k32 || D == Dst::kF210 || D == Dst::kF10k || D == Dst::kb64a);
+
+public:
+    explicit Rgb10ProgressiveSse2Core(const DecodeCall& c)
+        : writer_(c),
+          width_(uint32_t(c.width)),
+          head_(width_ < 16 ? width_ : ((16 - (reinterpret_cast<uintptr_t>(c.dst) & 15)) & 15) / kUnit),
+          records_(PlaceRecords(c.lineBuffer, head_)),
+          opaque_((c.opaqueAlpha & 0xFF) != 0)
+    {
+    }
+
+    uint64_t LineBufferUsed() const { return sizeof(Rgb10Record) * uint64_t(width_); }
+
+    template <class Target>
+    NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    {
+        uint8_t* row = target.row;
+        writer_.BeginRow(row);
+        reader.Refill();
+        if (reader.Read(1)) {
+            Runs::template Raw<true>(reader, writer_, records_, width_);
+        } else if (firstRow) {
+            Runs::template FromLeft<true>(reader, writer_, records_, width_);
+        } else {
+            Rgb10Pixel left = Runs::FromRecord(records_[0]), aboveLeft = left;
+            Runs::Gradient(reader, writer_, records_, head_, left, aboveLeft);
+            uint32_t x = head_;
+            if (x + 4 <= width_) Blocks(reader, row, x, left, aboveLeft);
+            writer_.BeginRow(row + kUnit * x);
+            Runs::Gradient(reader, writer_, records_ + x, width_ - x, left, aboveLeft);
+        }
+    }
+
+private:
+    // Records from the first multiple of 4, moved on (by at most 12 bytes) so that the
+    // records of the blocks, which follow the head, start at a 16-byte boundary: 15 bytes
+    // at most before the 8·width of records, within the caller's 8·width + 24.
+    static Rgb10Record* PlaceRecords(uint8_t* lineBuffer, uint32_t head)
+    {
+        uint8_t* start = AlignLineBuffer4(lineBuffer);
+        start += (0 - (reinterpret_cast<uintptr_t>(start) + 8 * uintptr_t(head))) & 15;
+        return reinterpret_cast<Rgb10Record*>(start);
+    }
+
+    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
+                           Rgb10Pixel& aboveLeftPixel)
+    {
+        const __m128i mask = kKeepAlpha ? _mm_set1_epi16(0x03FF) : _mm_set1_epi64x(0x03FF03FF03FF0000);
+        __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
+        alignas(16) uint16_t staged[16];
+        for (; x + 4 <= width_; x += 4) {
+            for (uint32_t i = 0; i < 4; ++i) {
+                const Rgb10Residuals d = Runs::Syntax::template ReadCoded<kKeepAlpha>(reader);
+                staged[4 * i] = uint16_t(d.a), staged[4 * i + 1] = uint16_t(d.r);
+                staged[4 * i + 2] = uint16_t(d.g), staged[4 * i + 3] = uint16_t(d.b);
+            }
+            __m128i* records = reinterpret_cast<__m128i*>(records_ + x);
+            const __m128i above01 = _mm_loadu_si128(records), above23 = _mm_loadu_si128(records + 1);
+            const __m128i v01 =
+                GradientPair(left, aboveLeft, above01, _mm_load_si128(reinterpret_cast<__m128i*>(staged)), mask);
+            const __m128i v23 = GradientPair(_mm_unpackhi_epi64(v01, v01), _mm_unpackhi_epi64(above01, above01),
+                                             above23, _mm_load_si128(reinterpret_cast<__m128i*>(staged + 8)), mask);
+            left = _mm_unpackhi_epi64(v23, v23);
+            aboveLeft = _mm_unpackhi_epi64(above23, above23);
+            _mm_storeu_si128(records, v01);
+            _mm_storeu_si128(records + 1, v23);
+            Store(row + kUnit * x, v01, v23);
+        }
+        leftPixel = PixelOf(left);
+        aboveLeftPixel = PixelOf(aboveLeft);
+    }
+
+    // Four pixels of the destination from their lanes, as the scalar writer stores them.
+    NACRE_SSE2 void Store(uint8_t* out, __m128i v01, __m128i v23) const
+    {
+        __m128i* dst = reinterpret_cast<__m128i*>(out);
+        if constexpr (D == Dst::k32) {
+            const __m128i fill = _mm_set1_epi32(!kAlpha && opaque_ ? 0xFF : 0);
+            const __m128i bytes = _mm_packus_epi16(_mm_srli_epi16(v01, 2), _mm_srli_epi16(v23, 2));
+            _mm_storeu_si128(dst, _mm_or_si128(bytes, fill));
+        } else if constexpr (D == Dst::kF210 || D == Dst::kF10k) {
+            const __m128i multipliers = D == Dst::kF210 ? _mm_set1_epi64x(0x0001000400100000)
+                                                        : _mm_set1_epi64x(0x0004001000400000);
+            _mm_storeu_si128(dst, _mm_packus_epi16(PackedWords(v01, multipliers), PackedWords(v23, multipliers)));
+        } else {
+            const __m128i fill = _mm_set1_epi64x(!kAlpha && opaque_ ? 0x03FF : 0);
+            _mm_storeu_si128(dst, BigEndianWords(_mm_or_si128(v01, fill)));
+            _mm_storeu_si128(dst + 1, BigEndianWords(_mm_or_si128(v23, fill)));
+        }
+    }
+
+    Writer writer_;
+    uint32_t width_;
+    uint32_t head_;
+    Rgb10Record* records_;
+    bool opaque_;
+};
+
+template <Source S, Dst D>
+struct Rgb10pSse2Binding {
+    using Core = Rgb10ProgressiveSse2Core<Info(S).alpha, D>;
+    using Writer = RowTarget<D>;
+};
+
+}  // namespace
+}  // namespace nacre::rgb10
+
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+    NACRE_DEFINE_SSE_ROUTINE(nacre::rgb10::Rgb10pSse2Binding, source, part, dst, sig, bpp, mask)
+#include "decoders/rgb10/rgb10bfp_routines.def"

@@ -1,0 +1,82 @@
+// Decoding core of the RGB 8-bit interlaced sources (" rGB" and "ArGB").
+//
+// The row syntax is the progressive sources' (row flag, raw R, G, B with A first for
+// "ArGB", coded [a], d1, d2, d3 with G and B coded as differences), read with this
+// family's own codes. Every row is predicted from the left only. A coded row starts
+// from the first pixel of the row above, raw or coded (128 in every channel in the first
+// row); that pixel is kept by the core, never read back from the destination. No line
+// buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "decoders/common/bit_reader.h"
+#include "decoders/common/predictors.h"
+#include "decoders/common/routine_frame.h"
+#include "decoders/rgb8/rgb8_sizes.h"
+#include "decoders/rgb8/rgb8bfi_codes.h"
+#include "decoders/rgb8/rgb8bfp_core.h"
+
+namespace nacre::rgb8 {
+
+// Sizes of the interlaced sources, shared by the scalar and the SSE2 cores.
+template <bool kAlpha>
+struct Rgb8InterlacedSizes {
+    static constexpr bool kProgressive = false;
+    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
+    {
+        return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
+    }
+    static uint64_t MaxRowBits(uint32_t w)
+    {
+        return 1 + uint64_t(w) * (kAlpha ? kRGBA8bfiLongestPixelBits : kRGB8bfiLongestPixelBits);
+    }
+};
+
+// The codewords of one coded pixel, in stream order, with this family's codes.
+template <bool kAlpha>
+inline Rgb8Residuals ReadRgb8bfiStreamResiduals(BitReader& reader)
+{
+    return ReadRgb8StreamResiduals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+}
+
+// The next pixel of a coded row: the pixel to its left plus its residuals, modulo 256.
+template <bool kAlpha, bool keepAlpha>
+inline Rgb8Pixel NextLeftPredicted(BitReader& reader, const Rgb8Pixel& left)
+{
+    const Rgb8Residuals d = ReadRgb8Residuals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+    return Rgb8Pixel{(LeftPredictor(left.r) + d.r) & 255, (LeftPredictor(left.g) + d.g) & 255,
+                     (LeftPredictor(left.b) + d.b) & 255, keepAlpha ? (LeftPredictor(left.a) + d.a) & 255 : 0};
+}
+
+template <bool kAlpha>
+class Rgb8InterlacedCore : public Rgb8InterlacedSizes<kAlpha> {
+public:
+    explicit Rgb8InterlacedCore(const DecodeCall& c) : width_(uint32_t(c.width)) {}
+
+    template <class Writer>
+    inline void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
+    {
+        constexpr bool keepAlpha = kAlpha && Writer::kUsesSourceAlpha;
+        reader.Refill();
+        if (reader.Read(1)) {
+            rowStart_ = ReadRgb8RawPixel<kAlpha>(reader);
+            writer.Put(rowStart_);
+            for (uint32_t x = 1; x < width_; ++x) writer.Put(ReadRgb8RawPixel<kAlpha>(reader));
+        } else {
+            Rgb8Pixel p = NextLeftPredicted<kAlpha, keepAlpha>(reader, rowStart_);
+            rowStart_ = p;
+            writer.Put(p);
+            for (uint32_t x = 1; x < width_; ++x) {
+                p = NextLeftPredicted<kAlpha, keepAlpha>(reader, p);
+                writer.Put(p);
+            }
+        }
+    }
+
+private:
+    uint32_t width_;
+    Rgb8Pixel rowStart_{kRowStart, kRowStart, kRowStart, kRowStart};
+};
+
+}  // namespace nacre::rgb8

@@ -1,0 +1,212 @@
+// SSE2 routines of the 8-bit 4:2:2 progressive sources into 'UYVY', 'yuvs' and '2vuy'. They
+// read the stream as their scalar twins do (alpha codewords and bytes only stepped over);
+// the first row, raw rows and rows narrower than 16 pairs go pair by pair, and the later
+// coded rows are rebuilt four pairs (16 destination bytes) at a time in 16-bit lanes: the
+// luma chain in lane 0, the two chroma chains in lanes 0 and 1. The line buffer holds the
+// previous row as the destination's own bytes, at the destination's 16-byte phase where
+// it fits, so a block of the row above is one load.
+#include <cstring>
+
+#include "decoders/common/sse2.h"
+#include "decoders/common/sse2_predictors.h"
+#include "decoders/ycc422/ycbcr8bv422p_family.h"
+#include "decoders/ycc422/ycc422p_core.h"
+
+namespace nacre::ycc422 {
+namespace {
+
+inline uint32_t LoadWord(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;  // little-endian machine: byte 0 in the low bits
+}
+
+// A pair in the destination's byte order, as one little-endian word, and back.
+template <Dst D>
+inline uint32_t PackPair(const Ycc422Pair& p)
+{
+    uint8_t bytes[4];
+    StoreYccPair<D>(bytes, p.y0, p.cb, p.y1, p.cr);
+    return LoadWord(bytes);
+}
+template <Dst D>
+inline Ycc422Pair UnpackPair(uint32_t v)
+{
+    const uint32_t b0 = v & 255, b1 = (v >> 8) & 255, b2 = (v >> 16) & 255, b3 = v >> 24;
+    if constexpr (D == Dst::kUYVY) return Ycc422Pair{b0, b3, b2, b1, 0, 0};
+    else if constexpr (D == Dst::kyuvs) return Ycc422Pair{b0, b1, b2, b3, 0, 0};
+    else return Ycc422Pair{b1, b0, b3, b2, 0, 0};  // '2vuy'
+}
+
+// Luma and chroma of up to four pairs in destination byte order, each zero-extended in a
+// 16-bit lane: luma in pixel order, chroma two lanes a pair in the destination's order.
+template <Dst D>
+NACRE_SSE2 inline __m128i LumaLanes(__m128i bytes, __m128i lowBytes)
+{
+    if constexpr (D == Dst::k2vuy) return _mm_srli_si128(_mm_andnot_si128(lowBytes, bytes), 1);
+    else return _mm_and_si128(bytes, lowBytes);
+}
+template <Dst D>
+NACRE_SSE2 inline __m128i ChromaLanes(__m128i bytes, __m128i lowBytes)
+{
+    if constexpr (D == Dst::k2vuy) return _mm_and_si128(bytes, lowBytes);
+    else return _mm_srli_si128(_mm_andnot_si128(lowBytes, bytes), 1);
+}
+// Luma and chroma lanes back into destination bytes.
+template <Dst D>
+NACRE_SSE2 inline __m128i Interleave(__m128i luma, __m128i chroma)
+{
+    if constexpr (D == Dst::k2vuy) return _mm_or_si128(chroma, _mm_slli_si128(luma, 1));
+    else return _mm_or_si128(luma, _mm_slli_si128(chroma, 1));
+}
+
+// One step of a prediction chain whose samples are kLaneBytes wide (one luma lane, or the
+// two chroma lanes of a pair) and stand in the low lanes: the result joins `out` from the
+// top, becomes the left neighbour, the sample above becomes the above-left one, and the
+// next above and residual samples come down into the low lanes.
+template <int kLaneBytes, __m128i (*Predict)(__m128i, __m128i, __m128i, __m128i, __m128i)>
+NACRE_SSE2 inline void ChainStep(__m128i& left, __m128i& aboveLeft, __m128i& above, __m128i& residual, __m128i& out,
+                                 __m128i lowBytes)
+{
+    const __m128i v = Predict(left, above, aboveLeft, residual, lowBytes);
+    out = _mm_or_si128(_mm_srli_si128(out, kLaneBytes), _mm_slli_si128(v, 16 - kLaneBytes));
+    left = v;
+    aboveLeft = above;
+    above = _mm_srli_si128(above, kLaneBytes);
+    residual = _mm_srli_si128(residual, kLaneBytes);
+}
+
+template <class Traits, Dst D>
+class Ycc422ProgressiveSse2Core : public Ycc422Stream<Traits> {
+    using Stream = Ycc422Stream<Traits>;
+    static_assert(Traits::kDepth == 8 && (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy));
+    static constexpr uint32_t kMinVectorPairs = 16;
+
+public:
+    // The line-buffer size of the source; with alpha it is the larger size that the
+    // routines keeping alpha use, as the stored pairs here are 4 bytes either way.
+    static uint32_t LineBufferBytes(uint32_t w)
+    {
+        return Traits::kAlpha ? Traits::AlphaLineBufferBytes(w) : Traits::LineBufferBytes(w);
+    }
+
+    explicit Ycc422ProgressiveSse2Core(const DecodeCall& c)
+        : pairs_(CodedPairs(uint32_t(c.width))),
+          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(pairs_), LineBufferBytes(uint32_t(c.width)))),
+          head_(pairs_ < kMinVectorPairs ? pairs_ : uint32_t(-(reinterpret_cast<uintptr_t>(c.dst) >> 2)) & 3)
+    {
+    }
+
+    uint64_t LineBufferUsed() const { return 4 * uint64_t(pairs_); }
+
+    template <class Target>
+    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    {
+        uint8_t* row = target.row;
+        Stream::template DecodeRowWith<false>(
+            reader, pairs_, firstRow, [&](uint32_t k, const Ycc422Pair& p) { Store(row, k, p); },
+            [&] { CodedRow(reader, row); });
+    }
+
+private:
+    inline void Store(uint8_t* row, uint32_t k, const Ycc422Pair& p)
+    {
+        const uint32_t v = PackPair<D>(p);
+        std::memcpy(row + 4 * size_t(k), &v, 4);
+        std::memcpy(line_ + 4 * size_t(k), &v, 4);
+    }
+    inline Ycc422Pair Above(uint32_t k) const { return UnpackPair<D>(LoadWord(line_ + 4 * size_t(k))); }
+
+    // One pair of a later coded row, as the scalar twin reconstructs it.
+    inline void ScalarPair(BitReader& reader, uint8_t* row, uint32_t k, Ycc422Pair& left, Ycc422Pair& aboveLeft)
+    {
+        const Ycc422Pair above = Above(k);
+        left = Stream::template PredictGradient<false>(left, above, aboveLeft, Stream::ReadResiduals(reader));
+        aboveLeft = above;
+        Store(row, k, left);
+    }
+
+    NACRE_SSE2 void CodedRow(BitReader& reader, uint8_t* row)
+    {
+        Ycc422Pair left = Stream::FirstColumn(Above(0));
+        Ycc422Pair aboveLeft = left;
+        uint32_t k = 0;
+        for (; k < head_; ++k) ScalarPair(reader, row, k, left, aboveLeft);
+        if (k + 4 <= pairs_) Blocks(reader, row, k, left, aboveLeft);
+        for (; k < pairs_; ++k) ScalarPair(reader, row, k, left, aboveLeft);
+    }
+
+    // The residuals of four pairs at their destination bytes.
+    NACRE_SSE2 inline __m128i BlockResiduals(BitReader& reader) const
+    {
+        uint32_t words[4];
+        for (uint32_t& w : words) w = PackPair<D>(Stream::ReadResiduals(reader));
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+    }
+
+    // Blocks of four pairs from pair k on. The carried state (left and above-left luma in
+    // lane 0, chroma in lanes 0 and 1) enters from the scalar pairs before and leaves for
+    // those after; the codes of the next block are resolved before the current one is
+    // rebuilt, in stream order, so the lookups overlap the lane arithmetic.
+    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& k, Ycc422Pair& leftPair,
+                           Ycc422Pair& aboveLeftPair)
+    {
+        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+        const __m128i carried = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(PackPair<D>(leftPair))),
+                                                   _mm_cvtsi32_si128(int(PackPair<D>(aboveLeftPair))));
+        // Luma lanes 1 and 3 are the Y1 of the left and of the above-left pair, chroma lanes
+        // 0-1 and 2-3 their chroma. Only lane 0 (luma) and lanes 0-1 (chroma) of the chains
+        // are ever results; the other lanes never move into them.
+        const __m128i carriedLuma = _mm_srli_si128(LumaLanes<D>(carried, lowBytes), 2);
+        const __m128i carriedChroma = ChromaLanes<D>(carried, lowBytes);
+        __m128i leftY = carriedLuma;
+        __m128i aboveLeftY = _mm_srli_si128(carriedLuma, 4);
+        __m128i leftC = carriedChroma;
+        __m128i aboveLeftC = _mm_srli_si128(carriedChroma, 4);
+
+        __m128i residuals = BlockResiduals(reader);
+        __m128i above = _mm_setzero_si128(), out = _mm_setzero_si128();
+        for (;;) {
+            above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + 4 * size_t(k)));
+            const __m128i current = residuals;
+            const bool more = k + 8 <= pairs_;
+            if (more) residuals = BlockResiduals(reader);
+
+            __m128i aY = LumaLanes<D>(above, lowBytes), rY = LumaLanes<D>(current, lowBytes);
+            __m128i aC = ChromaLanes<D>(above, lowBytes), rC = ChromaLanes<D>(current, lowBytes);
+            __m128i luma = _mm_setzero_si128(), chroma = _mm_setzero_si128();
+            // Eight luma steps over the full-resolution sequence, a chroma step (both
+            // channels) after each pair's second luma.
+            for (int i = 0; i < 8; ++i) {
+                ChainStep<2, GradientLanes>(leftY, aboveLeftY, aY, rY, luma, lowBytes);
+                if (i % 2 == 1) ChainStep<4, HalfGradientLanes>(leftC, aboveLeftC, aC, rC, chroma, lowBytes);
+            }
+            out = Interleave<D>(luma, chroma);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), out);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + 4 * size_t(k)), out);
+            k += 4;
+            if (!more) break;
+        }
+        leftPair = UnpackPair<D>(uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 12))));
+        aboveLeftPair = UnpackPair<D>(uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(above, 12))));
+    }
+
+    uint32_t pairs_;
+    uint8_t* line_;
+    uint32_t head_;
+};
+
+template <Source S, Dst D>
+struct YCbCr8bv422pSse2Binding {
+    using Core = Ycc422ProgressiveSse2Core<YCbCr8bv422pTraits<Info(S).alpha>, D>;
+    using Writer = RowTarget<D>;
+};
+
+}  // namespace
+}  // namespace nacre::ycc422
+
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+    NACRE_DEFINE_SSE_ROUTINE(nacre::ycc422::YCbCr8bv422pSse2Binding, source, part, dst, sig, bpp, mask)
+#include "decoders/ycc422/ycbcr8bv422p_routines.def"

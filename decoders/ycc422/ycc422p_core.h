@@ -1,0 +1,245 @@
+// Decoding core of the progressive Y'CbCr 4:2:2 sources, written once for every depth and
+// for sources with and without alpha. A family describes itself by a Traits type:
+//   Sample                 line-buffer element (uint8_t at 8 bits, uint16_t at 10)
+//   kDepth, kAlpha         sample bits; whether the stream carries two alpha samples a pair
+//   kLumaStart, kChromaStart, kAlphaStart    row-start values of a coded first row
+//   PrimaryCode            code of the luma residuals
+//   SecondaryCode          code of the chroma and alpha residuals
+//   MaxFrameBytes(w, h), LineBufferBytes(w), AlphaLineBufferBytes(w)   size functions
+//
+// A row is its flag (1 raw, 0 coded) and (width + 1) / 2 pixel pairs; an odd width codes a
+// whole last pair, whose second luma (and alpha) belongs to no pixel but is decoded, kept
+// and predicted from like any other. A pair's samples stand in the order Y0, Cb, Y1, Cr,
+// or A0, Y0, Cb, A1, Y1, Cr with alpha, raw at kDepth bits or coded one codeword each.
+// A coded first row predicts every channel from its left neighbour, starting at the
+// row-start values; later coded rows predict luma and alpha with the gradient over the
+// full-resolution sequence (Y0, Y1, Y0, ...) and chroma with the half-gradient over the
+// pair sequence, from the previous row kept in the line buffer.
+#pragma once
+
+#include <cstdint>
+
+#include "decoders/common/bit_reader.h"
+#include "decoders/common/predictors.h"
+#include "decoders/common/routine_frame.h"
+#include "decoders/ycc422/ycc422_sizes.h"
+
+namespace nacre::ycc422 {
+
+// above + floor((left − aboveLeft) / 2), low bits only. The difference is formed in
+// unsigned 32-bit arithmetic and shifted logically: for a negative difference that adds
+// 2^31, which vanishes modulo 2^bits, so the low bits equal those of the floor division.
+inline uint32_t HalfGradientPredictor(uint32_t left, uint32_t above, uint32_t aboveLeft)
+{
+    return above + ((left - aboveLeft) >> 1);
+}
+
+// One reconstructed pixel pair, as the writers receive it (a0 and a1 are 0 unless the
+// routine keeps alpha).
+struct Ycc422Pair {
+    uint32_t y0, cb, y1, cr, a0, a1;
+};
+
+// What a routine does with the alpha of its source: it has none, steps over the alpha
+// codewords and bytes without forming a sample, or reconstructs and keeps it.
+enum class AlphaMode : uint8_t { kAbsent, kDropped, kKept };
+
+constexpr AlphaMode AlphaModeFor(bool sourceAlpha, bool writerUsesAlpha)
+{
+    return !sourceAlpha ? AlphaMode::kAbsent : writerUsesAlpha ? AlphaMode::kKept : AlphaMode::kDropped;
+}
+
+// Stream-level pieces shared by the scalar and the SSE2 cores.
+template <class Traits>
+struct Ycc422Stream {
+    static constexpr unsigned kDepth = Traits::kDepth;
+    static constexpr uint32_t kMask = (1u << kDepth) - 1;
+    static constexpr unsigned kCodesPerPair = Traits::kAlpha ? 6 : 4;
+
+    static constexpr bool kProgressive = true;
+    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return Traits::MaxFrameBytes(w, h); }
+    // The longest codeword is 16 bits.
+    static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(CodedPairs(w)) * kCodesPerPair * 16; }
+
+    // The residuals of one coded pair, in stream order; at most three codewords (48 bits)
+    // between two refills. Alpha residuals are resolved (their length is needed) and left
+    // unused when the routine drops alpha.
+    static inline Ycc422Pair ReadResiduals(BitReader& reader)
+    {
+        using Primary = typename Traits::PrimaryCode;
+        using Secondary = typename Traits::SecondaryCode;
+        Ycc422Pair r{};
+        reader.Refill();
+        if constexpr (Traits::kAlpha) {
+            r.a0 = Secondary::Decode(reader);
+            r.y0 = Primary::Decode(reader);
+            r.cb = Secondary::Decode(reader);
+            reader.Refill();
+            r.a1 = Secondary::Decode(reader);
+            r.y1 = Primary::Decode(reader);
+            r.cr = Secondary::Decode(reader);
+        } else {
+            r.y0 = Primary::Decode(reader);
+            r.cb = Secondary::Decode(reader);
+            r.y1 = Primary::Decode(reader);
+            reader.Refill();
+            r.cr = Secondary::Decode(reader);
+        }
+        return r;
+    }
+
+    // A raw pair: two halves, (A0,) Y0, Cb and (A1,) Y1, Cr, at kDepth bits a sample.
+    static inline Ycc422Pair ReadRawPair(BitReader& reader)
+    {
+        constexpr unsigned kHalfBits = (Traits::kAlpha ? 3 : 2) * kDepth;
+        reader.Refill();
+        const uint32_t first = reader.Read(kHalfBits);
+        if constexpr (2 * kHalfBits > 56) reader.Refill();
+        const uint32_t second = reader.Read(kHalfBits);
+        Ycc422Pair p{(first >> kDepth) & kMask, first & kMask, (second >> kDepth) & kMask, second & kMask, 0, 0};
+        if constexpr (Traits::kAlpha) {
+            p.a0 = first >> (2 * kDepth);
+            p.a1 = second >> (2 * kDepth);
+        }
+        return p;
+    }
+
+    // A pair of a coded first row from the previous pair (or the row-start values, see
+    // FirstRowStart): luma and alpha from the previous sample of their full-resolution
+    // sequence, chroma from the previous pair's.
+    template <bool kWithAlpha>
+    static inline Ycc422Pair PredictLeft(const Ycc422Pair& left, const Ycc422Pair& r)
+    {
+        Ycc422Pair p{};
+        p.y0 = (LeftPredictor(left.y1) + r.y0) & kMask;
+        p.cb = (LeftPredictor(left.cb) + r.cb) & kMask;
+        p.y1 = (LeftPredictor(p.y0) + r.y1) & kMask;
+        p.cr = (LeftPredictor(left.cr) + r.cr) & kMask;
+        if constexpr (kWithAlpha) {
+            p.a0 = (LeftPredictor(left.a1) + r.a0) & kMask;
+            p.a1 = (LeftPredictor(p.a0) + r.a1) & kMask;
+        }
+        return p;
+    }
+    // The "previous pair" of pair 0 in a coded first row.
+    static constexpr Ycc422Pair FirstRowStart()
+    {
+        return Ycc422Pair{0, Traits::kChromaStart, Traits::kLumaStart, Traits::kChromaStart, 0, Traits::kAlphaStart};
+    }
+
+    // A pair of a later coded row. `left` is the previous pair of this row and `aboveLeft`
+    // the pair above it; for pair 0 both are the pair above with its Y0 (A0) standing in
+    // for Y1 (A1), which makes every prediction of pair 0 the value above (FirstColumn).
+    template <bool kWithAlpha>
+    static inline Ycc422Pair PredictGradient(const Ycc422Pair& left, const Ycc422Pair& above,
+                                             const Ycc422Pair& aboveLeft, const Ycc422Pair& r)
+    {
+        Ycc422Pair p{};
+        p.y0 = (GradientPredictor(left.y1, above.y0, aboveLeft.y1) + r.y0) & kMask;
+        p.y1 = (GradientPredictor(p.y0, above.y1, above.y0) + r.y1) & kMask;
+        p.cb = (HalfGradientPredictor(left.cb, above.cb, aboveLeft.cb) + r.cb) & kMask;
+        p.cr = (HalfGradientPredictor(left.cr, above.cr, aboveLeft.cr) + r.cr) & kMask;
+        if constexpr (kWithAlpha) {
+            p.a0 = (GradientPredictor(left.a1, above.a0, aboveLeft.a1) + r.a0) & kMask;
+            p.a1 = (GradientPredictor(p.a0, above.a1, above.a0) + r.a1) & kMask;
+        }
+        return p;
+    }
+    static constexpr Ycc422Pair FirstColumn(const Ycc422Pair& above)
+    {
+        return Ycc422Pair{above.y0, above.cb, above.y0, above.cr, above.a0, above.a0};
+    }
+
+    // One row: its flag, then a raw row or a coded first row pair by pair, each pair handed
+    // to store(k, pair); a later coded row is the caller's codedRow().
+    template <bool kWithAlpha, class Store, class CodedRow>
+    static inline void DecodeRowWith(BitReader& reader, uint32_t pairs, bool firstRow, Store&& store,
+                                     CodedRow&& codedRow)
+    {
+        reader.Refill();
+        if (reader.Read(1)) {
+            for (uint32_t k = 0; k < pairs; ++k) store(k, ReadRawPair(reader));
+        } else if (firstRow) {
+            Ycc422Pair p = FirstRowStart();
+            for (uint32_t k = 0; k < pairs; ++k) {
+                p = PredictLeft<kWithAlpha>(p, ReadResiduals(reader));
+                store(k, p);
+            }
+        } else {
+            codedRow();
+        }
+    }
+};
+
+// The scalar core. Its line buffer holds the previous row from the first multiple of 4
+// at or above lineBuffer: one entry a pair, Y0, Cb, Y1, Cr (and A0, A1 when alpha is kept)
+// as Traits::Sample elements.
+template <class Traits, AlphaMode kAlphaMode>
+class Ycc422ProgressiveCore : public Ycc422Stream<Traits> {
+    using Stream = Ycc422Stream<Traits>;
+    using Sample = typename Traits::Sample;
+    static_assert((kAlphaMode == AlphaMode::kAbsent) == !Traits::kAlpha);
+    static constexpr bool kKeepAlpha = kAlphaMode == AlphaMode::kKept;
+    static constexpr unsigned kEntrySamples = kKeepAlpha ? 6 : 4;
+
+public:
+    static uint32_t LineBufferBytes(uint32_t w)
+    {
+        return kKeepAlpha ? Traits::AlphaLineBufferBytes(w) : Traits::LineBufferBytes(w);
+    }
+
+    explicit Ycc422ProgressiveCore(const DecodeCall& c)
+        : line_(reinterpret_cast<Sample*>(AlignLineBuffer4(c.lineBuffer))), pairs_(CodedPairs(uint32_t(c.width)))
+    {
+    }
+
+    uint64_t LineBufferUsed() const { return uint64_t(pairs_) * kEntrySamples * sizeof(Sample); }
+
+    // The whole row in one function: the reader, the code lookups, the predictions and the
+    // writer (conversions included) are inlined into it.
+    template <class Writer>
+    [[gnu::flatten]] void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
+    {
+        Stream::template DecodeRowWith<kKeepAlpha>(
+            reader, pairs_, firstRow, [&](uint32_t k, const Ycc422Pair& p) { Emit(k, p, writer); },
+            [&] { CodedRow(reader, writer); });
+    }
+
+private:
+    inline Ycc422Pair Load(uint32_t k) const
+    {
+        const Sample* e = line_ + size_t(k) * kEntrySamples;
+        Ycc422Pair p{e[0], e[1], e[2], e[3], 0, 0};
+        if constexpr (kKeepAlpha) p.a0 = e[4], p.a1 = e[5];
+        return p;
+    }
+
+    template <class Writer>
+    inline void Emit(uint32_t k, const Ycc422Pair& p, Writer& writer)
+    {
+        Sample* e = line_ + size_t(k) * kEntrySamples;
+        e[0] = Sample(p.y0), e[1] = Sample(p.cb), e[2] = Sample(p.y1), e[3] = Sample(p.cr);
+        if constexpr (kKeepAlpha) e[4] = Sample(p.a0), e[5] = Sample(p.a1);
+        writer.Put(p);
+    }
+
+    template <class Writer>
+    inline void CodedRow(BitReader& reader, Writer& writer)
+    {
+        Ycc422Pair left = Stream::FirstColumn(Load(0));
+        Ycc422Pair aboveLeft = left;
+        for (uint32_t k = 0; k < pairs_; ++k) {
+            const Ycc422Pair above = Load(k);
+            const Ycc422Pair p =
+                Stream::template PredictGradient<kKeepAlpha>(left, above, aboveLeft, Stream::ReadResiduals(reader));
+            Emit(k, p, writer);
+            left = p;
+            aboveLeft = above;
+        }
+    }
+
+    Sample* line_;
+    uint32_t pairs_;
+};
+
+}  // namespace nacre::ycc422

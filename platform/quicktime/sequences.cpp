@@ -1,0 +1,160 @@
+// Decompression sequences: what an application does to have QuickTime decompress
+// frames into a pixel map, and the data-loading procedure by which QuickTime
+// delivers a frame in pieces.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/quicktime/standin_internal.h"
+
+struct nacre::qt::DecompressionSequence {
+    ComponentInstance codec = nullptr;
+    ImageDescriptionHandle description = nullptr;  // the sequence's own copy
+    CodecCapabilities capabilities{};
+    CodecDecompressParams params{};
+    int32_t frameNumber = 0;
+};
+
+namespace nacre::qt {
+namespace {
+
+// The frame as a file would give it: the procedure copies the next piece into
+// QuickTime's buffer and points the codec at it.
+struct ChunkSource {
+    const uint8_t* data;
+    size_t size;
+    size_t position;
+    std::vector<char> buffer;
+};
+
+OSErr LoadChunk(Ptr* dataP, int32_t bytesNeeded, RefCon refCon)
+{
+    auto* source = reinterpret_cast<ChunkSource*>(refCon);
+    if (!dataP) return noErr;  // the priming call
+    if (bytesNeeded <= 0 || size_t(bytesNeeded) > source->buffer.size()) return paramErr;
+    const size_t n = std::min(size_t(bytesNeeded), source->size - source->position);
+    std::memcpy(source->buffer.data(), source->data + source->position, n);
+    std::fill(source->buffer.begin() + ptrdiff_t(n), source->buffer.begin() + bytesNeeded, 0);
+    source->position += n;
+    *dataP = source->buffer.data();
+    // The data ends with this piece: QuickTime says so, as a file read does.
+    return source->position == source->size ? eofErr : noErr;
+}
+
+ImageDescriptionHandle CopyDescription(ImageDescriptionHandle desc)
+{
+    const Size size = GetHandleSize(reinterpret_cast<Handle>(desc));
+    Handle copy = NewHandle(size);
+    if (copy) std::memcpy(*copy, *desc, size_t(size));
+    return reinterpret_cast<ImageDescriptionHandle>(copy);
+}
+
+void PrepareFrame(DecompressionSequence* s, const void* data, int32_t dataSize)
+{
+    (*s->description)->dataSize = dataSize;
+    CodecDecompressParams& p = s->params;
+    p.data = static_cast<Ptr>(const_cast<void*>(data));
+    p.bufferSize = dataSize;
+    p.frameNumber = ++s->frameNumber;
+    p.startLine = 0;
+    p.stopLine = (*s->description)->height;
+    p.conditionFlags = codecConditionFirstBand | codecConditionLastBand;
+    p.dataProcRecord = {};
+    p.completionProcRecord = {};
+}
+
+}  // namespace
+
+OSErr DecompressSequenceBegin(DecompressionSequence** sequence, const SequenceSetup& setup)
+{
+    if (!sequence) return paramErr;
+    *sequence = nullptr;
+    if (!setup.codec || !setup.description || !*setup.description) return paramErr;
+    auto s = std::make_unique<DecompressionSequence>();
+    s->description = CopyDescription(setup.description);
+    if (!s->description) return memFullErr;
+    if (OSErr err = OpenAComponent(setup.codec, &s->codec); err != noErr) {
+        DisposeHandle(reinterpret_cast<Handle>(s->description));
+        return err;
+    }
+    CodecDecompressParams& p = s->params;
+    p.imageDescription = s->description;
+    p.capabilities = &s->capabilities;
+    p.dstPixMap = setup.destination;
+    p.dstPixMap.pixelSize = QTGetPixelSize(setup.destination.pixelFormat);
+    p.accuracy = setup.accuracy;
+    p.finalDestinationPort = setup.finalDestination;
+    if (ComponentResult r = ImageCodecPreDecompress(s->codec, &p); r != noErr) {
+        DecompressSequenceEnd(s.release());
+        return OSErr(r);
+    }
+    *sequence = s.release();
+    return noErr;
+}
+
+OSErr DecompressSequenceFrame(DecompressionSequence* s, const void* data, int32_t dataSize, int32_t chunkBytes)
+{
+    if (!s || (!data && dataSize > 0) || dataSize < 0 || chunkBytes < 0) return paramErr;
+    PrepareFrame(s, data, dataSize);
+    ChunkSource source{static_cast<const uint8_t*>(data), size_t(dataSize), 0, {}};
+    if (chunkBytes > 0) {
+        source.buffer.resize(size_t(chunkBytes));
+        s->params.data = source.buffer.data();
+        s->params.bufferSize = chunkBytes;
+        s->params.dataProcRecord = {LoadChunk, reinterpret_cast<RefCon>(&source)};
+    }
+    return OSErr(ImageCodecBandDecompress(s->codec, &s->params));
+}
+
+OSErr DecompressSequenceFrameAsync(DecompressionSequence* s, const void* data, int32_t dataSize,
+                                   ICMCompletionProcRecord completion, Ptr baseAddr, std::optional<int32_t> rowBytes)
+{
+    if (!s || (!data && dataSize > 0) || dataSize < 0 || !completion.completionProc) return paramErr;
+    PrepareFrame(s, data, dataSize);
+    CodecDecompressParams p = s->params;
+    p.completionProcRecord = completion;
+    if (baseAddr) p.dstPixMap.baseAddr = baseAddr;
+    if (rowBytes) p.dstPixMap.rowBytes = *rowBytes;
+    return OSErr(ImageCodecBandDecompress(s->codec, &p));
+}
+
+OSErr DecompressSequenceFlush(DecompressionSequence* s)
+{
+    return s ? OSErr(ImageCodecFlush(s->codec)) : OSErr(paramErr);
+}
+
+void DecompressSequenceEnd(DecompressionSequence* s)
+{
+    if (!s) return;
+    if (s->codec) {
+        ImageCodecFlush(s->codec);
+        CloseComponent(s->codec);
+    }
+    DisposeHandle(reinterpret_cast<Handle>(s->description));
+    delete s;
+}
+
+std::vector<OSType> WantedPixelFormats(const DecompressionSequence* s)
+{
+    std::vector<OSType> out;
+    if (!s || !s->params.wantedDestinationPixelTypes) return out;
+    Handle h = reinterpret_cast<Handle>(s->params.wantedDestinationPixelTypes);
+    const size_t count = size_t(GetHandleSize(h)) / sizeof(OSType);
+    const OSType* codes = *s->params.wantedDestinationPixelTypes;
+    for (size_t i = 0; i < count && codes[i] != 0; ++i) out.push_back(codes[i]);
+    return out;
+}
+
+ComponentInstance SequenceInstance(const DecompressionSequence* s) { return s ? s->codec : nullptr; }
+
+void ResetMachine()
+{
+    SetQuickTimeVersion(0x07600000);
+    SetGestaltFails(false);
+    ResetHostExecutable();
+    ResetPixelFormats();
+    FailNewHandleAfter(-1);
+    SetBaseDecompressorAvailable(true);
+}
+
+}  // namespace nacre::qt

@@ -1,0 +1,347 @@
+// DrawBand: whole frames through the components decode exactly as direct calls of
+// the frame dispatchers do; the 'v210' row check; the decode flags; frames that
+// end early or are damaged; alignment warnings.
+#include <algorithm>
+#include <random>
+
+#include "component/decoder_routines.h"
+#include "component_harness.h"
+#include "decoders/common/pixel_formats.h"
+
+namespace nacre::component::test {
+namespace {
+
+// Row bytes for a destination: its real row size (when the catalogue has it) up to 16.
+int32_t RowBytesFor(uint32_t dstPixelFormat, int width)
+{
+    for (const PixelFormatInfo& f : kPixelFormats)
+        if (f.code == dstPixelFormat) return int32_t((RealRowBytes(Dst(&f - kPixelFormats), width) + 15) & ~15u);
+    return 8 * width + 16;
+}
+
+struct DirectResult {
+    DecodeStatus status;
+    std::vector<uint8_t> bytes;
+};
+
+// The dispatcher called directly, as the component calls it.
+DirectResult DecodeDirect(const ComponentKind& k, uint32_t dstPixelFormat, int width, int height, int32_t rowBytes,
+                          const std::vector<uint8_t>& frame, DecodeFlags flags)
+{
+    Destination dst(rowBytes, height);
+    std::vector<uint8_t> line(FamilyLineBufferBytes(*FamilyOf(NacreNormalizeSourceFormat(
+                                                        uint32_t(frame[16]) | uint32_t(frame[17]) << 8 |
+                                                        uint32_t(frame[18]) << 16 | uint32_t(frame[19]) << 24)),
+                                                    uint32_t(width)) +
+                              64);
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    const DecodeStatus status = NacreDecodeFrameWithLength(k.dispatcher, dstPixelFormat, width, height, rowBytes,
+                                                           dst.Base(), kColorSpaceRec601, &wordIndex, &bitOffset,
+                                                           frame.data(), flags, line.data(), frame.size());
+    return {status, dst.bytes};
+}
+
+DecodeFlags FlagsOfThisMachine() { return NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0; }
+
+// Every destination a frame of the source may be asked for, through each
+// component that accepts it: the component gives noErr and the dispatcher's bytes
+// where the dispatcher decodes, and -8972 where it refuses.
+TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
+{
+    ResetMachine();
+    constexpr int kWidth = 37, kHeight = 9;
+    const OSType kCodes[] = {24,        32,        Q("24BG"), Q("ABGR"), Q("BGRA"), Q("VRGB"), Q("L555"), Q("L565"),
+                             Q("b48r"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"), Q("R10k"), Q("F210"), Q("r210"),
+                             Q("S10k"), Q("S210"), Q("2vuy"), Q("2Vuy"), Q("yuvs"), Q("UYVY"), Q("v210"), Q("V210"),
+                             Q("Y216"), Q("v216"), Q("r408"), Q("VUYA"), Q("v408"), Q("v410"), Q("V416"), Q("yuvu")};
+    int compared = 0;
+    for (const ComponentNames& names : kComponentNames) {
+        const ComponentKind& k = *names.kind;
+        for (const SourceInfo& source : kSourceInfo) {
+            if (!(k.families & Bit(*FamilyOf(source.code))) || !EncoderWrites(source.code)) continue;
+            const std::vector<uint8_t> frame = EncodedFrame(source.code, kWidth, kHeight);
+            Description desc(kWidth, kHeight, source.code);
+            for (OSType code : kCodes) {
+                SCOPED_TRACE(std::string(names.exportName) + " " + source.name + " into " + std::to_string(code));
+                const uint32_t mapped = MapDestinationPixelFormat(code);
+                const int32_t rowBytes = RowBytesFor(mapped, kWidth);
+                Destination dst(rowBytes, kHeight);
+                qt::SequenceSetup setup;
+                setup.codec = ComponentFor(k.subtype);
+                setup.description = desc.h;
+                setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.Base());
+                setup.destination.rowBytes = rowBytes;
+                setup.destination.pixelFormat = code;
+                qt::DecompressionSequence* seq = nullptr;
+                ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
+                const OSErr result = qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size()));
+                qt::DecompressSequenceEnd(seq);
+
+                const bool allowed = DestinationAllowed(*FamilyOf(source.code), mapped);
+                const DirectResult direct =
+                    DecodeDirect(k, mapped, kWidth, kHeight, rowBytes, frame, FlagsOfThisMachine());
+                if (allowed && direct.status == kDecodeOK) {
+                    EXPECT_EQ(result, noErr);
+                    EXPECT_EQ(dst.bytes, direct.bytes);
+                    ++compared;
+                } else {
+                    EXPECT_EQ(result, codecBadDataErr);
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+}  // namespace
+}  // namespace nacre::component::test
+
+namespace nacre::component::test {
+namespace {
+
+TEST(DrawBand, DecodeFlags)
+{
+    const struct {
+        int32_t mmx, integerSSE, legacy;
+        DecodeFlags flags, flags8bw;
+    } rows[] = {
+        {1, 1, 0, 3, 3}, {1, 0, 0, 1, 1}, {0, 1, 0, 0, 0}, {0, 0, 1, 4, 0}, {1, 1, 1, 7, 3}, {1, 0, 1, 5, 1},
+    };
+    for (const auto& row : rows) {
+        DecoderGlobals g{};
+        g.hasMMX = row.mmx;
+        g.hasIntegerSSE = row.integerSSE;
+        g.legacyHost = row.legacy;
+        EXPECT_EQ(DecodeFlagsFor<kNcr0>(&g), row.flags);
+        EXPECT_EQ(DecodeFlagsFor<kNcr1>(&g), row.flags);
+        EXPECT_EQ(DecodeFlagsFor<kNcr7>(&g), row.flags);
+        EXPECT_EQ(DecodeFlagsFor<kNcr4>(&g), row.flags8bw);
+    }
+}
+
+// The legacy host's rule reaches the dispatcher: After Effects 7 asking for 'b64a' gets 'L64A'.
+TEST(DrawBand, OldAfterEffectsGetsL64AForB64a)
+{
+    ResetMachine();
+    qt::SetHostExecutable("C:\\Adobe\\AfterFX.exe", qt::HostVersion{7 << 16, 7 << 16});
+    constexpr int kWidth = 16, kHeight = 3;
+    const auto frame = EncodedFrame(kRGB8bfp, kWidth, kHeight);
+    Instance inst(Q("Ncr1"));
+    ASSERT_EQ(inst.Globals()->legacyHost, 1);
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    BandCall band(inst.ci, desc.h, Q("b64a"));
+    ASSERT_EQ(band.Preflight(), noErr);
+    ASSERT_EQ(band.Begin(frame), noErr);
+    Destination dst(8 * kWidth, kHeight);
+    ASSERT_EQ(band.Draw(dst.Base(), 8 * kWidth), noErr);
+    band.End();
+    const DirectResult legacy = DecodeDirect(kNcr1, Q("L64A"), kWidth, kHeight, 8 * kWidth, frame, 0);
+    ASSERT_EQ(legacy.status, kDecodeOK);
+    EXPECT_EQ(dst.bytes, legacy.bytes);
+    const DirectResult b64a = DecodeDirect(kNcr1, Q("b64a"), kWidth, kHeight, 8 * kWidth, frame, 0);
+    EXPECT_NE(dst.bytes, b64a.bytes);
+    ResetMachine();
+}
+
+TEST(DrawBand, V210RowsMustHoldTheWholeRow)
+{
+    ResetMachine();
+    const struct {
+        int16_t width;
+        int32_t rowBytes;
+    } rows[] = {{1, 8}, {2, 8}, {7, 24}, {8, 24}, {720, 1920}, {1280, 3416}, {1920, 5120}};
+    Instance inst(Q("Ncr0"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.width);
+        EXPECT_EQ(V210RowBytes(row.width), row.rowBytes);
+        const auto frame = EncodedFrame(kRGB8bfp, row.width, 1);
+        Description desc(row.width, 1, kRGB8bfp);
+        for (OSType code : {Q("v210"), Q("V210")}) {
+            BandCall band(inst.ci, desc.h, code);
+            ASSERT_EQ(band.Preflight(), noErr);
+            Destination dst(row.rowBytes + 64, 1);
+            for (int32_t rowBytes : {row.rowBytes - 1, -row.rowBytes, -2 * row.rowBytes}) {
+                ASSERT_EQ(band.Begin(frame), noErr);
+                EXPECT_EQ(band.Draw(dst.Base(), rowBytes), codecRowBytesErr);
+                band.End();
+            }
+            EXPECT_TRUE(std::all_of(dst.bytes.begin(), dst.bytes.end(), [](uint8_t b) { return b == 0xA5; }));
+            ASSERT_EQ(band.Begin(frame), noErr);
+            // Rows long enough: 'v210' decodes where the dispatcher serves it; 'V210' never does.
+            const ComponentResult drawn = band.Draw(dst.Base(), row.rowBytes);
+            if (code == Q("V210")) EXPECT_EQ(drawn, codecBadDataErr);
+            band.End();
+        }
+    }
+}
+
+TEST(DrawBand, MissingPiecesAreUndecodable)
+{
+    ResetMachine();
+    Instance inst(Q("Ncr1"));
+    const auto frame = EncodedFrame(kRGB8bfp, 8, 2);
+    Description desc(8, 2, kRGB8bfp);
+    BandCall band(inst.ci, desc.h, 32);
+    ASSERT_EQ(band.Preflight(), noErr);
+    Destination dst(32, 2);
+    ASSERT_EQ(band.Begin(frame), noErr);
+    EXPECT_EQ(qt::ImageCodecDrawBand(inst.ci, nullptr), codecBadDataErr);
+    EXPECT_EQ(band.Draw(nullptr, 32), codecBadDataErr);
+    band.drp.codecData = nullptr;
+    EXPECT_EQ(band.Draw(dst.Base(), 32), codecBadDataErr);
+    band.End();
+    // No line buffer (the band was refused): -8972.
+    EXPECT_EQ(band.Begin(frame), noErr);
+    band.End();
+    band.drp.codecData = reinterpret_cast<Ptr>(const_cast<uint8_t*>(frame.data()));
+    EXPECT_EQ(band.Draw(dst.Base(), 32), codecBadDataErr);
+}
+
+// A destination the decoders may store into only with a warning (a base address off
+// its alignment) is decoded whole, and the band succeeds.
+TEST(DrawBand, AlignmentWarningsStillDecode)
+{
+    ResetMachine();
+    constexpr int kWidth = 21, kHeight = 5;
+    const auto frame = EncodedFrame(kRGB8bfp, kWidth, kHeight, 3);
+    Instance inst(Q("Ncr0"));
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    int warnings = 0;
+    for (int32_t rowBytes : {4 * kWidth + 16, 4 * kWidth + 18}) {
+        BandCall band(inst.ci, desc.h, 32);
+        ASSERT_EQ(band.Preflight(), noErr);
+        ASSERT_EQ(band.Begin(frame), noErr);
+        Destination dst(rowBytes, kHeight, 65);  // base one byte past a multiple of 4
+        DecodeFlags flags = DecodeFlagsFor<kNcr0>(inst.Globals());
+        std::vector<uint8_t> expected = dst.bytes;
+        std::vector<uint8_t> line(NacreRGB8bfpLineBufferBytes(kWidth) + 32);
+        int32_t wordIndex = 0;
+        uint32_t bitOffset = 0;
+        const DecodeStatus direct = NacreDecodeFrameWithLength(kNacreDispatchUniversal, 32, kWidth, kHeight, rowBytes,
+                                                               expected.data() + 65, 0, &wordIndex, &bitOffset,
+                                                               frame.data(), flags, line.data(), frame.size());
+        ASSERT_GE(direct, kDecodeWarnDestAlign);
+        ASSERT_LE(direct, kDecodeWarnSourceAlign);
+        ++warnings;
+        EXPECT_EQ(band.Draw(dst.Base(), rowBytes), noErr);
+        EXPECT_EQ(dst.bytes, expected);
+        band.End();
+    }
+    EXPECT_EQ(warnings, 2);
+}
+
+// Frames cut short anywhere, or damaged, through the component: never a read past
+// the frame (the frame lies in an allocation of its own size), -8972 or a whole decode.
+TEST(DrawBand, TruncatedAndCorruptFrames)
+{
+    ResetMachine();
+    constexpr int kWidth = 23, kHeight = 7;
+    Instance inst(Q("Ncr0"));
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    std::mt19937 random(7);
+    for (uint32_t code : {kRGB8bfp, kRGBA8bfp}) {
+        const auto whole = EncodedFrame(code, kWidth, kHeight, 11);
+        for (OSType destination : {OSType{32}, Q("2vuy"), Q("b64a"), Q("v210")}) {
+            BandCall band(inst.ci, desc.h, destination);
+            ASSERT_EQ(band.Preflight(), noErr);
+            const int32_t rowBytes = RowBytesFor(destination, kWidth);
+            Destination dst(rowBytes, kHeight);
+            for (size_t length = 20; length < whole.size(); length += 1 + length / 16) {
+                std::vector<uint8_t> cut(whole.begin(), whole.begin() + ptrdiff_t(length));
+                cut.shrink_to_fit();
+                if (band.Begin(cut) == noErr) {
+                    const ComponentResult r = band.Draw(dst.Base(), rowBytes);
+                    EXPECT_TRUE(r == noErr || r == codecBadDataErr);
+                }
+                band.End();
+            }
+            for (int trial = 0; trial < 40; ++trial) {
+                std::vector<uint8_t> damaged = whole;
+                for (int flips = 0; flips < 4; ++flips)
+                    damaged[20 + random() % (damaged.size() - 20)] ^= uint8_t(1 + random() % 255);
+                damaged.resize(20 + random() % (damaged.size() - 19));
+                damaged.shrink_to_fit();
+                if (band.Begin(damaged) == noErr) {
+                    const ComponentResult r = band.Draw(dst.Base(), rowBytes);
+                    EXPECT_TRUE(r == noErr || r == codecBadDataErr);
+                }
+                band.End();
+            }
+            // Nothing was written outside the rows.
+            EXPECT_TRUE(std::all_of(dst.bytes.begin(), dst.bytes.begin() + 64, [](uint8_t b) { return b == 0xA5; }));
+            EXPECT_TRUE(std::all_of(dst.bytes.end() - 64, dst.bytes.end(), [](uint8_t b) { return b == 0xA5; }));
+        }
+    }
+}
+
+// A frame delivered in pieces decodes from the gathered copy exactly as the whole frame does.
+TEST(DrawBand, FramesDeliveredInPiecesDecodeTheSame)
+{
+    ResetMachine();
+    constexpr int kWidth = 45, kHeight = 11;
+    const auto frame = EncodedFrame(kRGBA8bfp, kWidth, kHeight, 5);
+    Description desc(kWidth, kHeight, kRGBA8bfp);
+    std::vector<uint8_t> reference;
+    for (int32_t chunk : {0, 1, 7, 300, int32_t(frame.size()), int32_t(frame.size()) + 10}) {
+        Destination dst(4 * kWidth, kHeight);
+        qt::SequenceSetup setup;
+        setup.codec = ComponentFor(Q("Ncr1"));
+        setup.description = desc.h;
+        setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.Base());
+        setup.destination.rowBytes = 4 * kWidth;
+        setup.destination.pixelFormat = 32;
+        qt::DecompressionSequence* seq = nullptr;
+        ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
+        EXPECT_EQ(qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size()), chunk), noErr) << chunk;
+        qt::DecompressSequenceEnd(seq);
+        if (reference.empty())
+            reference = dst.bytes;
+        else
+            EXPECT_EQ(dst.bytes, reference) << chunk;
+    }
+}
+
+// On QuickTime 7 and later frames run on worker threads, several at once, each
+// into its own destination; every one comes out as it does alone.
+TEST(DrawBand, FramesInFlightOnWorkerThreads)
+{
+    ResetMachine();
+    constexpr int kWidth = 5000, kHeight = 3, kFrames = 24;  // wide enough to take pool slots
+    std::vector<std::vector<uint8_t>> frames;
+    for (int i = 0; i < kFrames; ++i) frames.push_back(EncodedFrame(i % 2 ? kRGBA8bfp : kRGB8bfp, kWidth, kHeight, i));
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    qt::SequenceSetup setup;
+    setup.codec = ComponentFor(Q("Ncr0"));
+    setup.description = desc.h;
+    setup.destination.rowBytes = 4 * kWidth;
+    setup.destination.pixelFormat = 32;
+    qt::DecompressionSequence* seq = nullptr;
+    ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
+    std::vector<Destination> dsts;
+    for (int i = 0; i < kFrames; ++i) dsts.emplace_back(4 * kWidth, kHeight);
+    std::vector<std::atomic<int>> results(kFrames);
+    for (auto& r : results) r = 1;
+    struct Done {
+        std::atomic<int>* result;
+        static void Proc(OSErr err, int16_t, RefCon refCon) { *reinterpret_cast<Done*>(refCon)->result = err; }
+    };
+    std::vector<Done> done(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        done[i].result = &results[i];
+        ASSERT_EQ(qt::DecompressSequenceFrameAsync(seq, frames[i].data(), int32_t(frames[i].size()),
+                                                   {Done::Proc, reinterpret_cast<RefCon>(&done[i])},
+                                                   reinterpret_cast<Ptr>(dsts[i].Base())),
+                  noErr);
+    }
+    ASSERT_EQ(qt::DecompressSequenceFlush(seq), noErr);
+    qt::DecompressSequenceEnd(seq);
+    for (int i = 0; i < kFrames; ++i) {
+        EXPECT_EQ(results[i], noErr);
+        const DirectResult direct = DecodeDirect(kNcr0, 32, kWidth, kHeight, 4 * kWidth, frames[i], FlagsOfThisMachine());
+        EXPECT_EQ(dsts[i].bytes, direct.bytes) << i;
+    }
+}
+
+}  // namespace
+}  // namespace nacre::component::test

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/dispatch.h"
+#include "core/frame_header.h"
+#include "decode_harness.h"
+#include "support/test_encoder.h"
+
+namespace nacre::test {
+namespace {
+
+// Destination part of a routine's name, for sources with alpha / without.
+const std::map<Dst, std::pair<std::string, std::string>> kNameParts = {
+    {Dst::kb64a, {"b64a", "b64_"}}, {Dst::kL64A, {"L64A", "L64_"}}, {Dst::kA46L, {"A46L", "_46L"}},
+    {Dst::kb48r, {"b48r", "b48r"}}, {Dst::kF10k, {"F10k", "F10k"}}, {Dst::kS10k, {"S10k", "S10k"}},
+    {Dst::kF210, {"F210", "F210"}}, {Dst::kS210, {"S210", "S210"}}, {Dst::k32, {"ARGB", "_RGB"}},
+    {Dst::kABGR, {"ABGR", "_BGR"}}, {Dst::kRGBA, {"RGBA", "RGB_"}}, {Dst::kBGRA, {"BGRA", "BGR_"}},
+    {Dst::kVRGB, {"AVRGB", "_VRGB"}}, {Dst::k24, {"RGB", "RGB"}},  {Dst::k24BG, {"BGR", "BGR"}},
+    {Dst::k16, {"B555", "B555"}},   {Dst::kL555, {"L555", "L555"}}, {Dst::kL565, {"L565", "L565"}},
+    {Dst::kV416, {"AV416", "_V416"}}, {Dst::kv410, {"v410", "v410"}}, {Dst::kv408, {"Av408", "_v408"}},
+    {Dst::kVUYA, {"VUYA", "VUY_"}}, {Dst::kr408, {"Ar408", "_r408"}}, {Dst::kv216, {"v216", "v216"}},
+    {Dst::kY216, {"Y216", "Y216"}}, {Dst::kv210, {"v210", "v210"}}, {Dst::k2vuy, {"2vuy", "2vuy"}},
+    {Dst::kyuvs, {"yuvs", "yuvs"}}, {Dst::kUYVY, {"UYVY", "UYVY"}}, {Dst::kyuvu, {"yuvu", "yuvu"}},
+};
+
+bool Served(Dst d, Source s)
+{
+    switch (Info(s).model) {
+    case ColourModel::kRGB: return d != Dst::kyuvu;
+    case ColourModel::kYCbCr:
+        return d != Dst::kyuvu && d != Dst::k16 && d != Dst::kL555 && d != Dst::kL565 && d != Dst::kb48r;
+    case ColourModel::kYCbCr8bw: return d == Dst::kyuvu;
+    }
+    return false;
+}
+
+TEST(DispatchRelation, EveryRoutineIsAServedPairUnderItsOwnNameAndLandedFamiliesAreWhole)
+{
+    std::map<Source, int> routinesOfSource;
+    for (const RoutineRow& r : kRoutineRows) {
+        ASSERT_TRUE(Served(r.dst, r.source)) << r.name;
+        const auto& parts = kNameParts.at(r.dst);
+        const std::string expected = std::string("Nacre") + Info(r.source).name + "To" +
+                                     (Info(r.source).alpha ? parts.first : parts.second) + "Decode" +
+                                     (r.sse ? "SSE" : "");
+        EXPECT_EQ(r.name, expected);
+        if (!r.sse) ++routinesOfSource[r.source];
+    }
+    int served = 0;
+    for (size_t d = 0; d < size_t(Dst::kCount); ++d)
+        for (size_t s = 0; s < size_t(Source::kCount); ++s) {
+            const RoutineRow* r = SelectRoutine(Info(Dst(d)).code, Source(s), 0, 16, nullptr);
+            if (!Served(Dst(d), Source(s))) {
+                EXPECT_EQ(r, nullptr) << Info(Dst(d)).name << " from " << Info(Source(s)).name;
+                continue;
+            }
+            ++served;
+            if (routinesOfSource.count(Source(s))) {
+                ASSERT_NE(r, nullptr) << Info(Dst(d)).name << " from " << Info(Source(s)).name;
+                EXPECT_FALSE(r->sse);
+                EXPECT_EQ(r->dst, Dst(d));
+                EXPECT_EQ(r->source, Source(s));
+            }
+        }
+    EXPECT_EQ(served, 734);
+    EXPECT_EQ(SelectRoutine(0, Source::kRGB8bfp, 0, 16, nullptr), nullptr);
+}
+
+TEST(DispatchGate, LegacyRuleAndSse2Gate)
+{
+    alignas(16) static uint8_t buffer[32];
+    const void* aligned = buffer;
+    const void* off4 = buffer + 4;
+    const char* legacy = SelectRoutine(Info(Dst::kb64a).code, Source::kRGB8bfp, kDecodeFlagLegacyHost, 16, aligned)->name;
+    EXPECT_STREQ(legacy, "NacreRGB8bfpToL64_Decode");
+    EXPECT_STREQ(SelectRoutine(Info(Dst::kb64a).code, Source::kRGB8bfp, 0, 16, aligned)->name,
+                 "NacreRGB8bfpTob64_Decode");
+
+    struct Case {
+        DecodeFlags flags;
+        int32_t rowBytes;
+        const void* dst;
+        bool sse;
+    } cases[] = {
+        {3, -4096, aligned, true}, {3 | 0xF8, 4096, aligned, true}, {1, 4096, aligned, false},
+        {2, 4096, aligned, false}, {3, 4100, aligned, false},      {3, 4096, off4, false},
+        {7, 4096, aligned, true},
+    };
+    for (const Case& c : cases) {
+        const RoutineRow* r = SelectRoutine(0x20, Source::kRGB8bfp, c.flags, c.rowBytes, c.dst);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->sse, c.sse && NacreHasIntegerSSE()) << c.flags << " " << c.rowBytes;
+        EXPECT_EQ(std::string(r->name).rfind("NacreRGB8bfpTo_RGBDecode", 0), 0u);
+    }
+}
+
+// A frame of " RGB" at a chosen byte phase, decoded into 32 through a dispatcher.
+struct Dispatched {
+    DecodeStatus status;
+    int32_t wordIndex;
+    uint32_t bitOffset;
+    std::vector<uint8_t> image;
+};
+
+using DispatchFn = DecodeStatus (*)(uint32_t, int32_t, int32_t, int32_t, void*, ColorSpace, int32_t*, uint32_t*,
+                                    const void*, DecodeFlags, void*);
+
+Dispatched DispatchInto32(DispatchFn fn, const std::vector<uint8_t>& frame, uint32_t phase, uint32_t bitOffset, int32_t w,
+               int32_t h, DecodeFlags flags = 0)
+{
+    // The plain dispatchers read up to the worst-case bound: the caller makes that much readable.
+    std::vector<uint8_t> storage(frame.size() + 4096);
+    uint8_t* src = storage.data() + ((4 - (reinterpret_cast<uintptr_t>(storage.data()) & 3)) & 3) + phase;
+    std::memcpy(src, frame.data(), frame.size());
+    alignas(16) static uint8_t line[4096];
+    Dispatched d{0, 0, bitOffset, std::vector<uint8_t>(size_t(4 * w * h))};
+    d.status = fn(0x20, w, h, 4 * w, d.image.data(), kColorSpaceRec601, &d.wordIndex, &d.bitOffset, src, flags, line);
+    return d;
+}
+
+TEST(Dispatchers, SourceAlignmentKeepsTheReadPosition)
+{
+    const auto picture = testenc::MakeSyntheticPicture(9, 3, 7);
+    struct Case {
+        uint32_t phase, bitOffset;
+        int32_t expectWordShift;  // the routine's src relative to the frame's word base
+    } cases[] = {{0, 0, 0}, {2, 0, 0}, {3, 8, 0}, {3, 16, 1}, {1, 0, 0}, {0, 37, 0}};
+    const Dispatched reference = DispatchInto32(NacreDecodeFrame, testenc::EncodeFrame(FourBytes(" RGB"), picture,
+                                                                             testenc::MixedRows(3, 1)).bytes,
+                                     0, 0, 9, 3);
+    ASSERT_EQ(reference.status, kDecodeOK);
+    for (const Case& c : cases) {
+        testenc::EncodeOptions o;
+        o.startBit = c.bitOffset;
+        const auto frame = testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::MixedRows(3, 1), o);
+        for (DispatchFn fn : {DispatchFn(NacreDecodeFrame), DispatchFn(NacreDecodeRGB8bfFrame)}) {
+            const Dispatched d = DispatchInto32(fn, frame.bytes, c.phase, c.bitOffset, 9, 3);
+            EXPECT_EQ(d.status, kDecodeOK);
+            EXPECT_EQ(d.image, reference.image);
+            // Bits from the routine's aligned src to the next unread bit.
+            const uint64_t bits = 8 * uint64_t(c.phase) + 32 * uint64_t(frame.EndWordIndex()) + frame.EndBitOffset() -
+                                  32 * uint64_t(c.expectWordShift);
+            EXPECT_EQ(uint64_t(d.wordIndex) * 32 + d.bitOffset, bits) << c.phase << " " << c.bitOffset;
+            EXPECT_LT(d.bitOffset, 32u);
+        }
+    }
+}
+
+TEST(Dispatchers, SignatureVariantsAndRefusals)
+{
+    const auto picture = testenc::MakeSyntheticPicture(4, 2, 3);
+    struct Case {
+        testenc::SignatureWord0 word0;
+        testenc::SignatureByte8 byte8;
+    } variants[] = {{testenc::SignatureWord0::Nacr, testenc::SignatureByte8::FF},
+                    {testenc::SignatureWord0::Zaro, testenc::SignatureByte8::FF},
+                    {testenc::SignatureWord0::Nacr, testenc::SignatureByte8::AD},
+                    {testenc::SignatureWord0::Zaro, testenc::SignatureByte8::AD}};
+    for (const Case& v : variants) {
+        testenc::EncodeOptions o;
+        o.word0 = v.word0;
+        o.byte8 = v.byte8;
+        const auto rgb = testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::RowKind::Coded, o).bytes;
+        EXPECT_EQ(DispatchInto32(NacreDecodeFrame, rgb, 0, 0, 4, 2).status, kDecodeOK);
+        EXPECT_EQ(DispatchInto32(NacreDecodeRGB8bfFrame, rgb, 0, 0, 4, 2).status, kDecodeOK);
+        // Another byte order of the same code decodes the same.
+        o.headerCode = FourBytes("BGR3");
+        EXPECT_EQ(DispatchInto32(NacreDecodeRGB8bfFrame, testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::RowKind::Coded,
+                                                                  o).bytes, 0, 0, 4, 2).image,
+                  DispatchInto32(NacreDecodeRGB8bfFrame, rgb, 0, 0, 4, 2).image);
+        // The 10-bit dispatchers take "Nacr" with FF only; refused with wordIndex raised for their own source.
+        std::vector<uint8_t> rgbx = rgb;
+        const uint32_t code = FourBytes("RGBX");
+        std::memcpy(rgbx.data() + 16, &code, 4);
+        const Dispatched d = DispatchInto32(NacreDecodeRGB10bfFrame, rgbx, 0, 0, 4, 2);
+        const bool plain = v.word0 == testenc::SignatureWord0::Nacr && v.byte8 == testenc::SignatureByte8::FF;
+        if (!plain) {
+            EXPECT_EQ(d.status, kDecodeErrBadFrame);
+            EXPECT_EQ(d.wordIndex, 5);
+        }
+    }
+    const auto frame = testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::RowKind::Coded).bytes;
+    // Another family's source: refused by a component dispatcher without raising wordIndex.
+    Dispatched d = DispatchInto32(NacreDecodeRGB10bfFrame, frame, 0, 0, 4, 2);
+    EXPECT_EQ(d.status, kDecodeErrBadFrame);
+    EXPECT_EQ(d.wordIndex, 0);
+    // One wrong byte anywhere in the signature is refused everywhere, nothing written.
+    for (size_t i : {size_t(1), size_t(5), size_t(8), size_t(9), size_t(15)}) {
+        std::vector<uint8_t> bad = frame;
+        bad[i] ^= 0x20;
+        for (DispatchFn fn : {DispatchFn(NacreDecodeFrame), DispatchFn(NacreDecodeRGB8bfFrame)}) {
+            d = DispatchInto32(fn, bad, 0, 0, 4, 2);
+            EXPECT_EQ(d.status, kDecodeErrBadFrame) << i;
+            EXPECT_EQ(d.image, std::vector<uint8_t>(32, 0));
+        }
+    }
+}
+
+TEST(Dispatchers, NullPositionPointersAndShortOrTruncatedFrames)
+{
+    const auto picture = testenc::MakeNoisePicture(6, 5, 9);
+    const auto frame = testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::RowKind::Raw).bytes;
+    std::vector<uint8_t> image(6 * 5 * 4);
+    alignas(16) uint8_t line[256];
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    EXPECT_EQ(NacreDecodeFrame(0x20, 6, 5, 24, image.data(), 0, nullptr, &bitOffset, frame.data(), 0, line),
+              kDecodeErrNullWordIndex);
+    EXPECT_EQ(NacreDecodeFrame(0x20, 6, 5, 24, image.data(), 0, &wordIndex, nullptr, frame.data(), 0, line),
+              kDecodeErrNullBitOffset);
+    for (size_t length : {size_t(0), size_t(19)}) {
+        wordIndex = 0, bitOffset = 0;
+        EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, 0x20, 6, 5, 24, image.data(), 0, &wordIndex,
+                                             &bitOffset, frame.data(), 0, line, length),
+                  kDecodeErrBadFrame);
+    }
+    // Every cut of the frame: its own allocation, so a read past the cut is an ASan fault.
+    for (size_t length = 20; length < frame.size(); length += 3) {
+        std::vector<uint8_t> cut(frame.begin(), frame.begin() + ptrdiff_t(length));
+        cut.shrink_to_fit();
+        wordIndex = 0, bitOffset = 0;
+        const DecodeStatus s = NacreDecodeFrameWithLength(kNacreDispatchRGB8bf, 0x20, 6, 5, 24, image.data(), 0,
+                                                          &wordIndex, &bitOffset, cut.data(), 0, line, cut.size());
+        EXPECT_EQ(s, kDecodeErrSourceRange) << length;
+    }
+    wordIndex = 0, bitOffset = 0;
+    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchRGB8bf, 0x20, 6, 5, 24, image.data(), 0, &wordIndex,
+                                         &bitOffset, frame.data(), 0, line, frame.size()),
+              kDecodeOK);
+}
+
+}  // namespace
+}  // namespace nacre::test

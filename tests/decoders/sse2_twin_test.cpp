@@ -1,0 +1,81 @@
+// Every SSE2 routine against its scalar twin, generated from the routine tables: random
+// frames of the twin's source (raw, coded and mixed rows, frames that end in the
+// source-range status), widths around the block sizes, every destination phase, both row
+// directions, rows whose length is and is not a multiple of 16. Destination bytes, guard
+// bytes and the stored read position must be equal; statuses equal but for the SSE2
+// routines' own (their validator's alignment warnings, 5 for 2).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "decode_harness.h"
+#include "support/test_encoder.h"
+
+namespace nacre::test {
+namespace {
+
+const RoutineRow& ScalarTwin(const RoutineRow& sse)
+{
+    std::string name = sse.name;
+    return RoutineNamed(name.substr(0, name.size() - 3).c_str());
+}
+
+bool StatusesAgree(DecodeStatus scalar, DecodeStatus sse)
+{
+    if (scalar == sse) return true;
+    if (scalar == kDecodeErrDestRange && sse == kDecodeErrDestRangeSSE) return true;
+    const bool sseWarning = sse == kDecodeWarnDestAlign || sse == kDecodeWarnRowBytesAlign;
+    return sseWarning && (scalar == kDecodeOK || scalar >= kDecodeWarnDestAlign);
+}
+
+std::vector<const RoutineRow*> SseRoutines()
+{
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows)
+        if (r.sse) rows.push_back(&r);
+    return rows;
+}
+
+class Sse2Twin : public ::testing::TestWithParam<const RoutineRow*> {};
+
+TEST_P(Sse2Twin, EqualsScalarTwin)
+{
+    const RoutineRow& sse = *GetParam();
+    const RoutineRow& scalar = ScalarTwin(sse);
+    const SourceInfo& source = Info(sse.source);
+    testenc::TestRandom random(std::hash<std::string>{}(sse.name));
+    for (int32_t width = 1; width <= 200; width += (width < 40 ? 1 : 7)) {
+        const int32_t height = 1 + int32_t(random.Below(4));
+        const bool noisy = random.Below(8) == 0;  // coded noise runs past the worst-case bound
+        const auto picture = noisy ? testenc::MakeNoisePicture(width, height, random.Below(1000), source.bitDepth)
+                                   : testenc::MakeSyntheticPicture(width, height, random.Below(1000), source.bitDepth);
+        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
+        const size_t realRow = size_t(RealRowBytes(sse.dst, width));
+        for (uint32_t phase : {0u, 4u, 8u, 12u})
+            for (bool bottomUp : {false, true})
+                for (bool wholeBlocks : {true, false}) {
+                    DecodeOptions o;
+                    o.dstPhase = phase;
+                    o.bottomUp = bottomUp;
+                    o.rowPadding = int32_t(wholeBlocks ? (16 - realRow % 16) % 16 : 4);
+                    o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
+                    o.colorSpace = ColorSpace(random.Below(4));
+                    const auto a = Decode(scalar, width, height, frame.bytes, o);
+                    const auto b = Decode(sse, width, height, frame.bytes, o);
+                    SCOPED_TRACE(std::string(sse.name) + " width " + std::to_string(width) + " phase " +
+                                 std::to_string(phase) + (bottomUp ? " bottom-up" : "") +
+                                 (wholeBlocks ? "" : " short rows"));
+                    ASSERT_TRUE(StatusesAgree(a.status, b.status)) << a.status << " vs " << b.status;
+                    ASSERT_EQ(a.image, b.image);
+                    ASSERT_TRUE(b.guardsIntact);
+                    ASSERT_EQ(a.wordIndex, b.wordIndex);
+                    ASSERT_EQ(a.bitOffset, b.bitOffset);
+                }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSse2Routines, Sse2Twin, ::testing::ValuesIn(SseRoutines()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+}  // namespace
+}  // namespace nacre::test
