@@ -20,11 +20,27 @@ constexpr int32_t kWidth = 1920, kHeight = 1080;
 
 // Routines measured; lines naming routines that have not landed are skipped.
 const char* const kRoutines[] = {
-    "NacreRGB8bfpTo_RGBDecode",  "NacreRGB8bfpTo_RGBDecodeSSE", "NacreRGB8bfpToBGR_Decode",
-    "NacreRGB8bfpToRGBDecode",   "NacreRGB8bfpTob64_Decode",    "NacreRGB8bfpTo2vuyDecode",
-    "NacreRGB8bfpTov210Decode",  "NacreRGBA8bfpToARGBDecode",   "NacreRGBA8bfpToARGBDecodeSSE",
-    "NacreRGBA8bfpToBGRADecode", "NacreRGBA8bfpToRGBDecode",    "NacreRGBA8bfpTob64aDecode",
-    "NacreRGBA8bfpTo2vuyDecode", "NacreRGBA8bfpTov210Decode",
+    // RGB 8-bit progressive
+    "NacreRGB8bfpTo_RGBDecode", "NacreRGB8bfpTo_RGBDecodeSSE", "NacreRGB8bfpToBGR_Decode", "NacreRGB8bfpToRGBDecode",
+    "NacreRGB8bfpTob64_Decode", "NacreRGB8bfpTo2vuyDecode", "NacreRGB8bfpTov210Decode",
+    "NacreRGBA8bfpToARGBDecode", "NacreRGBA8bfpToARGBDecodeSSE", "NacreRGBA8bfpToBGRADecode",
+    "NacreRGBA8bfpToRGBDecode", "NacreRGBA8bfpTob64aDecode", "NacreRGBA8bfpTo2vuyDecode",
+    "NacreRGBA8bfpTov210Decode",
+    // RGB 8-bit interlaced
+    "NacreRGB8bfiTo_RGBDecode", "NacreRGB8bfiTo_RGBDecodeSSE", "NacreRGB8bfiTo2vuyDecode", "NacreRGB8bfiTov210Decode",
+    "NacreRGBA8bfiToARGBDecode", "NacreRGBA8bfiToARGBDecodeSSE", "NacreRGBA8bfiTo2vuyDecode",
+    "NacreRGBA8bfiTov210Decode",
+    // RGB 10-bit progressive
+    "NacreRGB10bfpTo_RGBDecode", "NacreRGB10bfpTo_RGBDecodeSSE", "NacreRGB10bfpToF210Decode",
+    "NacreRGB10bfpToF210DecodeSSE", "NacreRGB10bfpTob64_Decode", "NacreRGB10bfpTob64_DecodeSSE",
+    "NacreRGB10bfpTo2vuyDecode", "NacreRGBA10bfpToARGBDecode", "NacreRGBA10bfpToARGBDecodeSSE",
+    "NacreRGBA10bfpToF210Decode", "NacreRGBA10bfpToF210DecodeSSE", "NacreRGBA10bfpTob64aDecode",
+    "NacreRGBA10bfpTob64aDecodeSSE", "NacreRGBA10bfpTo2vuyDecode",
+    // Y'CbCr 8-bit 4:2:2 progressive
+    "NacreYCbCr8bv422pTo2vuyDecode", "NacreYCbCr8bv422pTo2vuyDecodeSSE", "NacreYCbCr8bv422pTov210Decode",
+    "NacreYCbCr8bv422pTo_RGBDecode", "NacreYCbCr8bv422pTob64_Decode", "NacreYCbCrA8bv4224pTo2vuyDecode",
+    "NacreYCbCrA8bv4224pTo2vuyDecodeSSE", "NacreYCbCrA8bv4224pTov210Decode", "NacreYCbCrA8bv4224pToARGBDecode",
+    "NacreYCbCrA8bv4224pTob64aDecode",
 };
 
 const std::vector<uint8_t>& FrameOf(Source source)

@@ -106,13 +106,20 @@ using nacre::component::kSelectorTable;
 
 #define NACRE_EXPORT extern "C" __attribute__((visibility("default")))
 
-NACRE_EXPORT int DllMain(void*, uint32_t, void*) { return 1; }
+// The library does nothing when it is loaded or unloaded.
+NACRE_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
-NACRE_EXPORT ComponentResult Qd_(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr0>, p, s); }
-NACRE_EXPORT ComponentResult Qd0(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr7>, p, s); }
-NACRE_EXPORT ComponentResult Qd1(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr1>, p, s); }
-NACRE_EXPORT ComponentResult Qd2(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr5>, p, s); }
-NACRE_EXPORT ComponentResult Qd3(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr2>, p, s); }
-NACRE_EXPORT ComponentResult Qd4(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr6>, p, s); }
-NACRE_EXPORT ComponentResult Qd5(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr3>, p, s); }
-NACRE_EXPORT ComponentResult Qd6(ComponentParameters* p, Handle s) { return Dispatch(kSelectorTable<nacre::component::kNcr4>, p, s); }
+// The entry points, one per component, by the names of their 'dlle' resources.
+#define NACRE_ENTRY_POINT(name, kind)                                        \
+    NACRE_EXPORT ComponentResult name(ComponentParameters* params, Handle storage) \
+    {                                                                        \
+        return Dispatch(kSelectorTable<nacre::component::kind>, params, storage); \
+    }
+NACRE_ENTRY_POINT(Qd_, kNcr0)
+NACRE_ENTRY_POINT(Qd0, kNcr7)
+NACRE_ENTRY_POINT(Qd1, kNcr1)
+NACRE_ENTRY_POINT(Qd2, kNcr5)
+NACRE_ENTRY_POINT(Qd3, kNcr2)
+NACRE_ENTRY_POINT(Qd4, kNcr6)
+NACRE_ENTRY_POINT(Qd5, kNcr3)
+NACRE_ENTRY_POINT(Qd6, kNcr4)

@@ -15,6 +15,11 @@ namespace nacre::component {
 
 constexpr OSType Q(const char (&s)[5]) { return NACRE_FOUR_CC(s[0], s[1], s[2], s[3]); }
 
+// Records whose layout is QuickTime's: a 'cdci' resource is copied into a CodecInfo
+// as it comes, and a pixel-format record is 100 bytes.
+static_assert(sizeof(CodecInfo) == 72);
+static_assert(sizeof(ICMPixelFormatInfo) == 100);
+
 inline constexpr uint32_t kComponentVersion = 0x00000280;
 inline constexpr OSType kManufacturer = Q("FnLk");
 inline constexpr uint32_t kQuickTime6 = 0x06000000;

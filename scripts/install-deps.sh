@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
   wine wine64 xvfb
+  libfreetype-dev fonts-liberation
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+// The reader and the code lookups sit in every pixel loop; large routine files must not
+// leave them out of line.
+#define NACRE_ALWAYS_INLINE inline __attribute__((always_inline))
+
 namespace nacre {
 
 inline uint64_t LoadBE64(const uint8_t* p)
@@ -31,7 +35,7 @@ public:
     }
 
     // At least 56 valid bits in the buffer afterwards.
-    inline void Refill()
+    NACRE_ALWAYS_INLINE void Refill()
     {
         if (pos_ + 8 <= length_) [[likely]] {
             buffer_ |= LoadBE64(base_ + pos_) >> count_;
@@ -43,14 +47,14 @@ public:
     }
 
     // The top n bits (1 to 32) without consuming them; n bits must be valid.
-    inline uint32_t Peek(unsigned n) const { return uint32_t(buffer_ >> (64 - n)); }
-    inline uint64_t Bits() const { return buffer_; }
-    inline void Consume(unsigned n)
+    NACRE_ALWAYS_INLINE uint32_t Peek(unsigned n) const { return uint32_t(buffer_ >> (64 - n)); }
+    NACRE_ALWAYS_INLINE uint64_t Bits() const { return buffer_; }
+    NACRE_ALWAYS_INLINE void Consume(unsigned n)
     {
         buffer_ <<= n;
         count_ -= n;
     }
-    inline uint32_t Read(unsigned n)
+    NACRE_ALWAYS_INLINE uint32_t Read(unsigned n)
     {
         const uint32_t v = Peek(n);
         Consume(n);

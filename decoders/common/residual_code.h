@@ -147,42 +147,8 @@ struct ResidualCode {
     }
     static constexpr ResidualCodeTable<kSymbols, kBlocks> kTable = Build();
 
-    // Two consecutive codewords of this code resolved by one lookup where both lie within
-    // the top 12 bits: bits 0-9 the first symbol, 10-19 the second, 20-24 the first length,
-    // 25-29 both lengths together (0 where the second does not fit).
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> BuildPairs()
-    {
-        std::array<uint32_t, size_t(1) << kFastBits> pairs{};
-        for (uint32_t w = 0; w < pairs.size(); ++w) {
-            const uint32_t first = kTable.fast[w];
-            const uint32_t len1 = first >> 10;
-            if (len1 == 0) continue;
-            uint32_t entry = (first & 1023) | len1 << 20;
-            const uint32_t second = kTable.fast[(w << len1) & ((1u << kFastBits) - 1)];
-            const uint32_t len2 = second >> 10;
-            if (len2 != 0 && len1 + len2 <= kFastBits) entry |= (second & 1023) << 10 | (len1 + len2) << 25;
-            pairs[w] = entry;
-        }
-        return pairs;
-    }
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> kPairs = BuildPairs();
-
-    // Resolves two consecutive codewords (32 valid bits needed) and consumes them.
-    static inline void DecodeTwo(BitReader& reader, uint32_t& first, uint32_t& second)
-    {
-        const uint32_t e = kPairs[reader.Bits() >> (64 - kFastBits)];
-        if (e >> 25) [[likely]] {
-            first = e & 1023;
-            second = (e >> 10) & 1023;
-            reader.Consume(e >> 25);
-            return;
-        }
-        first = Decode(reader);
-        second = Decode(reader);
-    }
-
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
-    static inline uint32_t Decode(BitReader& reader)
+    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
     {
         const uint64_t bits = reader.Bits();
         uint32_t e = kTable.fast[bits >> (64 - kFastBits)];
@@ -205,5 +171,55 @@ constexpr bool CodewordIs(const std::array<uint8_t, N>& lengths, size_t symbol, 
         if (((code[symbol] >> (len - 1 - i)) & 1) != unsigned(bits[i] - '0')) return false;
     return true;
 }
+
+
+// A run of consecutive codewords, one of each code in order (d1, d2, d3 of a pixel, say),
+// resolved by one lookup on the top 12 bits wherever all of them lie within those bits,
+// which is where most samples of a smooth picture fall; this shortens the serial chain of
+// lookups. Entry: the symbols at 8 bits each (10 where a code has more than 256 symbols)
+// from bit 0, the run's total length from bit 27; 0 where they do not all fit.
+template <class... Codes>
+struct ResidualRun {
+    static constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
+    static constexpr unsigned kLengthShift = 27;
+    static_assert(sizeof...(Codes) >= 2 && sizeof...(Codes) * kSymbolBits <= kLengthShift);
+
+    static constexpr std::array<uint32_t, size_t(1) << kFastBits> Build()
+    {
+        constexpr uint32_t kMask = (1u << kFastBits) - 1;
+        const std::array<uint16_t, size_t(1) << kFastBits>* fast[] = {&Codes::kTable.fast...};
+        std::array<uint32_t, size_t(1) << kFastBits> run{};
+        for (uint32_t w = 0; w <= kMask; ++w) {
+            uint32_t used = 0, entry = 0;
+            bool fits = true;
+            for (size_t i = 0; i < sizeof...(Codes) && fits; ++i) {
+                const uint32_t e = (*fast[i])[(w << used) & kMask];
+                const uint32_t len = e >> 10;
+                fits = len != 0 && used + len <= kFastBits;
+                entry |= (e & 1023) << (kSymbolBits * i);
+                used += len;
+            }
+            run[w] = fits ? entry | used << kLengthShift : 0;
+        }
+        return run;
+    }
+    static constexpr std::array<uint32_t, size_t(1) << kFastBits> kTable = Build();
+
+    // Resolves the run's codewords into `out...` and consumes them (12 valid bits needed;
+    // a run that does not fit is resolved one codeword at a time, refilling before each).
+    template <class... Out>
+    NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, Out&... out)
+    {
+        static_assert(sizeof...(Out) == sizeof...(Codes));
+        const uint32_t e = kTable[reader.Bits() >> (64 - kFastBits)];
+        if (e) [[likely]] {
+            unsigned shift = 0;
+            ((out = (e >> shift) & ((1u << kSymbolBits) - 1), shift += kSymbolBits), ...);
+            reader.Consume(e >> kLengthShift);
+            return;
+        }
+        ((reader.Refill(), out = Codes::Decode(reader)), ...);
+    }
+};
 
 }  // namespace nacre

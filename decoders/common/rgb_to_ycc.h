@@ -10,18 +10,27 @@
 //   Cb = ((B' − Yo)·112·2^(P−8) + Db·128·2^(P−8) + Db / 2) / Db, Db = S − Kb
 //   Cr = ((R' − Yo)·112·2^(P−8) + Dr·128·2^(P−8) + Dr / 2) / Dr, Dr = S − Kr
 //   Y' = Yo + 16·2^(P−8)
-// All in 32-bit signed integers. B' − Yo is never below −Db (nor R' − Yo below −Dr), so
-// every numerator is positive and truncating division is the floor. The results stay
-// inside the video ranges for every input; nothing is clamped.
+// All values fit 32 bits. B' − Yo is never below −Db (nor R' − Yo below −Dr), so every
+// numerator is positive and truncating division is the floor. The results stay inside
+// the video ranges for every input; nothing is clamped.
+//
+// Every division above is carried out as an exact multiply-and-shift (ExactDivision):
+// the divisors 255, 1023, 85 and 341 are constants, and Db and Dr are fixed for a call,
+// so their multipliers come from a table of the three matrices, picked once when the
+// conversion is constructed. A pixel costs multiplications, additions and shifts only.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "core/nacre_decoder.h"
 
 namespace nacre {
 
 enum class LumaMatrix : uint8_t { kRec601, kRec709, kSmpte240M };
+inline constexpr LumaMatrix kLumaMatrices[] = {LumaMatrix::kRec601, LumaMatrix::kRec709, LumaMatrix::kSmpte240M};
 
 // colorSpace is compared as a whole 32-bit value: 1 and 2 pick Rec. 709 and SMPTE 240M,
 // every other value (0, 3, 4, 0x101, -1, ...) Rec. 601.
@@ -59,6 +68,52 @@ static_assert(WeightsAt(LumaMatrix::kRec709, 3504) == LumaWeights{744, 2508, 252
 static_assert(WeightsAt(LumaMatrix::kSmpte240M, 3504) == LumaWeights{742, 2458, 304});
 static_assert(WeightsAt(LumaMatrix::kRec601, 3504) == LumaWeights{1047, 2058, 399});
 
+// Division of a numerator 0..maxNumerator by a divisor d as (n·mul) >> shift, with
+// mul = ceil(2^shift / d). Why it is exact: with e = mul·d − 2^shift (0 <= e < d) and
+// n = q·d + r (0 <= r <= d − 1), n·mul / 2^shift = q + (r + n·e / 2^shift) / d, whose
+// floor is q as long as n·e < 2^shift. ExactDivisionBy picks the smallest shift from 32 up
+// for which that holds over the whole numerator range and mul fits 32 bits; the shift of
+// at least 32 makes the quotient the high word of one 32 x 32-bit multiplication.
+struct ExactDivision {
+    uint32_t mul;
+    int shift;
+
+    constexpr uint32_t operator()(uint32_t n) const { return uint32_t((uint64_t(n) * mul) >> shift); }
+};
+
+constexpr uint64_t MultiplierFor(uint32_t divisor, int shift)
+{
+    return ((uint64_t(1) << shift) + divisor - 1) / divisor;
+}
+
+constexpr bool DivisionIsExact(uint32_t divisor, uint32_t maxNumerator, int shift)
+{
+    const uint64_t mul = MultiplierFor(divisor, shift);
+    return mul <= UINT32_MAX && uint64_t(maxNumerator) * (mul * divisor - (uint64_t(1) << shift)) < uint64_t(1) << shift;
+}
+
+// The smallest shift that divides exactly by every one of the divisors; a shift shared by
+// several divisors keeps a call-dependent division down to a call-dependent multiplier.
+constexpr int ExactShift(std::initializer_list<uint32_t> divisors, uint32_t maxNumerator)
+{
+    for (int shift = 32; shift < 64; ++shift) {
+        bool exact = true;
+        for (uint32_t d : divisors) exact = exact && DivisionIsExact(d, maxNumerator, shift);
+        if (exact) return shift;
+    }
+    throw "no exact multiply-and-shift";  // not a constant expression: the build stops
+}
+
+constexpr ExactDivision ExactDivisionBy(uint32_t divisor, int shift)
+{
+    return {uint32_t(MultiplierFor(divisor, shift)), shift};
+}
+
+constexpr ExactDivision ExactDivisionBy(uint32_t divisor, uint32_t maxNumerator)
+{
+    return ExactDivisionBy(divisor, ExactShift({divisor}, maxNumerator));
+}
+
 // One converted pixel: yo is luma without its black level (Y' − black).
 struct YccSample {
     uint32_t yo, y, cb, cr;
@@ -79,34 +134,93 @@ public:
     static constexpr int32_t kCentre = 128 << kUp;
     static constexpr int32_t kBlack = 16 << kUp;
 
-    explicit RgbToYcc(ColorSpace colorSpace)
-        : w_(WeightsAt(MatrixOf(colorSpace), kScale)),
-          db_(kScale - w_.kb),
-          dr_(kScale - w_.kr),
-          cbOffset_(db_ * kCentre + (db_ >> 1)),
-          crOffset_(dr_ * kCentre + (dr_ >> 1))
+    // Largest numerators: Yo's at white (the weights sum to S); X' − Yo is at most S and
+    // D at most S for the chroma; the video alpha's at full alpha.
+    static constexpr uint32_t kLumaNumeratorMax = uint32_t(kScale * kMax + kMax / 2);
+    static constexpr uint32_t kRescaleNumeratorMax = uint32_t(kMax * kRescale + kThird / 2);
+    static constexpr uint32_t kChromaNumeratorMax = uint32_t(kScale * (kGain + kCentre) + kScale / 2);
+    static constexpr uint32_t kAlphaNumeratorMax = uint32_t(kMax * kScale + kMax / 2 - 1);
+
+    static constexpr ExactDivision kLumaDivision = ExactDivisionBy(uint32_t(kMax), kLumaNumeratorMax);
+    static constexpr ExactDivision kRescaleDivision = ExactDivisionBy(uint32_t(kThird), kRescaleNumeratorMax);
+    static constexpr ExactDivision kAlphaDivision = ExactDivisionBy(uint32_t(kMax), kAlphaNumeratorMax);
+
+    // One chroma channel of one matrix: ((X' − Yo)·gain + D·centre + D / 2) / D. X' − Yo
+    // lies in −D..S, so the numerator lies in 16·2^(P−8)·D..kChromaNumeratorMax; computed
+    // modulo 2^32 from the unsigned difference it is that value.
+    struct Chroma {
+        uint32_t divisor;  // D, for the record: the pixel path multiplies
+        uint32_t offset;   // D·centre + D / 2
+        ExactDivision divide;
+
+        constexpr uint32_t operator()(uint32_t difference) const
+        {
+            return divide(difference * uint32_t(kGain) + offset);
+        }
+    };
+
+    // Everything a call's colorSpace decides: the luma weights and the two chroma channels.
+    struct Coefficients {
+        uint32_t kr, kg, kb;
+        Chroma cb, cr;
+    };
+
+    static constexpr Coefficients CoefficientsOf(LumaMatrix m)
     {
+        const LumaWeights w = WeightsAt(m, kScale);
+        return {uint32_t(w.kr), uint32_t(w.kg), uint32_t(w.kb), ChromaOf(uint32_t(kScale - w.kb)),
+                ChromaOf(uint32_t(kScale - w.kr))};
     }
+
+    explicit RgbToYcc(ColorSpace colorSpace) : k_(Pick(MatrixOf(colorSpace))) {}
 
     inline YccSample operator()(uint32_t r, uint32_t g, uint32_t b) const
     {
-        const int32_t R = int32_t(r), G = int32_t(g), B = int32_t(b);
-        const int32_t yo = (w_.kr * R + w_.kg * G + w_.kb * B + kMax / 2) / kMax;
-        const int32_t rs = (R * kRescale + kThird / 2) / kThird;
-        const int32_t bs = (B * kRescale + kThird / 2) / kThird;
-        const int32_t cb = ((bs - yo) * kGain + cbOffset_) / db_;
-        const int32_t cr = ((rs - yo) * kGain + crOffset_) / dr_;
-        return {uint32_t(yo), uint32_t(yo + kBlack), uint32_t(cb), uint32_t(cr)};
+        const uint32_t yo = kLumaDivision(k_.kr * r + k_.kg * g + k_.kb * b + uint32_t(kMax / 2));
+        const uint32_t rs = kRescaleDivision(r * uint32_t(kRescale) + uint32_t(kThird / 2));
+        const uint32_t bs = kRescaleDivision(b * uint32_t(kRescale) + uint32_t(kThird / 2));
+        return {yo, yo + uint32_t(kBlack), k_.cb(bs - yo), k_.cr(rs - yo)};
     }
 
     // An alpha sample at video levels on the luma scale: (A·S + M / 2 − 1) / M + black,
     // transparent at black, opaque at white.
-    static inline uint32_t VideoAlpha(uint32_t a) { return (a * kScale + kMax / 2 - 1) / kMax + kBlack; }
+    static inline uint32_t VideoAlpha(uint32_t a)
+    {
+        return kAlphaDivision(a * uint32_t(kScale) + uint32_t(kMax / 2 - 1)) + uint32_t(kBlack);
+    }
 
 private:
-    LumaWeights w_;
-    int32_t db_, dr_;
-    int32_t cbOffset_, crOffset_;
+    // The chroma divisors of all three matrices share one shift, so only the multiplier
+    // depends on the call.
+    static constexpr int ChromaShift()
+    {
+        auto d = [](LumaMatrix m, bool blue) {
+            const LumaWeights w = WeightsAt(m, kScale);
+            return uint32_t(kScale - (blue ? w.kb : w.kr));
+        };
+        return ExactShift({d(LumaMatrix::kRec601, true), d(LumaMatrix::kRec601, false),
+                           d(LumaMatrix::kRec709, true), d(LumaMatrix::kRec709, false),
+                           d(LumaMatrix::kSmpte240M, true), d(LumaMatrix::kSmpte240M, false)},
+                          kChromaNumeratorMax);
+    }
+
+    static constexpr Chroma ChromaOf(uint32_t d)
+    {
+        return {d, d * uint32_t(kCentre) + d / 2, ExactDivisionBy(d, ChromaShift())};
+    }
+
+    // The three matrices' coefficients are worked out while compiling; a call picks one.
+    static Coefficients Pick(LumaMatrix m)
+    {
+        static constexpr std::array<Coefficients, 3> kTable{CoefficientsOf(LumaMatrix::kRec601),
+                                                             CoefficientsOf(LumaMatrix::kRec709),
+                                                             CoefficientsOf(LumaMatrix::kSmpte240M)};
+        static_assert(size_t(LumaMatrix::kRec601) == 0 && size_t(LumaMatrix::kRec709) == 1 &&
+                      size_t(LumaMatrix::kSmpte240M) == 2);
+        return kTable[size_t(m)];
+    }
+
+    Coefficients k_;
 };
 
 }  // namespace nacre

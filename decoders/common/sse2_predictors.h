@@ -1,8 +1,8 @@
-// The predictors in 16-bit lanes, for the SSE2 routines: each lane holds one sample
+// The gradient predictor in 16-bit lanes, for the SSE2 routines: each lane holds one sample
 // zero-extended, and `mask` keeps the sample's bits (0x00FF or 0x03FF in every lane).
 // Sums and differences wrap modulo 2^16 and are shifted logically: a negative value v
-// becomes v + 65536, whose shift adds a multiple of 2^14 (by 2) or 2^15 (by 1), both
-// multiples of 1024, so the masked low bits equal those of the floor division.
+// becomes v + 65536, whose shift by 2 adds 2^14, a multiple of 1024, so the masked low
+// bits equal those of the floor division.
 #pragma once
 
 #include <emmintrin.h>
@@ -19,14 +19,6 @@ NACRE_SSE2 inline __m128i GradientLanes(__m128i left, __m128i above, __m128i abo
     t = _mm_add_epi16(t, _mm_add_epi16(t, t));
     t = _mm_sub_epi16(t, _mm_add_epi16(aboveLeft, aboveLeft));
     return _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(t, 2), residual), mask);
-}
-
-// above + floor((left − aboveLeft) / 2) + residual, masked.
-NACRE_SSE2 inline __m128i HalfGradientLanes(__m128i left, __m128i above, __m128i aboveLeft, __m128i residual,
-                                            __m128i mask)
-{
-    const __m128i half = _mm_srli_epi16(_mm_sub_epi16(left, aboveLeft), 1);
-    return _mm_and_si128(_mm_add_epi16(_mm_add_epi16(above, half), residual), mask);
 }
 
 }  // namespace nacre

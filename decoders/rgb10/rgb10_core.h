@@ -19,6 +19,7 @@
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
+#include "decoders/common/residual_code.h"
 #include "decoders/common/routine_frame.h"
 
 namespace nacre::rgb10 {
@@ -58,7 +59,7 @@ struct Rgb10Syntax {
         d.r = Codes::Primary::Decode(reader);
         if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
         uint32_t d2, d3;
-        Codes::Secondary::DecodeTwo(reader, d2, d3);
+        ResidualRun<typename Codes::Secondary, typename Codes::Secondary>::Decode(reader, d2, d3);
         d.g = d.r + d2;
         d.b = d.g + d3;
         return d;

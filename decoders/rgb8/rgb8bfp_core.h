@@ -51,9 +51,7 @@ inline Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
     Rgb8Residuals d{};
     reader.Refill();
     if constexpr (kAlpha) d.a = Secondary::Decode(reader);
-    d.r = Primary::Decode(reader);
-    if constexpr (kAlpha) reader.Refill();
-    Secondary::DecodeTwo(reader, d.g, d.b);
+    ResidualRun<Primary, Secondary, Secondary>::Decode(reader, d.r, d.g, d.b);
     return d;
 }
 

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "decoders/common/sse2.h"
-#include "decoders/common/sse2_predictors.h"
 #include "decoders/ycc422/ycbcr8bv422p_family.h"
 #include "decoders/ycc422/ycc422p_core.h"
 
@@ -61,20 +60,38 @@ NACRE_SSE2 inline __m128i Interleave(__m128i luma, __m128i chroma)
     else return _mm_or_si128(luma, _mm_slli_si128(chroma, 1));
 }
 
-// One step of a prediction chain whose samples are kLaneBytes wide (one luma lane, or the
-// two chroma lanes of a pair) and stand in the low lanes: the result joins `out` from the
-// top, becomes the left neighbour, the sample above becomes the above-left one, and the
-// next above and residual samples come down into the low lanes.
-template <int kLaneBytes, __m128i (*Predict)(__m128i, __m128i, __m128i, __m128i, __m128i)>
-NACRE_SSE2 inline void ChainStep(__m128i& left, __m128i& aboveLeft, __m128i& above, __m128i& residual, __m128i& out,
-                                 __m128i lowBytes)
+// The predictions split into what depends on the left neighbour (the serial chain, one
+// step a sample) and what does not (all lanes at once, off the chain). Sums wrap modulo
+// 2^16 and shift logically: a negative value v becomes v + 65536, whose shift adds a
+// multiple of 256, so the masked low byte is that of the floor division.
+//
+// Luma, gradient over the full-resolution sequence: floor((3·left + 3·above −
+// 2·aboveLeft) / 4) + residual = floor((3·left + terms) / 4) with terms = 3·above −
+// 2·aboveLeft + 4·residual, where a lane's aboveLeft is the lane below's above (lane 0:
+// the carried one, `aboveLeft0`, zero in the other lanes).
+NACRE_SSE2 inline __m128i LumaTerms(__m128i above, __m128i aboveLeft0, __m128i residual)
 {
-    const __m128i v = Predict(left, above, aboveLeft, residual, lowBytes);
-    out = _mm_or_si128(_mm_srli_si128(out, kLaneBytes), _mm_slli_si128(v, 16 - kLaneBytes));
-    left = v;
-    aboveLeft = above;
-    above = _mm_srli_si128(above, kLaneBytes);
-    residual = _mm_srli_si128(residual, kLaneBytes);
+    const __m128i aboveLeft = _mm_or_si128(_mm_slli_si128(above, 2), aboveLeft0);
+    const __m128i threeAbove = _mm_add_epi16(above, _mm_add_epi16(above, above));
+    return _mm_add_epi16(_mm_sub_epi16(threeAbove, _mm_add_epi16(aboveLeft, aboveLeft)), _mm_slli_epi16(residual, 2));
+}
+NACRE_SSE2 inline __m128i LumaStep(__m128i left, __m128i terms, __m128i lowBytes)
+{
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(left, left), _mm_add_epi16(left, terms));
+    return _mm_and_si128(_mm_srli_epi16(t, 2), lowBytes);
+}
+// Chroma, half-gradient over the pair sequence, both channels in two lanes:
+// floor((left − aboveLeft) / 2) + above + residual.
+NACRE_SSE2 inline __m128i ChromaStep(__m128i left, __m128i aboveLeft, __m128i aboveAndResidual, __m128i lowBytes)
+{
+    const __m128i half = _mm_srli_epi16(_mm_sub_epi16(left, aboveLeft), 1);
+    return _mm_and_si128(_mm_add_epi16(half, aboveAndResidual), lowBytes);
+}
+// The low kLaneBytes of `v` joined to `gathered` from the top.
+template <int kLaneBytes>
+NACRE_SSE2 inline __m128i Gather(__m128i gathered, __m128i v)
+{
+    return _mm_or_si128(_mm_srli_si128(gathered, kLaneBytes), _mm_slli_si128(v, 16 - kLaneBytes));
 }
 
 template <class Traits, Dst D>
@@ -137,12 +154,15 @@ private:
         for (; k < pairs_; ++k) ScalarPair(reader, row, k, left, aboveLeft);
     }
 
-    // The residuals of four pairs at their destination bytes.
+    // The residuals of four pairs at their destination bytes, resolved in stream order and
+    // gathered in registers (a 16-byte load of four fresh 4-byte stores would stall).
     NACRE_SSE2 inline __m128i BlockResiduals(BitReader& reader) const
     {
-        uint32_t words[4];
-        for (uint32_t& w : words) w = PackPair<D>(Stream::ReadResiduals(reader));
-        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(words));
+        const int w0 = int(PackPair<D>(Stream::ReadResiduals(reader)));
+        const int w1 = int(PackPair<D>(Stream::ReadResiduals(reader)));
+        const int w2 = int(PackPair<D>(Stream::ReadResiduals(reader)));
+        const int w3 = int(PackPair<D>(Stream::ReadResiduals(reader)));
+        return _mm_set_epi32(w3, w2, w1, w0);
     }
 
     // Blocks of four pairs from pair k on. The carried state (left and above-left luma in
@@ -156,8 +176,8 @@ private:
         const __m128i carried = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(PackPair<D>(leftPair))),
                                                    _mm_cvtsi32_si128(int(PackPair<D>(aboveLeftPair))));
         // Luma lanes 1 and 3 are the Y1 of the left and of the above-left pair, chroma lanes
-        // 0-1 and 2-3 their chroma. Only lane 0 (luma) and lanes 0-1 (chroma) of the chains
-        // are ever results; the other lanes never move into them.
+        // 0-1 and 2-3 their chroma. The carried above-left values stand alone in the low
+        // lanes (the others zero); of the left values only the low lanes are ever read.
         const __m128i carriedLuma = _mm_srli_si128(LumaLanes<D>(carried, lowBytes), 2);
         const __m128i carriedChroma = ChromaLanes<D>(carried, lowBytes);
         __m128i leftY = carriedLuma;
@@ -173,15 +193,25 @@ private:
             const bool more = k + 8 <= pairs_;
             if (more) residuals = BlockResiduals(reader);
 
-            __m128i aY = LumaLanes<D>(above, lowBytes), rY = LumaLanes<D>(current, lowBytes);
-            __m128i aC = ChromaLanes<D>(above, lowBytes), rC = ChromaLanes<D>(current, lowBytes);
+            const __m128i aY = LumaLanes<D>(above, lowBytes), aC = ChromaLanes<D>(above, lowBytes);
+            __m128i lumaTerms = LumaTerms(aY, aboveLeftY, LumaLanes<D>(current, lowBytes));
+            __m128i chromaAboveLeft = _mm_or_si128(_mm_slli_si128(aC, 4), aboveLeftC);
+            __m128i chromaTerms = _mm_add_epi16(aC, ChromaLanes<D>(current, lowBytes));
+            // Eight luma steps, and a chroma step (both channels) after each pair's second luma.
             __m128i luma = _mm_setzero_si128(), chroma = _mm_setzero_si128();
-            // Eight luma steps over the full-resolution sequence, a chroma step (both
-            // channels) after each pair's second luma.
             for (int i = 0; i < 8; ++i) {
-                ChainStep<2, GradientLanes>(leftY, aboveLeftY, aY, rY, luma, lowBytes);
-                if (i % 2 == 1) ChainStep<4, HalfGradientLanes>(leftC, aboveLeftC, aC, rC, chroma, lowBytes);
+                leftY = LumaStep(leftY, lumaTerms, lowBytes);
+                luma = Gather<2>(luma, leftY);
+                lumaTerms = _mm_srli_si128(lumaTerms, 2);
+                if (i % 2 == 1) {
+                    leftC = ChromaStep(leftC, chromaAboveLeft, chromaTerms, lowBytes);
+                    chroma = Gather<4>(chroma, leftC);
+                    chromaAboveLeft = _mm_srli_si128(chromaAboveLeft, 4);
+                    chromaTerms = _mm_srli_si128(chromaTerms, 4);
+                }
             }
+            aboveLeftY = _mm_srli_si128(aY, 14);
+            aboveLeftC = _mm_srli_si128(aC, 12);
             out = Interleave<D>(luma, chroma);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), out);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + 4 * size_t(k)), out);

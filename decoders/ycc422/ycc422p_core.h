@@ -21,6 +21,7 @@
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
+#include "decoders/common/residual_code.h"
 #include "decoders/common/routine_frame.h"
 #include "decoders/ycc422/ycc422_sizes.h"
 
@@ -34,8 +35,8 @@ inline uint32_t HalfGradientPredictor(uint32_t left, uint32_t above, uint32_t ab
     return above + ((left - aboveLeft) >> 1);
 }
 
-// One reconstructed pixel pair, as the writers receive it (a0 and a1 are 0 unless the
-// routine keeps alpha).
+// One reconstructed pixel pair, as the writers receive it (a0 and a1 mean something only
+// in routines that keep alpha; the others' writers never read them).
 struct Ycc422Pair {
     uint32_t y0, cb, y1, cr, a0, a1;
 };
@@ -61,8 +62,8 @@ struct Ycc422Stream {
     // The longest codeword is 16 bits.
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(CodedPairs(w)) * kCodesPerPair * 16; }
 
-    // The residuals of one coded pair, in stream order; at most three codewords (48 bits)
-    // between two refills. Alpha residuals are resolved (their length is needed) and left
+    // The residuals of one coded pair, in stream order, two codewords at a time (32 bits
+    // after each refill). Alpha residuals are resolved (their length is needed) and left
     // unused when the routine drops alpha.
     static inline Ycc422Pair ReadResiduals(BitReader& reader)
     {
@@ -71,20 +72,15 @@ struct Ycc422Stream {
         Ycc422Pair r{};
         reader.Refill();
         if constexpr (Traits::kAlpha) {
-            r.a0 = Secondary::Decode(reader);
-            r.y0 = Primary::Decode(reader);
-            r.cb = Secondary::Decode(reader);
+            ResidualRun<Secondary, Primary>::Decode(reader, r.a0, r.y0);
             reader.Refill();
-            r.a1 = Secondary::Decode(reader);
-            r.y1 = Primary::Decode(reader);
-            r.cr = Secondary::Decode(reader);
+            ResidualRun<Secondary, Secondary>::Decode(reader, r.cb, r.a1);
+            reader.Refill();
         } else {
-            r.y0 = Primary::Decode(reader);
-            r.cb = Secondary::Decode(reader);
-            r.y1 = Primary::Decode(reader);
+            ResidualRun<Primary, Secondary>::Decode(reader, r.y0, r.cb);
             reader.Refill();
-            r.cr = Secondary::Decode(reader);
         }
+        ResidualRun<Primary, Secondary>::Decode(reader, r.y1, r.cr);
         return r;
     }
 

@@ -19,16 +19,6 @@ namespace {
 constexpr const char* kLongestComponentsFile =
     sizeof(kUpdateProgramName) > sizeof(kComponentLibraryName) ? kUpdateProgramName : kComponentLibraryName;
 
-bool ReadRegistryFolder(const InstallerSystem& system, const char* key, const char* name, const char* longestName,
-                        char* out) {
-  unsigned char data[kPathBytes];
-  uint32_t type = 0;
-  uint32_t size = sizeof(data);
-  out[0] = '\0';
-  if (system.readRegistryValue(system.context, key, name, &type, data, &size) != 0) return false;
-  return TakeRegistryFolder(type, data, std::min<uint32_t>(size, sizeof(data)), longestName, out, kPathBytes);
-}
-
 // A script folder counts only when it is a plain folder: the directory bit and no other.
 bool IsPlainFolder(const InstallerSystem& system, const char* path) {
   return system.getFileAttributes(system.context, path) == kFileAttributeDirectory;
@@ -57,6 +47,16 @@ bool TakeRegistryFolder(uint32_t type, const unsigned char* data, uint32_t size,
   folder = folder.substr(0, folder.find('\0'));
   if (folder.empty() || !PathFits(outSize, folder, longestName)) return false;
   return JoinPath(out, outSize, {folder});
+}
+
+bool ReadRegistryFolder(const InstallerSystem& system, const char* key, const char* name, const char* longestName,
+                        char* out) {
+  unsigned char data[kPathBytes];
+  uint32_t type = 0;
+  uint32_t size = sizeof(data);
+  out[0] = '\0';
+  if (system.readRegistryValue(system.context, key, name, &type, data, &size) != 0) return false;
+  return TakeRegistryFolder(type, data, std::min<uint32_t>(size, sizeof(data)), longestName, out, kPathBytes);
 }
 
 int32_t GetComponentsFolder(const InstallerSystem& system, char* folder) {

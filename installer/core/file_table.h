@@ -56,6 +56,11 @@ enum InstallMode : int32_t {
 bool TakeRegistryFolder(uint32_t type, const unsigned char* data, uint32_t size, const char* longestName,
                         char* out, std::size_t outSize);
 
+// Reads a registry value under HKEY_LOCAL_MACHINE as a folder text into `out` (kPathBytes),
+// with the checks of TakeRegistryFolder. Returns false and leaves `out` empty otherwise.
+bool ReadRegistryFolder(const InstallerSystem& system, const char* key, const char* name, const char* longestName,
+                        char* out);
+
 // Fills `folder` (kPathBytes) with QuickTime's components folder. Returns 0, or the
 // non-zero result of the QuickTime version query, or on the QuickTime 6 path the Win32
 // error met reading the system directory; the folder is then empty.

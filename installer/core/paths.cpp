@@ -12,8 +12,7 @@ bool JoinPath(char* out, std::size_t size, std::initializer_list<std::string_vie
   }
   char* cursor = out;
   for (std::string_view part : parts) {
-    // A part may alias `out` itself only as the first part, which is already in place.
-    if (part.data() != cursor) std::memmove(cursor, part.data(), part.size());
+    if (!part.empty()) std::memcpy(cursor, part.data(), part.size());
     cursor += part.size();
   }
   *cursor = '\0';

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string_view>
 
-// Concatenates `parts` into `out` (capacity `size`, terminating zero included).
-// Returns false and leaves `out` empty when the result does not fit.
+// Concatenates `parts` (none of which may lie in `out`) into `out` (capacity `size`,
+// terminating zero included). Returns false and leaves `out` empty when it does not fit.
 bool JoinPath(char* out, std::size_t size, std::initializer_list<std::string_view> parts);
 
 // True when `folder` followed by `name` fits a buffer of `size` bytes.

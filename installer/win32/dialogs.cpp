@@ -3,6 +3,7 @@
 #include <richedit.h>
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "../core/disk_space.h"
 #include "../core/paths.h"
@@ -30,6 +31,29 @@ void SetSpaceText(HWND dialog, int control, int format, double figure) {
   if (LoadStringA(gInstance, format, formatText, sizeof(formatText)) <= 0) formatText[0] = '\0';
   FormatSpaceText(text, sizeof(text), formatText, figure);
   SetDlgItemTextA(dialog, control, text);
+}
+
+// A link control of a dialog and the link it opens.
+struct LinkCommand {
+  int control;
+  const char* link;
+};
+
+// The commands of a dialog that closes only through OK: a link control opens its link and
+// leaves the dialog open; any other command, Escape's included, is not handled.
+INT_PTR HandleOkAndLinks(HWND dialog, WPARAM wParam, std::initializer_list<LinkCommand> links) {
+  int command = CommandOf(wParam);
+  if (command == IDOK) {
+    EndDialog(dialog, IDOK);
+    return TRUE;
+  }
+  for (const LinkCommand& entry : links) {
+    if (entry.control == command) {
+      OpenLink(entry.link);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 DWORD CALLBACK RtfStreamCallback(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
@@ -73,21 +97,10 @@ INT_PTR CALLBACK SplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
       return TRUE;
     }
     case WM_COMMAND:
-      switch (CommandOf(wParam)) {
-        case IDOK:
-          EndDialog(dialog, IDOK);
-          return TRUE;
-        case IDC_HOT_WEB:
-          OpenLink(NACRE_MAKER_WEB_LINK);
-          return TRUE;
-        case IDC_HOT_INFO_MAIL:
-          OpenLink(NACRE_MAKER_INFO_LINK);
-          return TRUE;
-        case IDC_HOT_SERVICE_MAIL:
-          OpenLink(NACRE_MAKER_SERVICE_LINK);
-          return TRUE;
-      }
-      break;
+      return HandleOkAndLinks(dialog, wParam,
+                              {{IDC_HOT_WEB, NACRE_MAKER_WEB_LINK},
+                               {IDC_HOT_INFO_MAIL, NACRE_MAKER_INFO_LINK},
+                               {IDC_HOT_SERVICE_MAIL, NACRE_MAKER_SERVICE_LINK}});
   }
   return FALSE;
 }
@@ -113,15 +126,7 @@ INT_PTR CALLBACK QuickTimeMissingDlgProc(HWND dialog, UINT message, WPARAM wPara
       SendDlgItemMessageA(dialog, IDC_QUICKTIME_LINK, kHyperlinkMsgSetColor, RGB(0, 0, 255), 0);
       return TRUE;
     case WM_COMMAND:
-      switch (CommandOf(wParam)) {
-        case IDOK:
-          EndDialog(dialog, IDOK);
-          return TRUE;
-        case IDC_QUICKTIME_LINK:
-          OpenLink(NACRE_QUICKTIME_DOWNLOAD_LINK);
-          return TRUE;
-      }
-      break;
+      return HandleOkAndLinks(dialog, wParam, {{IDC_QUICKTIME_LINK, NACRE_QUICKTIME_DOWNLOAD_LINK}});
   }
   return FALSE;
 }
@@ -172,11 +177,7 @@ INT_PTR CALLBACK SuccessDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     }
     case WM_COMMAND:
-      if (CommandOf(wParam) == IDOK) {
-        EndDialog(dialog, IDOK);
-        return TRUE;
-      }
-      break;
+      return HandleOkAndLinks(dialog, wParam, {});
   }
   return FALSE;
 }

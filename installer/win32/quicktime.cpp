@@ -42,14 +42,9 @@ bool LoadQuickTimeLibrary(QuickTimeLibrary* library) {
   char folder[kPathBytes];
   uint32_t error = 0;
   if (ReadSystemDirectory(folder, sizeof(folder), &error)) library->module = LoadFrom(folder, "\\");
-  if (!library->module) {
-    unsigned char data[kPathBytes];
-    uint32_t type = 0;
-    uint32_t size = sizeof(data);
-    if (gSystem.readRegistryValue(nullptr, kQuickTimeKey, kQuickTimeSystemFolderValue, &type, data, &size) == 0 &&
-        TakeRegistryFolder(type, data, size, kRunTimeLibraryName, folder, sizeof(folder))) {
-      library->module = LoadFrom(folder, "");
-    }
+  if (!library->module &&
+      ReadRegistryFolder(gSystem, kQuickTimeKey, kQuickTimeSystemFolderValue, kRunTimeLibraryName, folder)) {
+    library->module = LoadFrom(folder, "");
   }
   if (!library->module) return false;
   library->initialize = EntryPoint<InitializeQTMLProc>(library->module, "InitializeQTML");

@@ -4,12 +4,14 @@
 // cycle the way the Image Compression Manager does: Preflight and Initialize when
 // a sequence starts, then per frame BeginBand, DrawBand and EndBand. On QuickTime
 // 7 and later, when the target can run bands asynchronously and on several
-// buffers, DrawBand runs through the work function on worker threads, several
-// frames at once; BeginBand and EndBand of one instance always run one at a time.
+// buffers, DrawBand runs through the work function: on worker threads, several
+// frames at once, for frames queued with a completion procedure, and on the
+// caller's thread for a frame the caller waits for. BeginBand and EndBand of one
+// instance always run one at a time.
 #include <condition_variable>
 #include <deque>
 #include <functional>
-#include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -142,13 +144,13 @@ BandJob* AcquireJob(BaseGlobals* g)
     return g->jobs.back().get();
 }
 
+// The job's last touch of the instance: once inFlight drops, a Flush may return
+// and the instance close, so the notification happens under the lock.
 void ReleaseJob(BaseGlobals* g, BandJob* job)
 {
-    {
-        std::lock_guard lock(g->jobMutex);
-        job->inUse = false;
-        --g->inFlight;
-    }
+    std::lock_guard lock(g->jobMutex);
+    job->inUse = false;
+    --g->inFlight;
     g->jobReleased.notify_all();
 }
 
@@ -217,14 +219,13 @@ ComponentResult BandDecompress(BaseGlobals* g, CodecDecompressParams* params)
         FinishBand(g, job, OSErr(r));
         return r;
     };
+    // A queued frame is drawn on a worker thread; a frame the caller waits for is
+    // drawn through the same work function on the caller's thread.
     if (job->completion.completionProc) {
         Workers().Submit(draw);
         return noErr;
     }
-    std::packaged_task<ComponentResult()> task(draw);
-    std::future<ComponentResult> done = task.get_future();
-    Workers().Submit([&task] { task(); });
-    return done.get();
+    return draw();
 }
 
 ComponentResult Flush(BaseGlobals* g)

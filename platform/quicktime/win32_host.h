@@ -27,6 +27,7 @@ typedef char* LPSTR;
 typedef DWORD* LPDWORD;
 typedef UINT* PUINT;
 
+#define WINAPI
 #ifndef TRUE
 #define TRUE 1
 #endif

@@ -259,7 +259,9 @@ TEST(LineBuffer, ThirtyThreeBandsInFlight)
     std::vector<std::unique_ptr<BandCall>> bands;
     for (int i = 0; i < 33; ++i) {
         bands.push_back(std::make_unique<BandCall>(inst.ci, desc.h, 32));
-        if (i == 0) ASSERT_EQ(bands[0]->Preflight(), noErr);
+        if (i == 0) {
+            ASSERT_EQ(bands[0]->Preflight(), noErr);
+        }
         const ComponentResult result = bands.back()->Begin(frame);
         const auto* record = bands.back()->Record<kNcr1>();
         if (i < 32) {
@@ -332,7 +334,7 @@ struct ScriptedSource {
         auto* s = reinterpret_cast<ScriptedSource*>(refCon);
         const int index = int(s->calls.size());
         s->calls.push_back(dataP ? bytesNeeded : -1);
-        const OSErr answer = index == s->failAt ? s->failWith : noErr;
+        const OSErr answer = index == s->failAt ? s->failWith : OSErr(noErr);
         if (!dataP) return answer;
         if (answer != noErr && answer != eofErr) {
             if (s->moveToNull) *dataP = nullptr;  // nothing to copy from

@@ -103,6 +103,24 @@ struct Destination {
     uint8_t* Base() { return bytes.data() + offset; }
 };
 
+// One frame through a decompression sequence of the component, as an application
+// decodes it: noErr or the error of the frame (or of starting the sequence).
+inline OSErr DecodeThroughSequence(OSType subtype, ImageDescriptionHandle desc, OSType dstPixelFormat, uint8_t* base,
+                                   int32_t rowBytes, const std::vector<uint8_t>& frame, int32_t chunkBytes = 0)
+{
+    qt::SequenceSetup setup;
+    setup.codec = ComponentFor(subtype);
+    setup.description = desc;
+    setup.destination.baseAddr = reinterpret_cast<Ptr>(base);
+    setup.destination.rowBytes = rowBytes;
+    setup.destination.pixelFormat = dstPixelFormat;
+    qt::DecompressionSequence* seq = nullptr;
+    if (OSErr err = qt::DecompressSequenceBegin(&seq, setup); err != noErr) return err;
+    const OSErr result = qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size()), chunkBytes);
+    qt::DecompressSequenceEnd(seq);
+    return result;
+}
+
 // One band driven by hand, as the base decompressor drives it: Preflight and
 // Initialize, then BeginBand, DrawBand and EndBand on a band record of the size
 // Initialize asks for (placed `recordPhase` bytes past a 16-byte boundary).

@@ -67,16 +67,7 @@ TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
                 const uint32_t mapped = MapDestinationPixelFormat(code);
                 const int32_t rowBytes = RowBytesFor(mapped, kWidth);
                 Destination dst(rowBytes, kHeight);
-                qt::SequenceSetup setup;
-                setup.codec = ComponentFor(k.subtype);
-                setup.description = desc.h;
-                setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.Base());
-                setup.destination.rowBytes = rowBytes;
-                setup.destination.pixelFormat = code;
-                qt::DecompressionSequence* seq = nullptr;
-                ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
-                const OSErr result = qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size()));
-                qt::DecompressSequenceEnd(seq);
+                const OSErr result = DecodeThroughSequence(k.subtype, desc.h, code, dst.Base(), rowBytes, frame);
 
                 const bool allowed = DestinationAllowed(*FamilyOf(source.code), mapped);
                 const DirectResult direct =
@@ -170,7 +161,11 @@ TEST(DrawBand, V210RowsMustHoldTheWholeRow)
             ASSERT_EQ(band.Begin(frame), noErr);
             // Rows long enough: 'v210' decodes where the dispatcher serves it; 'V210' never does.
             const ComponentResult drawn = band.Draw(dst.Base(), row.rowBytes);
-            if (code == Q("V210")) EXPECT_EQ(drawn, codecBadDataErr);
+            if (code == Q("V210")) {
+                EXPECT_EQ(drawn, codecBadDataErr);
+            } else {
+                EXPECT_EQ(drawn, noErr);
+            }
             band.End();
         }
     }
@@ -285,16 +280,7 @@ TEST(DrawBand, FramesDeliveredInPiecesDecodeTheSame)
     std::vector<uint8_t> reference;
     for (int32_t chunk : {0, 1, 7, 300, int32_t(frame.size()), int32_t(frame.size()) + 10}) {
         Destination dst(4 * kWidth, kHeight);
-        qt::SequenceSetup setup;
-        setup.codec = ComponentFor(Q("Ncr1"));
-        setup.description = desc.h;
-        setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.Base());
-        setup.destination.rowBytes = 4 * kWidth;
-        setup.destination.pixelFormat = 32;
-        qt::DecompressionSequence* seq = nullptr;
-        ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
-        EXPECT_EQ(qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size()), chunk), noErr) << chunk;
-        qt::DecompressSequenceEnd(seq);
+        EXPECT_EQ(DecodeThroughSequence(Q("Ncr1"), desc.h, 32, dst.Base(), 4 * kWidth, frame, chunk), noErr) << chunk;
         if (reference.empty())
             reference = dst.bytes;
         else

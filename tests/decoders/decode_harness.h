@@ -14,6 +14,30 @@ namespace nacre::test {
 
 inline constexpr uint8_t kGuard = 0xA5;
 
+// Line-buffer bytes a progressive source's routines may use at a width (0 for interlaced ones).
+inline uint32_t LineBufferBytesOf(Source s, int32_t width)
+{
+    const uint32_t w = uint32_t(width);
+    switch (s) {
+    case Source::kRGB8bfp: return NacreRGB8bfpLineBufferBytes(w);
+    case Source::kRGBA8bfp: return NacreRGBA8bfpLineBufferBytes(w);
+    case Source::kRGB10bfp: return NacreRGB10bfpLineBufferBytes(w);
+    case Source::kRGBA10bfp: return NacreRGBA10bfpLineBufferBytes(w);
+    case Source::kYCbCr8bv422p: return NacreYCbCr8bv422pLineBufferBytes(w);
+    case Source::kYCbCrA8bv4224p: return NacreYCbCrA8bv4224pLineBufferBytes(w);
+    case Source::kYCbCr10bv422p: return NacreYCbCr10bv422pLineBufferBytes(w);
+    case Source::kYCbCrA10bv4224p: return NacreYCbCrA10bv4224pLineBufferBytes(w);
+    case Source::kYCbCr8bw422p: return NacreYCbCr8bw422pLineBufferBytes(w);
+    case Source::kYCbCr8bv444p: return NacreYCbCr8bv444pLineBufferBytes(w);
+    case Source::kYCbCr8bu444p: return NacreYCbCr8bu444pLineBufferBytes(w);
+    case Source::kYCbCrA8bv4444p: return NacreYCbCrA8bv4444pLineBufferBytes(w);
+    case Source::kYCbCrA8bu4444p: return NacreYCbCrA8bu4444pLineBufferBytes(w);
+    case Source::kYCbCr10bv444p: return NacreYCbCr10bv444pLineBufferBytes(w);
+    case Source::kYCbCrA10bv4444p: return NacreYCbCrA10bv4444pLineBufferBytes(w);
+    default: return 0;
+    }
+}
+
 struct DecodeOptions {
     int32_t rowPadding = 0;     // bytes between the real row size and |rowBytes|
     bool bottomUp = false;      // negative rowBytes
@@ -32,6 +56,7 @@ struct DecodeResult {
     uint32_t bitOffset = 0;
     std::vector<uint8_t> image;  // each row's real bytes, top row first
     bool guardsIntact = true;    // nothing written outside the rows' real bytes
+    bool lineGuardsIntact = true;  // nothing written outside the family's line-buffer size
 };
 
 inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t height,
@@ -45,7 +70,9 @@ inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t hei
     base += (16 - (reinterpret_cast<uintptr_t>(base) & 15)) & 15;
     base += o.dstPhase;
 
-    std::vector<uint8_t> line(size_t(width) * 16 + 256);
+    // Exactly the family's line-buffer size from lineStart, guard bytes around it.
+    const size_t lineBytes = LineBufferBytesOf(routine.source, width);
+    std::vector<uint8_t> line(lineBytes + 16 + 64, kGuard);
     uint8_t* lineStart = line.data() + ((16 - (reinterpret_cast<uintptr_t>(line.data()) & 15)) & 15) +
                          o.lineBufferPhase;
 
@@ -78,6 +105,9 @@ inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t hei
     for (const uint8_t* p = buffer.data(); p < base; ++p) r.guardsIntact &= *p == kGuard;
     for (const uint8_t* p = base + rowBytes * size_t(height); p < buffer.data() + buffer.size(); ++p)
         r.guardsIntact &= *p == kGuard;
+    for (const uint8_t* p = line.data(); p < lineStart; ++p) r.lineGuardsIntact &= *p == kGuard;
+    for (const uint8_t* p = lineStart + lineBytes; p < line.data() + line.size(); ++p)
+        r.lineGuardsIntact &= *p == kGuard;
     return r;
 }
 

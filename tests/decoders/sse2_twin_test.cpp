@@ -51,11 +51,13 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
                                    : testenc::MakeSyntheticPicture(width, height, random.Below(1000), source.bitDepth);
         const auto frame = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
         const size_t realRow = size_t(RealRowBytes(sse.dst, width));
-        for (uint32_t phase : {0u, 4u, 8u, 12u})
+        // The dispatchers' phases, then any phase a direct caller may use.
+        for (uint32_t phase : {0u, 4u, 8u, 12u, 1u + random.Below(15)})
             for (bool bottomUp : {false, true})
                 for (bool wholeBlocks : {true, false}) {
                     DecodeOptions o;
                     o.dstPhase = phase;
+                    o.lineBufferPhase = random.Below(4) == 0 ? random.Below(16) : 4 * random.Below(4);
                     o.bottomUp = bottomUp;
                     o.rowPadding = int32_t(wholeBlocks ? (16 - realRow % 16) % 16 : 4);
                     o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
@@ -68,6 +70,8 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
                     ASSERT_TRUE(StatusesAgree(a.status, b.status)) << a.status << " vs " << b.status;
                     ASSERT_EQ(a.image, b.image);
                     ASSERT_TRUE(b.guardsIntact);
+                    ASSERT_TRUE(a.lineGuardsIntact);
+                    ASSERT_TRUE(b.lineGuardsIntact);
                     ASSERT_EQ(a.wordIndex, b.wordIndex);
                     ASSERT_EQ(a.bitOffset, b.bitOffset);
                 }

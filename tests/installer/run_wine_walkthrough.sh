@@ -22,10 +22,12 @@ if [ ! -x "$wine" ] || ! command -v Xvfb >/dev/null; then
   exit 77
 fi
 
+export WINEPREFIX="$scratch/prefix"
+# A run that was cut short may have left this prefix's Wine processes behind.
+if [ -d "$WINEPREFIX" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
 rm -rf "$scratch"
 mkdir -p "$scratch" "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
-export WINEPREFIX="$scratch/prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers at the first start
 export WINEARCH=win64

@@ -194,6 +194,7 @@ TEST(RGB8bfp, RoundTripsThroughEveryLosslessDestination)
                                           height, frame.bytes, o);
                     SCOPED_TRACE(std::string(l.rgbPart) + " width " + std::to_string(width));
                     ASSERT_TRUE(r.guardsIntact);
+                    ASSERT_TRUE(r.lineGuardsIntact);
                     const int rows = pastBound < 0 ? height : pastBound + 1;
                     if (pastBound < 0) {
                         ASSERT_EQ(r.status, kDecodeOK);

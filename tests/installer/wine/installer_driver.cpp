@@ -370,6 +370,32 @@ void InstallAfterEffects() {
   SetString(HKEY_LOCAL_MACHINE, "Software\\Adobe\\After Effects\\6.5", "InstallPath", kAfterEffects65);
 }
 
+// The usual machine: QuickTime 7 with its components folder in the registry and, when asked,
+// two After Effects versions with script folders.
+void PrepareMachine(bool afterEffects, const std::string& omit = "") {
+  StageInstaller(omit);
+  InstallQuickTimeWithRegistry(kCustomComponents);
+  MakeFolders(Trimmed(kCustomComponents));
+  if (afterEffects) InstallAfterEffects();
+}
+
+// Starts the installer, accepts the agreement and waits for the install dialog.
+HWND StartToInstallDialog(Installer& installer, const std::string& quickTime = "07108000",
+                          const char* screenshot = nullptr) {
+  if (!Start(installer, quickTime)) return nullptr;
+  AcceptAgreement(installer);
+  return WaitForDialog(installer, "Install NacreVideo Reader", screenshot);
+}
+
+// Clicks the "Deinstall" radio button; the automatic radio buttons clear "Install".
+void ChooseDeinstall(HWND dialog) {
+  DWORD_PTR ignored;
+  SendMessageTimeoutA(GetDlgItem(dialog, 1008), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  Expect(IsDlgButtonChecked(dialog, 1008) == BST_CHECKED, "Deinstall is chosen");
+  Expect(IsDlgButtonChecked(dialog, 1007) == BST_UNCHECKED, "Install is no longer chosen");
+  Sleep(200);
+}
+
 struct Expected {
   std::string destination;
   std::string source;
@@ -419,14 +445,9 @@ std::string SuccessText(bool installed) {
 void InstallOrRemove(bool install, const char* installShot, const char* successShot,
                      const std::string& quickTime = "07108000") {
   Installer installer;
-  if (!Start(installer, quickTime)) return;
-  AcceptAgreement(installer);
-  if (HWND dialog = WaitForDialog(installer, "Install NacreVideo Reader", installShot)) {
-    if (!install) {
-      DWORD_PTR ignored;
-      SendMessageTimeoutA(GetDlgItem(dialog, 1008), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-      Expect(SendMessageA(GetDlgItem(dialog, 1008), BM_GETCHECK, 0, 0) == BST_CHECKED, "Deinstall is chosen");
-    }
+  if (HWND dialog = StartToInstallDialog(installer, quickTime)) {
+    if (!install) ChooseDeinstall(dialog);
+    if (installShot) Screenshot(dialog, installShot);
     Click(dialog, IDOK);
   }
   const char* caption = install ? "NacreVideo Reader Installation Success" : "NacreVideo Reader Deinstallation Success";
@@ -456,9 +477,7 @@ void RichEditMissing() {
 }
 
 void AgreementDeclined() {
-  StageInstaller();
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
+  PrepareMachine(false);
   Installer installer;
   if (!Start(installer, "07108000")) return;
   if (HWND splash = WaitForDialog(installer, "NacreVideo Reader Installer", "02-splash")) {
@@ -498,14 +517,9 @@ void QuickTimeMissing() {
 }
 
 void InstallCancelled() {
-  StageInstaller();
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
-  InstallAfterEffects();
+  PrepareMachine(true);
   Installer installer;
-  if (!Start(installer, "07108000")) return;
-  AcceptAgreement(installer);
-  if (HWND dialog = WaitForDialog(installer, "Install NacreVideo Reader")) PressEscape(dialog);
+  if (HWND dialog = StartToInstallDialog(installer)) PressEscape(dialog);
   ExpectExit(installer, 2);
   ExpectAbsent(EveryDestination());
 }
@@ -513,19 +527,14 @@ void InstallCancelled() {
 // QuickTime 7 with its components folder in the registry, two After Effects script folders;
 // installs, then removes again.
 void InstallAndDeinstall() {
-  StageInstaller();
+  PrepareMachine(true);
   // A component library of 1.5 units of 2^20 bytes gives a needed-space figure with a fraction.
   std::string library(3u << 19, '\0');
   for (std::size_t i = 0; i < library.size(); ++i) library[i] = static_cast<char>(i * 7 + i / 4096);
   WriteAll(Source(kLibrary), library);
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
-  InstallAfterEffects();
 
   Installer installer;
-  if (!Start(installer, "07108000")) return;
-  AcceptAgreement(installer);
-  if (HWND dialog = WaitForDialog(installer, "Install NacreVideo Reader", "05-install")) {
+  if (HWND dialog = StartToInstallDialog(installer, "07108000", "05-install")) {
     ExpectText(ControlText(dialog, 1014), kCustomComponents, "components folder shown");
     ExpectText(ControlText(dialog, 1013), "Disk space needed: 1.50 MB", "needed space");
     std::string available = ControlText(dialog, 1012);
@@ -537,10 +546,9 @@ void InstallAndDeinstall() {
     Click(dialog, IDOK);
     // The progress bar stands over the dialog while the files are copied.
     for (int tries = 0; tries < 40; ++tries) {
-      if (HWND bar = FindWindowExA(dialog, nullptr, "msctls_progress32", nullptr)) {
+      if (FindWindowExA(dialog, nullptr, "msctls_progress32", nullptr)) {
         Sleep(150);
         Screenshot(dialog, "06-install-progress");
-        (void)bar;
         break;
       }
       Sleep(25);
@@ -579,9 +587,7 @@ void QuickTime7DefaultFolder() {
 }
 
 void VersionQueryFails() {
-  StageInstaller();
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
+  PrepareMachine(false);
   Installer installer;
   if (!Start(installer, "gestalt-fails")) return;
   AcceptAgreement(installer);
@@ -596,14 +602,9 @@ void VersionQueryFails() {
 // A missing script ends the installation after the rows before it; a missing update program
 // is skipped.
 void RequiredSourceMissing() {
-  StageInstaller(kScript);
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
-  InstallAfterEffects();
+  PrepareMachine(true, kScript);
   Installer installer;
-  if (!Start(installer, "07108000")) return;
-  AcceptAgreement(installer);
-  if (HWND dialog = WaitForDialog(installer, "Install NacreVideo Reader")) Click(dialog, IDOK);
+  if (HWND dialog = StartToInstallDialog(installer)) Click(dialog, IDOK);
   ExpectErrorBox(installer, DamagedText(-2021), "11-damaged");
   ExpectExit(installer, -1);
   ExpectInstalled({{kCustomComponents + kLibrary, Source(kLibrary)}, {kCustomComponents + kUpdate, Source(kUpdate)}});
@@ -611,9 +612,7 @@ void RequiredSourceMissing() {
 }
 
 void OptionalSourceMissing() {
-  StageInstaller(kUpdate);
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
+  PrepareMachine(false, kUpdate);
   InstallOrRemove(true, nullptr, nullptr);
   ExpectInstalled({{kCustomComponents + kLibrary, Source(kLibrary)}});
   ExpectAbsent({kCustomComponents + kUpdate});
@@ -622,23 +621,18 @@ void OptionalSourceMissing() {
 // An installed file held open cannot be deleted: the failure is shown, the other files are
 // still removed, and the run ends with -1 instead of the success dialog.
 void DeinstallFailure() {
-  StageInstaller();
-  InstallQuickTimeWithRegistry(kCustomComponents);
-  MakeFolders(Trimmed(kCustomComponents));
-  InstallAfterEffects();
+  PrepareMachine(true);
   InstallOrRemove(true, nullptr, nullptr);
   std::string locked = kScripts70 + kScript;
   HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   Expect(holder != INVALID_HANDLE_VALUE, "the installed script opens");
 
   Installer installer;
-  if (Start(installer, "07108000")) {
-    AcceptAgreement(installer);
-    if (HWND dialog = WaitForDialog(installer, "Install NacreVideo Reader")) {
-      DWORD_PTR ignored;
-      SendMessageTimeoutA(GetDlgItem(dialog, 1008), BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-      Click(dialog, IDOK);
-    }
+  if (HWND dialog = StartToInstallDialog(installer)) {
+    ChooseDeinstall(dialog);
+    Click(dialog, IDOK);
+  }
+  if (installer.running) {
     if (HWND box = WaitForDialog(installer, "ERROR", "12-delete-failed")) {
       std::string text = MessageBoxText(box);
       Expect(text.rfind(locked + " could not be removed:\n", 0) == 0, ("delete failure text: " + text).c_str());

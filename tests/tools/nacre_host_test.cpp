@@ -1,0 +1,228 @@
+// The host program end to end: sample frames through the component file into PNG
+// files and raw bytes, frames per second, and clear errors with nothing half-written.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/nacre_decoder.h"
+#include "support/test_encoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int status;
+    std::string output;
+};
+
+HostRun Host(const std::string& args)
+{
+    const std::string command = std::string(NACRE_HOST) + " " + args + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+struct Png {
+    uint32_t width = 0, height = 0;
+    int bitDepth = 0, colorType = 0;
+    std::vector<std::vector<uint8_t>> rows;
+};
+
+std::optional<Png> ReadPng(const fs::path& path)
+{
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::nullopt;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Png out;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(file);
+        return std::nullopt;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    out.bitDepth = png_get_bit_depth(png, info);
+    out.colorType = png_get_color_type(png, info);
+    out.rows.assign(out.height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
+    for (auto& row : out.rows) png_read_row(png, row.data(), nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(file);
+    return out;
+}
+
+struct HostTest : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("nacre-host-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "out");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        const fs::path path = dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    std::vector<fs::path> Outputs() const
+    {
+        std::vector<fs::path> out;
+        for (const auto& entry : fs::directory_iterator(dir / "out")) out.push_back(entry.path());
+        return out;
+    }
+};
+
+constexpr uint32_t kRGB8bfp = 0x42475220, kRGBA8bfp = 0x42475241;
+
+nacre::testenc::Picture PictureFor(int width, int height, uint32_t seed)
+{
+    return nacre::testenc::MakeSyntheticPicture(width, height, seed, 8);
+}
+
+std::vector<uint8_t> FrameOf(uint32_t code, const nacre::testenc::Picture& picture, uint32_t seed)
+{
+    return nacre::testenc::EncodeFrame(code, picture, nacre::testenc::MixedRows(picture.height, seed)).bytes;
+}
+
+// An RGBA frame decoded into 32 gives back the picture's samples exactly: the PNG holds them.
+TEST_F(HostTest, DecodesIntoAPngThatHoldsThePicture)
+{
+    const auto picture = PictureFor(57, 19, 4);
+    const fs::path frame = Write("sample.nacre", FrameOf(kRGBA8bfp, picture, 4));
+    const HostRun run = Host("-W 57 -H 19 -f 32 -o " + (dir / "out").string() + " " + frame.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frames/s"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find((dir / "out").string()), std::string::npos) << run.output;
+    const auto png = ReadPng(dir / "out" / "sample.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 57u);
+    EXPECT_EQ(png->height, 19u);
+    EXPECT_EQ(png->bitDepth, 8);
+    ASSERT_EQ(png->colorType, PNG_COLOR_TYPE_RGB_ALPHA);
+    for (int y = 0; y < 19; ++y)
+        for (int x = 0; x < 57; ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(png->rows[y][4 * x + c], picture.At(x, y, c)) << x << "," << y << " channel " << c;
+    EXPECT_EQ(Outputs().size(), 1u);  // and no staging folder left behind
+}
+
+// Every frame of a run, through each component that accepts it, into RGB and Y'CbCr
+// destinations and in pieces: the same pictures, 16-bit PNGs for the deep formats.
+TEST_F(HostTest, DestinationsComponentsAndPieces)
+{
+    const auto picture = PictureFor(40, 12, 9);
+    const fs::path a = Write("a.nacre", FrameOf(kRGB8bfp, picture, 1));
+    const fs::path b = Write("b.nacre", FrameOf(kRGB8bfp, picture, 2));
+    const struct {
+        std::string args;
+        int bitDepth, colorType;
+    } rows[] = {
+        {"-f 24 -c rgb8", 8, PNG_COLOR_TYPE_RGB},
+        {"-f 2vuy -c Ncr1 --chunk 100", 8, PNG_COLOR_TYPE_RGB},
+        {"-f b64a --color-space 709", 16, PNG_COLOR_TYPE_RGB_ALPHA},
+        {"-f v210 --quicktime 6.5", 16, PNG_COLOR_TYPE_RGB},
+        {"-f R10k --repeat 3", 16, PNG_COLOR_TYPE_RGB},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        fs::remove_all(dir / "out");
+        const HostRun run = Host("-W 40 -H 12 -q " + row.args + " -o " + (dir / "out").string() + " " + a.string() + " " + b.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        for (const char* name : {"a.png", "b.png"}) {
+            const auto png = ReadPng(dir / "out" / name);
+            ASSERT_TRUE(png) << name;
+            EXPECT_EQ(png->bitDepth, row.bitDepth);
+            EXPECT_EQ(png->colorType, row.colorType);
+            EXPECT_EQ(png->width, 40u);
+        }
+        EXPECT_EQ(ReadPng(dir / "out" / "a.png")->rows, ReadPng(dir / "out" / "b.png")->rows);
+    }
+}
+
+TEST_F(HostTest, RawBytesAreTheDestinations)
+{
+    const auto picture = PictureFor(33, 7, 3);
+    const std::vector<uint8_t> bytes = FrameOf(kRGB8bfp, picture, 3);
+    const fs::path frame = Write("raw.nacre", bytes);
+    const HostRun run = Host("-W 33 -H 7 -f 2vuy --raw -o " + (dir / "out").string() + " " + frame.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::ifstream in(dir / "out" / "raw.2vuy.raw", std::ios::binary);
+    const std::vector<uint8_t> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // 17 pairs a row, 4 bytes a pair, rows without padding; the same as the dispatcher writes.
+    ASSERT_EQ(written.size(), 7u * 68);
+    std::vector<uint8_t> direct(7 * 80), line(1024);
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    ASSERT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, 0x32767579, 33, 7, 80, direct.data(), 0, &wordIndex,
+                                         &bitOffset, bytes.data(), 0, line.data(), bytes.size()),
+              kDecodeOK);
+    for (int y = 0; y < 7; ++y)
+        EXPECT_TRUE(std::equal(written.begin() + 68 * y, written.begin() + 68 * (y + 1), direct.begin() + 80 * y)) << y;
+}
+
+// Bad input: a clear message, a non-zero exit, and no output at all, even for the
+// frames of the run that did decode.
+TEST_F(HostTest, ErrorsLeaveNothingBehind)
+{
+    const auto picture = PictureFor(30, 10, 5);
+    const std::vector<uint8_t> good = FrameOf(kRGB8bfp, picture, 5);
+    const fs::path ok = Write("ok.nacre", good);
+    const fs::path tiny = Write("tiny.nacre", std::vector<uint8_t>(good.begin(), good.begin() + 12));
+    const fs::path cut = Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    std::vector<uint8_t> notNacre = good;
+    notNacre[9] = 'X';
+    const fs::path bad = Write("bad.nacre", notNacre);
+    std::vector<uint8_t> unknownCode = good;
+    unknownCode[16] = 'q';
+    const fs::path unknown = Write("unknown.nacre", unknownCode);
+    const std::string out = " -o " + (dir / "out").string() + " ";
+    const struct {
+        std::string args;
+        std::string message;
+    } rows[] = {
+        {"-W 30 -H 10 -f zzzz" + out + ok.string(), "unknown destination pixel format 'zzzz'"},
+        {"-W 30 -H 10" + out + ok.string() + " " + tiny.string(), "truncated frame: 12 bytes"},
+        {"-W 30 -H 10" + out + ok.string() + " " + cut.string(), "does not decode at 30x10"},
+        {"-W 30 -H 10" + out + ok.string() + " " + bad.string(), "not a Nacre frame"},
+        {"-W 30 -H 10" + out + unknown.string(), "unknown source format code"},
+        {"-W 3 -H 2" + out + ok.string(), "wrong size"},
+        {"-W 0 -H 10" + out + ok.string(), "width and height"},
+        {out + ok.string(), "width and height"},
+        {"-W 30 -H 10 -c rgb10" + out + ok.string(), "does not offer"},
+        {"-W 30 -H 10 -f yuvu" + out + ok.string(), "does not offer"},
+        {"-W 30 -H 10 -c nope" + out + ok.string(), "unknown component 'nope'"},
+        {"-W 30 -H 10" + out + (dir / "missing.nacre").string(), "cannot be read"},
+        {"-W 30 -H 10 --component-file " + ok.string() + out + ok.string(), "no resource trailer"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const HostRun run = Host(row.args);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_TRUE(Outputs().empty());
+    }
+}
+
+TEST_F(HostTest, ListsTheRegisteredComponents)
+{
+    const HostRun run = Host("--list");
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"'Ncr0' Nacre ", "'Ncr4' Nacre Y'CbCr 8bw 4:2:2", "entry Qd6", "'base'"})
+        EXPECT_NE(run.output.find(name), std::string::npos) << name << "\n" << run.output;
+}
+
+}  // namespace
