@@ -35,9 +35,11 @@ int main(int argc, char** argv)
         }
     }
     std::error_code ec;
-    std::filesystem::permissions(temporary, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
-                                                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
-                                                std::filesystem::perms::others_exec, ec);
+    std::filesystem::permissions(temporary,
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                     std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                     std::filesystem::perms::others_exec,
+                                 ec);
     std::filesystem::rename(temporary, output, ec);
     if (ec) {
         std::fprintf(stderr, "%s: cannot write %s: %s\n", argv[0], argv[2], ec.message().c_str());

@@ -22,43 +22,42 @@ constexpr int16_t kPlatformWin32 = 4;
 
 // The formats each component offers hosts, by resource id; its own negotiation
 // uses the destination lists instead.
-constexpr OSType kPixelFormats23584[] = {
-    32, Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), Q("VRGB"), 24, Q("24BG"), Q("L555"), Q("L565"),
-    Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"), Q("F10k"), Q("R10k"), Q("F210"), Q("r210"), Q("S210"),
-    Q("V416"), Q("v410"), Q("v408"), Q("VUYA"), Q("r408"), Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
-    Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2")};
-constexpr OSType kPixelFormats23606[] = {
-    Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"),
-    Q("S210"), 32, Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), Q("VRGB"), 24, Q("24BG"), Q("L555"),
-    Q("L565"), Q("V416"), Q("v410"), Q("r408"), Q("v408"), Q("VUYA"), Q("v210"), Q("V210"), Q("v216"),
-    Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY")};
-constexpr OSType kPixelFormats23586[] = {
-    32, Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), Q("VRGB"), 24, Q("24BG"), Q("L555"), Q("L565"),
-    Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"),
-    Q("S210"), Q("V416"), Q("v410"), Q("r408"), Q("v408"), Q("VUYA"), Q("v210"), Q("V210"), Q("v216"),
-    Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY")};
-constexpr OSType kPixelFormats23598[] = {
-    Q("V416"), Q("v410"), Q("v408"), Q("VUYA"), Q("r408"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"),
-    Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
-    Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("VRGB"), 32, Q("raw "), Q("ABGR"),
-    Q("RGBA"), Q("BGRA"), 24, Q("24BG")};
-constexpr OSType kPixelFormats23588[] = {
-    Q("v408"), Q("VUYA"), Q("r408"), Q("v410"), Q("V416"), Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
-    Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2"), Q("b64a"), Q("L64A"),
-    Q("A46L"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,
-    Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), 24, Q("24BG")};
-constexpr OSType kPixelFormats23600[] = {
-    Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("V416"), Q("v410"), Q("v408"), Q("VUYA"), Q("r408"),
-    Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2"), Q("b64a"), Q("L64A"),
-    Q("A46L"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,
-    Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), 24, Q("24BG")};
-constexpr OSType kPixelFormats23592[] = {
-    Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2"), Q("v210"), Q("V210"),
-    Q("v216"), Q("Y216"), Q("V416"), Q("v410"), Q("v408"), Q("VUYA"), Q("r408"), Q("b64a"), Q("L64A"),
-    Q("A46L"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,
-    Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), 24, Q("24BG")};
-constexpr OSType kPixelFormats23596[] = {
-    Q("yuvu"), Q("yuv2")};
+constexpr OSType kPixelFormats23584[] = {32,        Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), Q("VRGB"), 24,
+                                         Q("24BG"), Q("L555"), Q("L565"), Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"),
+                                         Q("F10k"), Q("R10k"), Q("F210"), Q("r210"), Q("S210"), Q("V416"), Q("v410"),
+                                         Q("v408"), Q("VUYA"), Q("r408"), Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
+                                         Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2")};
+constexpr OSType kPixelFormats23606[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"), Q("F10k"), Q("R10k"), Q("S10k"),
+                                         Q("F210"), Q("r210"), Q("S210"), 32,        Q("raw "), Q("ABGR"), Q("RGBA"),
+                                         Q("BGRA"), Q("VRGB"), 24,        Q("24BG"), Q("L555"), Q("L565"), Q("V416"),
+                                         Q("v410"), Q("r408"), Q("v408"), Q("VUYA"), Q("v210"), Q("V210"), Q("v216"),
+                                         Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY")};
+constexpr OSType kPixelFormats23586[] = {32,        Q("raw "), Q("ABGR"), Q("RGBA"), Q("BGRA"), Q("VRGB"), 24,
+                                         Q("24BG"), Q("L555"), Q("L565"), Q("b64a"), Q("L64A"), Q("A46L"), Q("b48r"),
+                                         Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("V416"),
+                                         Q("v410"), Q("r408"), Q("v408"), Q("VUYA"), Q("v210"), Q("V210"), Q("v216"),
+                                         Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY")};
+constexpr OSType kPixelFormats23598[] = {Q("V416"), Q("v410"), Q("v408"), Q("VUYA"), Q("r408"), Q("b64a"), Q("L64A"),
+                                         Q("A46L"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"),
+                                         Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"),
+                                         Q("yuvs"), Q("UYVY"), Q("VRGB"), 32,        Q("raw "), Q("ABGR"), Q("RGBA"),
+                                         Q("BGRA"), 24,        Q("24BG")};
+constexpr OSType kPixelFormats23588[] = {Q("v408"), Q("VUYA"), Q("r408"), Q("v410"), Q("V416"), Q("v210"), Q("V210"),
+                                         Q("v216"), Q("Y216"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"),
+                                         Q("yuvu"), Q("yuv2"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"), Q("R10k"),
+                                         Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,        Q("raw "),
+                                         Q("ABGR"), Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
+constexpr OSType kPixelFormats23600[] = {Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("V416"), Q("v410"), Q("v408"),
+                                         Q("VUYA"), Q("r408"), Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"),
+                                         Q("yuvu"), Q("yuv2"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"), Q("R10k"),
+                                         Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,        Q("raw "),
+                                         Q("ABGR"), Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
+constexpr OSType kPixelFormats23592[] = {Q("2vuy"), Q("2Vuy"), Q("2VUY"), Q("yuvs"), Q("UYVY"), Q("yuvu"), Q("yuv2"),
+                                         Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("V416"), Q("v410"), Q("v408"),
+                                         Q("VUYA"), Q("r408"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"), Q("R10k"),
+                                         Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"), 32,        Q("raw "),
+                                         Q("ABGR"), Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
+constexpr OSType kPixelFormats23596[] = {Q("yuvu"), Q("yuv2")};
 
 std::span<const OSType> PixelFormatsOf(int16_t resourceId)
 {
@@ -102,21 +101,22 @@ std::vector<uint8_t> Thng(const ComponentKind& k)
 {
     Writer w;
     w.U32(decompressorComponentType).U32(k.subtype).U32(kManufacturer).U32(0).U32(0);
-    w.U32(0).U16(0);                                        // no code resource: the platform entry names it
-    w.U32(Q("strn")).U16(uint16_t(k.resourceId));           // name
-    w.U32(Q("stri")).U16(uint16_t(k.resourceId));           // information
-    w.U32(Q("icl8")).U16(uint16_t(kIconId));                // icon
+    w.U32(0).U16(0);                               // no code resource: the platform entry names it
+    w.U32(Q("strn")).U16(uint16_t(k.resourceId));  // name
+    w.U32(Q("stri")).U16(uint16_t(k.resourceId));  // information
+    w.U32(Q("icl8")).U16(uint16_t(kIconId));       // icon
     w.U32(kComponentVersion).U32(kRegistrationFlags).U16(uint16_t(kIconId));
-    w.U32(1);                                               // one platform entry
+    w.U32(1);  // one platform entry
     w.U32(kCodecFlags).U32(Q("dlle")).U16(uint16_t(k.resourceId)).U16(kPlatformWin32);
-    w.U32(Q("thnr")).U16(uint16_t(k.resourceId));           // public resource map
+    w.U32(Q("thnr")).U16(uint16_t(k.resourceId));  // public resource map
     return w.Take();
 }
 
 std::vector<uint8_t> Thnr(const ComponentKind& k)
 {
     Writer w;
-    for (OSType type : {Q("cdci"), Q("cpix"), Q("avvd")}) w.U32(type).U16(1).U16(0).U32(type).U16(uint16_t(k.resourceId)).U16(0);
+    for (OSType type : {Q("cdci"), Q("cpix"), Q("avvd")})
+        w.U32(type).U16(1).U16(0).U32(type).U16(uint16_t(k.resourceId)).U16(0);
     return w.Take();
 }
 
@@ -199,10 +199,7 @@ std::vector<uint8_t> IconList(int size)
 }
 
 // A version 1 picture of the icon's frame with no drawing: size, frame, version, end.
-std::vector<uint8_t> Pict()
-{
-    return Writer().U16(13).U16(0).U16(0).U16(32).U16(32).U8(0x11).U8(0x01).U8(0xFF).Take();
-}
+std::vector<uint8_t> Pict() { return Writer().U16(13).U16(0).U16(0).U16(32).U16(32).U8(0x11).U8(0x01).U8(0xFF).Take(); }
 
 }  // namespace
 

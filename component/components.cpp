@@ -110,10 +110,10 @@ using nacre::component::kSelectorTable;
 NACRE_EXPORT BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
 
 // The entry points, one per component, by the names of their 'dlle' resources.
-#define NACRE_ENTRY_POINT(name, kind)                                        \
+#define NACRE_ENTRY_POINT(name, kind)                                              \
     NACRE_EXPORT ComponentResult name(ComponentParameters* params, Handle storage) \
-    {                                                                        \
-        return Dispatch(kSelectorTable<nacre::component::kind>, params, storage); \
+    {                                                                              \
+        return Dispatch(kSelectorTable<nacre::component::kind>, params, storage);  \
     }
 NACRE_ENTRY_POINT(Qd_, kNcr0)
 NACRE_ENTRY_POINT(Qd0, kNcr7)

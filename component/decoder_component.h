@@ -74,29 +74,34 @@ struct ComponentKind {
     int16_t resourceId;
     OSType subtype;
     NacreDispatcher dispatcher;
-    FamilySet families;   // the source families it accepts
-    bool eightBitW;       // the 8bw component: smaller records, no colour space or host flags
-    bool nacrFFOnly;      // only the signature "Nacr" with byte 8 FF
+    FamilySet families;  // the source families it accepts
+    bool eightBitW;      // the 8bw component: smaller records, no colour space or host flags
+    bool nacrFFOnly;     // only the signature "Nacr" with byte 8 FF
 };
 
 // The eight components, in the order of their exports Qd_, Qd0 ... Qd6.
 inline constexpr ComponentKind kNcr0{23584, Q("Ncr0"), kNacreDispatchUniversal, kAllFamilies, false, false};
-inline constexpr ComponentKind kNcr7{23606, Q("Ncr7"), kNacreDispatchRGB10bf,
-                                     Bit(Family::kRGB10bf) | Bit(Family::kRGBA10bf), false, true};
-inline constexpr ComponentKind kNcr1{23586, Q("Ncr1"), kNacreDispatchRGB8bf,
-                                     Bit(Family::kRGB8bf) | Bit(Family::kRGBA8bf), false, false};
-inline constexpr ComponentKind kNcr5{23598, Q("Ncr5"), kNacreDispatchYCbCr10bv444,
-                                     Bit(Family::kYCbCr10bv444) | Bit(Family::kYCbCrA10bv4444), false, true};
-inline constexpr ComponentKind kNcr2{23588, Q("Ncr2"), kNacreDispatchYCbCr8bv444,
-                                     Bit(Family::kYCbCr8bv444) | Bit(Family::kYCbCrA8bv4444) |
-                                         Bit(Family::kYCbCr8bu444) | Bit(Family::kYCbCrA8bu4444),
-                                     false, false};
-inline constexpr ComponentKind kNcr6{23600, Q("Ncr6"), kNacreDispatchYCbCr10bv422,
-                                     Bit(Family::kYCbCr10bv422) | Bit(Family::kYCbCrA10bv4224), false, true};
-inline constexpr ComponentKind kNcr3{23592, Q("Ncr3"), kNacreDispatchYCbCr8bv422,
-                                     Bit(Family::kYCbCr8bv422) | Bit(Family::kYCbCrA8bv4224), false, false};
-inline constexpr ComponentKind kNcr4{23596, Q("Ncr4"), kNacreDispatchYCbCr8bw422, Bit(Family::kYCbCr8bw422), true,
-                                     false};
+inline constexpr ComponentKind kNcr7{
+    23606, Q("Ncr7"), kNacreDispatchRGB10bf, Bit(Family::kRGB10bf) | Bit(Family::kRGBA10bf), false, true};
+inline constexpr ComponentKind kNcr1{
+    23586, Q("Ncr1"), kNacreDispatchRGB8bf, Bit(Family::kRGB8bf) | Bit(Family::kRGBA8bf), false, false};
+inline constexpr ComponentKind kNcr5{
+    23598, Q("Ncr5"), kNacreDispatchYCbCr10bv444, Bit(Family::kYCbCr10bv444) | Bit(Family::kYCbCrA10bv4444),
+    false, true};
+inline constexpr ComponentKind kNcr2{
+    23588,
+    Q("Ncr2"),
+    kNacreDispatchYCbCr8bv444,
+    Bit(Family::kYCbCr8bv444) | Bit(Family::kYCbCrA8bv4444) | Bit(Family::kYCbCr8bu444) | Bit(Family::kYCbCrA8bu4444),
+    false,
+    false};
+inline constexpr ComponentKind kNcr6{
+    23600, Q("Ncr6"), kNacreDispatchYCbCr10bv422, Bit(Family::kYCbCr10bv422) | Bit(Family::kYCbCrA10bv4224),
+    false, true};
+inline constexpr ComponentKind kNcr3{
+    23592, Q("Ncr3"), kNacreDispatchYCbCr8bv422, Bit(Family::kYCbCr8bv422) | Bit(Family::kYCbCrA8bv4224), false, false};
+inline constexpr ComponentKind kNcr4{23596, Q("Ncr4"), kNacreDispatchYCbCr8bw422, Bit(Family::kYCbCr8bw422),
+                                     true,  false};
 
 // What the resources say of each component: its export, its name, and the family
 // its description names.
@@ -124,7 +129,10 @@ inline constexpr ComponentNames kComponentNames[] = {
 inline constexpr uint32_t kLineBufferAlign = 16;
 inline constexpr uint32_t kLineBufferSlack = 16;
 constexpr uint32_t InlineThreshold(const ComponentKind& k) { return k.eightBitW ? 4104 : 16416; }
-constexpr uint32_t InlineAreaBytes(const ComponentKind& k) { return InlineThreshold(k) + kLineBufferSlack + kLineBufferAlign; }
+constexpr uint32_t InlineAreaBytes(const ComponentKind& k)
+{
+    return InlineThreshold(k) + kLineBufferSlack + kLineBufferAlign;
+}
 constexpr size_t WantedFormatsCapacity(const ComponentKind& k) { return k.eightBitW ? 4 : 128; }
 
 // ---- instance and band records ----------------------------------------------------------
@@ -133,10 +141,10 @@ inline constexpr int kPoolSlots = 32;
 
 struct LineBufferPool {
     uint32_t inUseMask;
-    uint8_t* slots[kPoolSlots];   // each 16-byte aligned; null when there is no block
-    uint32_t slotSize;            // a multiple of 16; 0 when there is no block
+    uint8_t* slots[kPoolSlots];      // each 16-byte aligned; null when there is no block
+    uint32_t slotSize;               // a multiple of 16; 0 when there is no block
     const void* owners[kPoolSlots];  // the band record that holds each slot
-    void* block;                  // the heap block the slots lie in
+    void* block;                     // the heap block the slots lie in
 };
 
 struct DecoderGlobals {

@@ -250,8 +250,8 @@ template <const ComponentKind& K>
 OSErr PlaceLineBuffer(DecoderGlobals* g, BandRecord<K>* band, uint64_t need)
 {
     if (need <= InlineThreshold(K)) {
-        const auto start = (reinterpret_cast<uintptr_t>(band->inlineArea) + kLineBufferAlign - 1) &
-                           ~uintptr_t{kLineBufferAlign - 1};
+        const auto start =
+            (reinterpret_cast<uintptr_t>(band->inlineArea) + kLineBufferAlign - 1) & ~uintptr_t{kLineBufferAlign - 1};
         band->lineBufferSlot = -1;
         band->lineBuffer = reinterpret_cast<uint8_t*>(start);
         return noErr;
@@ -268,8 +268,7 @@ template <const ComponentKind& K>
 ComponentResult DecoderBeginBand(DecoderGlobals* g, CodecDecompressParams* params, ImageSubCodecDecompressRecord* drp,
                                  int32_t)
 {
-    if (!g || !params || !params->imageDescription || !*params->imageDescription || !drp ||
-        !drp->userDecompressRecord)
+    if (!g || !params || !params->imageDescription || !*params->imageDescription || !drp || !drp->userDecompressRecord)
         return paramErr;
     auto* band = static_cast<BandRecord<K>*>(drp->userDecompressRecord);
     ReleaseBand<K>(g, band);  // a record reads as holding nothing until this band takes something
@@ -363,10 +362,10 @@ ComponentResult DecoderDrawBand(DecoderGlobals* g, ImageSubCodecDecompressRecord
     if ((band->dstPixelFormat == Q("v210") || band->dstPixelFormat == Q("V210")) &&
         drp->rowBytes < V210RowBytes(band->width))
         return codecRowBytesErr;
-    const DecodeStatus status = NacreDecodeFrameWithLength(
-        K.dispatcher, band->dstPixelFormat, band->width, band->height, drp->rowBytes, drp->baseAddr,
-        K.eightBitW ? kColorSpaceRec601 : g->colorSpace, &wordIndex, &bitOffset, src, flags, band->lineBuffer,
-        band->frameBytes);
+    const DecodeStatus status =
+        NacreDecodeFrameWithLength(K.dispatcher, band->dstPixelFormat, band->width, band->height, drp->rowBytes,
+                                   drp->baseAddr, K.eightBitW ? kColorSpaceRec601 : g->colorSpace, &wordIndex,
+                                   &bitOffset, src, flags, band->lineBuffer, band->frameBytes);
     // A frame decoded whole with only an alignment warning is decoded.
     const bool decoded = status == kDecodeOK || (status >= kDecodeWarnDestAlign && status <= kDecodeWarnSourceAlign);
     return decoded ? noErr : codecBadDataErr;

@@ -45,13 +45,12 @@ static_assert(FamiliesFollowSources());
 
 // Every destination a frame may be decoded into; 'V210', 'uyvy' and the FOURCC
 // V422 pass here and are refused by the dispatcher.
-constexpr OSType kRGBDestinations[] = {
-    24,        32,        Q("24BG"), Q("ABGR"), Q("BGRA"), Q("VRGB"), Q("b64a"), Q("L64A"),
-    Q("A46L"), Q("F10k"), Q("F210"), Q("S10k"), Q("S210"), Q("2vuy"), Q("yuvs"), Q("UYVY"),
-    Q("v210"), Q("Y216"), Q("v216"), Q("r408"), Q("VUYA"), Q("v408"), Q("v410"), Q("V416"),
-    Q("V210"), Q("uyvy"), 0x32323456 /* FOURCC V422 */,
-    // RGB sources only:
-    Q("L555"), Q("L565"), Q("b48r")};
+constexpr OSType kRGBDestinations[] = {24, 32, Q("24BG"), Q("ABGR"), Q("BGRA"), Q("VRGB"), Q("b64a"), Q("L64A"),
+                                       Q("A46L"), Q("F10k"), Q("F210"), Q("S10k"), Q("S210"), Q("2vuy"), Q("yuvs"),
+                                       Q("UYVY"), Q("v210"), Q("Y216"), Q("v216"), Q("r408"), Q("VUYA"), Q("v408"),
+                                       Q("v410"), Q("V416"), Q("V210"), Q("uyvy"), 0x32323456 /* FOURCC V422 */,
+                                       // RGB sources only:
+                                       Q("L555"), Q("L565"), Q("b48r")};
 constexpr size_t kRGBOnlyDestinations = 3;
 
 constexpr OSType kAlphaDestinations[] = {32,        Q("ABGR"), Q("BGRA"), Q("VRGB"), Q("b64a"), Q("L64A"),
@@ -72,7 +71,10 @@ std::optional<Family> FamilyOf(SourceFormat normalizedCode)
     return std::nullopt;
 }
 
-uint32_t FamilyLineBufferBytes(Family family, uint32_t width) { return kFamilies[size_t(family)].lineBufferBytes(width); }
+uint32_t FamilyLineBufferBytes(Family family, uint32_t width)
+{
+    return kFamilies[size_t(family)].lineBufferBytes(width);
+}
 
 bool DestinationAllowed(Family family, uint32_t dstPixelFormat)
 {

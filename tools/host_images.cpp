@@ -14,8 +14,7 @@ namespace {
 
 constexpr uint32_t C(const char (&s)[5])
 {
-    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
-           uint8_t(s[3]);
+    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 | uint8_t(s[3]);
 }
 
 // Names QuickTime also uses for a layout the decoders write under another code.
@@ -23,7 +22,8 @@ struct Alias {
     uint32_t code, layout;
 };
 constexpr Alias kAliases[] = {
-    {C("R10k"), C("F10k")}, {C("r210"), C("S210")}, {C("2Vuy"), C("2vuy")}, {C("2VUY"), C("2vuy")}, {C("yuv2"), C("yuvu")},
+    {C("R10k"), C("F10k")}, {C("r210"), C("S210")}, {C("2Vuy"), C("2vuy")},
+    {C("2VUY"), C("2vuy")}, {C("yuv2"), C("yuvu")},
 };
 
 const PixelFormatInfo* CatalogueEntry(uint32_t layout)
@@ -55,9 +55,18 @@ struct Sample {
 Sample ReadRgb(uint32_t layout, const uint8_t* p)
 {
     switch (layout) {
-    case 16: { const uint32_t v = BE16(p); return {v >> 10 & 31, v >> 5 & 31, v & 31, 0}; }
-    case C("L555"): { const uint32_t v = LE16(p); return {v >> 10 & 31, v >> 5 & 31, v & 31, 0}; }
-    case C("L565"): { const uint32_t v = LE16(p); return {v >> 11 & 31, v >> 5 & 63, v & 31, 0}; }
+    case 16: {
+        const uint32_t v = BE16(p);
+        return {v >> 10 & 31, v >> 5 & 31, v & 31, 0};
+    }
+    case C("L555"): {
+        const uint32_t v = LE16(p);
+        return {v >> 10 & 31, v >> 5 & 31, v & 31, 0};
+    }
+    case C("L565"): {
+        const uint32_t v = LE16(p);
+        return {v >> 11 & 31, v >> 5 & 63, v & 31, 0};
+    }
     case 24: return {p[0], p[1], p[2], 0};
     case C("24BG"): return {p[2], p[1], p[0], 0};
     case 32:
@@ -66,9 +75,15 @@ Sample ReadRgb(uint32_t layout, const uint8_t* p)
     case C("RGBA"): return {p[0], p[1], p[2], p[3]};
     case C("ABGR"): return {p[3], p[2], p[1], p[0]};
     case C("S210"):
-    case C("F210"): { const uint32_t v = BE32(p); return {v >> 20 & 1023, v >> 10 & 1023, v & 1023, 0}; }
+    case C("F210"): {
+        const uint32_t v = BE32(p);
+        return {v >> 20 & 1023, v >> 10 & 1023, v & 1023, 0};
+    }
     case C("S10k"):
-    case C("F10k"): { const uint32_t v = BE32(p); return {v >> 22 & 1023, v >> 12 & 1023, v >> 2 & 1023, 0}; }
+    case C("F10k"): {
+        const uint32_t v = BE32(p);
+        return {v >> 22 & 1023, v >> 12 & 1023, v >> 2 & 1023, 0};
+    }
     case C("b48r"): return {BE16(p), BE16(p + 2), BE16(p + 4), 0};
     case C("b64a"): return {BE16(p + 2), BE16(p + 4), BE16(p + 6), BE16(p)};
     case C("L64A"): return {LE16(p + 2), LE16(p + 4), LE16(p + 6), LE16(p)};
@@ -117,11 +132,26 @@ YccPixel ReadYcc(uint32_t layout, const uint8_t* row, int32_t x)
         const int64_t first = 4 * int64_t(x / 2);
         return {sample(first + (odd ? 3 : 1)), sample(first), sample(first + 2), 0};
     }
-    case C("r408"): { const uint8_t* p = row + 4 * x; return {uint32_t(p[1]) + 16, p[2], p[3], p[0]}; }
-    case C("VUYA"): { const uint8_t* p = row + 4 * x; return {p[2], p[1], p[0], p[3]}; }
-    case C("v408"): { const uint8_t* p = row + 4 * x; return {p[1], p[0], p[2], p[3]}; }
-    case C("v410"): { const uint32_t v = LE32(row + 4 * x); return {v >> 12 & 1023, v >> 2 & 1023, v >> 22 & 1023, 0}; }
-    case C("V416"): { const uint8_t* p = row + 8 * x; return {LE16(p + 4), LE16(p + 2), LE16(p), LE16(p + 6)}; }
+    case C("r408"): {
+        const uint8_t* p = row + 4 * x;
+        return {uint32_t(p[1]) + 16, p[2], p[3], p[0]};
+    }
+    case C("VUYA"): {
+        const uint8_t* p = row + 4 * x;
+        return {p[2], p[1], p[0], p[3]};
+    }
+    case C("v408"): {
+        const uint8_t* p = row + 4 * x;
+        return {p[1], p[0], p[2], p[3]};
+    }
+    case C("v410"): {
+        const uint32_t v = LE32(row + 4 * x);
+        return {v >> 12 & 1023, v >> 2 & 1023, v >> 22 & 1023, 0};
+    }
+    case C("V416"): {
+        const uint8_t* p = row + 8 * x;
+        return {LE16(p + 4), LE16(p + 2), LE16(p), LE16(p + 6)};
+    }
     }
     return {};
 }
@@ -138,7 +168,10 @@ double YccScale(uint32_t layout)
     }
 }
 
-bool YccHasAlpha(uint32_t layout) { return layout == C("r408") || layout == C("VUYA") || layout == C("v408") || layout == C("V416"); }
+bool YccHasAlpha(uint32_t layout)
+{
+    return layout == C("r408") || layout == C("VUYA") || layout == C("v408") || layout == C("V416");
+}
 
 }  // namespace
 
@@ -189,8 +222,8 @@ uint64_t DestinationRowBytes(uint32_t layout, int32_t width)
     return (RealRowBytes(layout, width) + 15) & ~uint64_t{15};
 }
 
-Picture ToPicture(const DestinationFormat& format, const uint8_t* base, int64_t rowBytes, int32_t width,
-                  int32_t height, ColorSpace colorSpace)
+Picture ToPicture(const DestinationFormat& format, const uint8_t* base, int64_t rowBytes, int32_t width, int32_t height,
+                  ColorSpace colorSpace)
 {
     const PixelFormatInfo& info = *CatalogueEntry(format.layout);
     Picture pic;
@@ -312,7 +345,8 @@ bool WritePng(const std::string& path, const Picture& pic, std::string* error)
 
 bool WriteRaw(const std::string& path, const std::vector<uint8_t>& bytes, std::string* error)
 {
-    return WriteWhole(path, error, [&](FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
+    return WriteWhole(path, error,
+                      [&](FILE* file) { return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size(); });
 }
 
 }  // namespace nacre::host

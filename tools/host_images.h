@@ -14,10 +14,10 @@
 namespace nacre::host {
 
 struct DestinationFormat {
-    uint32_t code;         // as QuickTime names it (what the component is asked for)
-    uint32_t layout;       // the decoders' own format whose bytes it holds
+    uint32_t code;    // as QuickTime names it (what the component is asked for)
+    uint32_t layout;  // the decoders' own format whose bytes it holds
     std::string name;
-    bool viewable;         // a PNG can be made of it
+    bool viewable;  // a PNG can be made of it
 };
 
 // A destination pixel format by its name: "32", "24", "16", or four characters ("2vuy", "v210").
@@ -33,15 +33,15 @@ uint64_t DestinationRowBytes(uint32_t layout, int32_t width);
 
 struct Picture {
     int32_t width = 0, height = 0;
-    int channels = 3;   // 3 (RGB) or 4 (RGBA)
-    int bitDepth = 8;   // 8 or 16
+    int channels = 3;               // 3 (RGB) or 4 (RGBA)
+    int bitDepth = 8;               // 8 or 16
     std::vector<uint16_t> samples;  // row by row, channel by channel
 };
 
 // The decoded destination as RGB(A); Y'CbCr destinations are converted with the
 // colour space's coefficients at video levels.
-Picture ToPicture(const DestinationFormat& format, const uint8_t* base, int64_t rowBytes, int32_t width,
-                  int32_t height, ColorSpace colorSpace);
+Picture ToPicture(const DestinationFormat& format, const uint8_t* base, int64_t rowBytes, int32_t width, int32_t height,
+                  ColorSpace colorSpace);
 
 // Writes the file beside its final name and renames it into place; false and a
 // message when anything fails, leaving no file behind.

@@ -48,7 +48,7 @@ struct Options {
 
 // The components by the names a user gives them; the subtype's digit is the dispatcher's number.
 const std::map<std::string, OSType> kComponentNames = {
-    {"universal", Q("Ncr0")}, {"rgb8", Q("Ncr1")},      {"ycc444-8", Q("Ncr2")}, {"ycc422-8", Q("Ncr3")},
+    {"universal", Q("Ncr0")}, {"rgb8", Q("Ncr1")},      {"ycc444-8", Q("Ncr2")},  {"ycc422-8", Q("Ncr3")},
     {"8bw", Q("Ncr4")},       {"ycc444-10", Q("Ncr5")}, {"ycc422-10", Q("Ncr6")}, {"rgb10", Q("Ncr7")},
 };
 
@@ -78,8 +78,8 @@ std::string DefaultComponentFile()
 {
     if (const char* env = std::getenv("NACRE_COMPONENT_FILE")) return env;
     std::error_code ec;
-    const fs::path beside = fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "component" /
-                            "NacreVideoReader.qtx";
+    const fs::path beside =
+        fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "component" / "NacreVideoReader.qtx";
     if (!ec && fs::exists(beside)) return beside.string();
     return NACRE_BUILT_COMPONENT_FILE;
 }
@@ -89,11 +89,11 @@ uint32_t MaxFrameBytes(const nacre::SourceInfo& source, uint32_t w, uint32_t h)
 {
     using F = uint32_t (*)(uint32_t, uint32_t);
     static constexpr F kByFamily[] = {
-        NacreRGB8bfMaxFrameBytes,       NacreRGBA8bfMaxFrameBytes,        NacreRGB10bfMaxFrameBytes,
-        NacreRGBA10bfMaxFrameBytes,     NacreYCbCr8bv444MaxFrameBytes,    NacreYCbCrA8bv4444MaxFrameBytes,
-        NacreYCbCr8bu444MaxFrameBytes,  NacreYCbCrA8bu4444MaxFrameBytes,  NacreYCbCr10bv444MaxFrameBytes,
-        NacreYCbCrA10bv4444MaxFrameBytes, NacreYCbCr8bv422MaxFrameBytes,  NacreYCbCrA8bv4224MaxFrameBytes,
-        NacreYCbCr10bv422MaxFrameBytes, NacreYCbCrA10bv4224MaxFrameBytes, NacreYCbCr8bw422MaxFrameBytes,
+        NacreRGB8bfMaxFrameBytes,         NacreRGBA8bfMaxFrameBytes,        NacreRGB10bfMaxFrameBytes,
+        NacreRGBA10bfMaxFrameBytes,       NacreYCbCr8bv444MaxFrameBytes,    NacreYCbCrA8bv4444MaxFrameBytes,
+        NacreYCbCr8bu444MaxFrameBytes,    NacreYCbCrA8bu4444MaxFrameBytes,  NacreYCbCr10bv444MaxFrameBytes,
+        NacreYCbCrA10bv4444MaxFrameBytes, NacreYCbCr8bv422MaxFrameBytes,    NacreYCbCrA8bv4224MaxFrameBytes,
+        NacreYCbCr10bv422MaxFrameBytes,   NacreYCbCrA10bv4224MaxFrameBytes, NacreYCbCr8bw422MaxFrameBytes,
     };
     static_assert(std::size(kByFamily) * 2 == std::size(nacre::kSourceInfo));
     return kByFamily[size_t(&source - nacre::kSourceInfo) / 2](w, h);
@@ -137,7 +137,8 @@ std::optional<Frame> ReadFrame(const std::string& path, const Options& o, std::s
         *error = path + ": unknown source format code " + Hex(code);
         return std::nullopt;
     }
-    const uint64_t largest = uint64_t(kNacreFrameHeaderBytes) + MaxFrameBytes(*f.source, uint32_t(o.width), uint32_t(o.height)) + 16;
+    const uint64_t largest =
+        uint64_t(kNacreFrameHeaderBytes) + MaxFrameBytes(*f.source, uint32_t(o.width), uint32_t(o.height)) + 16;
     if (f.bytes.size() > largest) {
         *error = path + ": wrong size: " + std::to_string(f.bytes.size()) + " bytes is more than any " +
                  std::to_string(o.width) + "x" + std::to_string(o.height) + " " + f.source->name +
@@ -215,8 +216,8 @@ int Run(const Options& o)
         return Fail("wrong size: width and height must be 1 to 32767");
     const auto format = nacre::host::FindDestinationFormat(o.format);
     if (!format)
-        return Fail("unknown destination pixel format '" + o.format + "'; known: " +
-                    nacre::host::KnownDestinationNames());
+        return Fail("unknown destination pixel format '" + o.format +
+                    "'; known: " + nacre::host::KnownDestinationNames());
     const std::map<std::string, std::array<uint16_t, 3>> kColorSpaces = {
         {"601", {6, 1, 6}}, {"709", {1, 1, 1}}, {"240m", {7, 7, 7}}};
     if (o.colorSpace != "none" && !kColorSpaces.count(o.colorSpace))
@@ -226,7 +227,8 @@ int Run(const Options& o)
     OSType subtype = 0;
     if (kComponentNames.count(o.component))
         subtype = kComponentNames.at(o.component);
-    else if (o.component.size() == 4 && o.component.rfind("Ncr", 0) == 0 && o.component[3] >= '0' && o.component[3] <= '7')
+    else if (o.component.size() == 4 && o.component.rfind("Ncr", 0) == 0 && o.component[3] >= '0' &&
+             o.component[3] <= '7')
         subtype = NACRE_FOUR_CC('N', 'c', 'r', o.component[3]);
     else
         return Fail("unknown component '" + o.component +
@@ -261,15 +263,17 @@ int Run(const Options& o)
     // The movie's image description: size, the source format ('Zaro'), the colour space ('colr').
     ImageDescriptionHandle desc = nacre::qt::NewImageDescription(subtype, int16_t(o.width), int16_t(o.height), 0);
     const uint32_t code = frames[0].source->code;
-    nacre::qt::AddImageDescriptionExtension(desc, Q("Zaro"),
-                                            std::vector<uint8_t>{uint8_t(code), uint8_t(code >> 8),
-                                                                 uint8_t(code >> 16), uint8_t(code >> 24)});
+    nacre::qt::AddImageDescriptionExtension(
+        desc, Q("Zaro"),
+        std::vector<uint8_t>{uint8_t(code), uint8_t(code >> 8), uint8_t(code >> 16), uint8_t(code >> 24)});
     ColorSpace colorSpace = kColorSpaceRec601;
     if (o.colorSpace != "none") {
         const auto& nclc = kColorSpaces.at(o.colorSpace);
-        nacre::qt::AddImageDescriptionExtension(desc, Q("colr"), nacre::qt::NclcColorExtension(nclc[0], nclc[1], nclc[2]));
-        colorSpace = o.colorSpace == "709" ? kColorSpaceRec709 : o.colorSpace == "240m" ? kColorSpaceSMPTE240M
-                                                                                         : kColorSpaceRec601;
+        nacre::qt::AddImageDescriptionExtension(desc, Q("colr"),
+                                                nacre::qt::NclcColorExtension(nclc[0], nclc[1], nclc[2]));
+        colorSpace = o.colorSpace == "709"    ? kColorSpaceRec709
+                     : o.colorSpace == "240m" ? kColorSpaceSMPTE240M
+                                              : kColorSpaceRec601;
     }
     struct DescriptionOwner {
         ImageDescriptionHandle h;
@@ -337,23 +341,26 @@ int Run(const Options& o)
             if (pass > 0 || !writing) continue;
 
             std::string name = fs::path(f.path).stem().string();
-            for (int n = 2; std::find_if(outputs.begin(), outputs.end(), [&](const fs::path& p) {
-                                return p.stem() == name || p.stem().stem() == name;
-                            }) != outputs.end();
+            for (int n = 2; std::find_if(outputs.begin(), outputs.end(),
+                                         [&](const fs::path& p) {
+                                             return p.stem() == name || p.stem().stem() == name;
+                                         }) != outputs.end();
                  ++n)
                 name = fs::path(f.path).stem().string() + "-" + std::to_string(n);
             std::string error;
             fs::path out;
             if (png) {
                 out = staging / (name + ".png");
-                const auto picture = nacre::host::ToPicture(*format, destination.base, rowBytes, o.width, o.height, colorSpace);
+                const auto picture =
+                    nacre::host::ToPicture(*format, destination.base, rowBytes, o.width, o.height, colorSpace);
                 if (!nacre::host::WritePng(out.string(), picture, &error)) return Fail(error);
             } else {
                 out = staging / (name + "." + format->name + ".raw");
                 const size_t realRow = size_t(nacre::host::RealRowBytes(format->layout, o.width));
                 std::vector<uint8_t> bytes;
                 for (int32_t y = 0; y < o.height; ++y)
-                    bytes.insert(bytes.end(), destination.base + y * rowBytes, destination.base + y * rowBytes + realRow);
+                    bytes.insert(bytes.end(), destination.base + y * rowBytes,
+                                 destination.base + y * rowBytes + realRow);
                 if (!nacre::host::WriteRaw(out.string(), bytes, &error)) return Fail(error);
             }
             outputs.push_back(out);
@@ -365,14 +372,15 @@ int Run(const Options& o)
     if (o.direct) {
         const NacreDispatcher which = NacreDispatcher(subtype & 0xFF) - '0';
         std::vector<uint8_t> line(16 * size_t(o.width) + 1024);
-        const DecodeFlags flags = NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0;
+        const DecodeFlags flags =
+            NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0;
         for (int pass = 0; pass < o.repeat; ++pass) {
             for (const Frame& f : frames) {
                 int32_t wordIndex = 0;
                 uint32_t bitOffset = 0;
                 const auto start = std::chrono::steady_clock::now();
-                NacreDecodeFrameWithLength(which, format->layout, o.width, o.height, int32_t(rowBytes), destination.base,
-                                           colorSpace, &wordIndex, &bitOffset, f.bytes.data(), flags,
+                NacreDecodeFrameWithLength(which, format->layout, o.width, o.height, int32_t(rowBytes),
+                                           destination.base, colorSpace, &wordIndex, &bitOffset, f.bytes.data(), flags,
                                            line.data() + 16 - reinterpret_cast<uintptr_t>(line.data()) % 16,
                                            f.bytes.size());
                 directSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -389,7 +397,8 @@ int Run(const Options& o)
     std::printf("decoded %zu frame%s of %dx%d into '%s' through '%s' (%s): %.1f frames/s\n", decoded,
                 decoded == 1 ? "" : "s", o.width, o.height, format->name.c_str(),
                 nacre::host::FormatName(subtype).c_str(), details.name.c_str(), decoded / decodeSeconds);
-    if (o.direct) std::printf("the same frames through the dispatcher directly: %.1f frames/s\n", decoded / directSeconds);
+    if (o.direct)
+        std::printf("the same frames through the dispatcher directly: %.1f frames/s\n", decoded / directSeconds);
     if (!outputs.empty())
         std::printf("wrote %zu %s file%s to %s\n", outputs.size(), png ? "PNG" : "raw", outputs.size() == 1 ? "" : "s",
                     fs::absolute(outDir).lexically_normal().c_str());
@@ -401,27 +410,32 @@ int Run(const Options& o)
 int main(int argc, char** argv)
 {
     Options o;
-    CLI::App app{"Decodes Nacre frames through the QuickTime decompressor components, as a QuickTime "
-                 "application does, and writes the pictures as PNG files.",
-                 "nacre-host"};
+    CLI::App app{
+        "Decodes Nacre frames through the QuickTime decompressor components, as a QuickTime "
+        "application does, and writes the pictures as PNG files.",
+        "nacre-host"};
     app.add_option("frames", o.frames, "Compressed frame files, one frame each");
     app.add_option("-W,--width", o.width, "Width of the frames in pixels");
     app.add_option("-H,--height", o.height, "Height of the frames in pixels");
-    app.add_option("-f,--format", o.format, "Destination pixel format: 32, 24, 16, or four characters such as 2vuy, v210, b64a")
+    app.add_option("-f,--format", o.format,
+                   "Destination pixel format: 32, 24, 16, or four characters such as 2vuy, v210, b64a")
         ->capture_default_str();
     app.add_option("-c,--component", o.component,
                    "Component: universal, rgb8, rgb10, ycc444-8, ycc444-10, ycc422-8, ycc422-10, 8bw, or Ncr0 to Ncr7")
         ->capture_default_str();
-    app.add_option("--color-space", o.colorSpace, "Colour space of the movie: none, 601, 709 or 240m")->capture_default_str();
+    app.add_option("--color-space", o.colorSpace, "Colour space of the movie: none, 601, 709 or 240m")
+        ->capture_default_str();
     app.add_option("-o,--output", o.output, "Folder the pictures go to")->capture_default_str();
     app.add_flag("--raw", o.raw, "Write the destination's bytes instead of PNG files");
     app.add_flag("--no-output", o.noOutput, "Decode only, write nothing");
     app.add_option("--repeat", o.repeat, "Decode every frame this many times (for timing)")->capture_default_str();
     app.add_option("--chunk", o.chunk, "Deliver frames in pieces of this many bytes through a data-loading procedure");
     app.add_option("--accuracy", o.accuracy, "Requested accuracy: normal or high")->capture_default_str();
-    app.add_option("--quicktime", o.quickTime, "QuickTime version the machine has, such as 6.5 or 7.6")->capture_default_str();
+    app.add_option("--quicktime", o.quickTime, "QuickTime version the machine has, such as 6.5 or 7.6")
+        ->capture_default_str();
     app.add_option("--after-effects", o.afterEffects, "Run as Adobe After Effects of this version, such as 7.0");
-    app.add_option("--component-file", o.componentFile, "The component file (default: the one built beside this program)");
+    app.add_option("--component-file", o.componentFile,
+                   "The component file (default: the one built beside this program)");
     app.add_flag("--direct", o.direct, "Also time the same frames through the frame dispatcher directly");
     app.add_flag("--list", o.list, "List the registered components and stop");
     app.add_flag("-q,--quiet", o.quiet, "No progress line");

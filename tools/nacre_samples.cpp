@@ -5,6 +5,7 @@
 // picture is the test encoder's camera-like one instead (smooth gradients with a
 // little noise, every row coded), as the benchmarks decode.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -70,9 +71,9 @@ bool Decodes(const nacre::SourceInfo& source, const std::vector<uint8_t>& frame,
     std::vector<uint8_t> image(size_t(width) * height * 4 + 64), line(16 * size_t(width) + 1024);
     int32_t wordIndex = 0;
     uint32_t bitOffset = 0;
-    const DecodeStatus status =
-        NacreDecodeFrameWithLength(kNacreDispatchUniversal, dst, width, height, 4 * width, image.data(),
-                                   kColorSpaceRec601, &wordIndex, &bitOffset, frame.data(), 0, line.data(), frame.size());
+    const DecodeStatus status = NacreDecodeFrameWithLength(kNacreDispatchUniversal, dst, width, height, 4 * width,
+                                                           image.data(), kColorSpaceRec601, &wordIndex, &bitOffset,
+                                                           frame.data(), 0, line.data(), frame.size());
     return status == kDecodeOK;
 }
 

@@ -26,6 +26,7 @@
 #include <initializer_list>
 
 #include "core/nacre_decoder.h"
+#include "decoders/common/bit_reader.h"
 
 namespace nacre {
 
@@ -68,6 +69,10 @@ static_assert(WeightsAt(LumaMatrix::kRec709, 3504) == LumaWeights{744, 2508, 252
 static_assert(WeightsAt(LumaMatrix::kSmpte240M, 3504) == LumaWeights{742, 2458, 304});
 static_assert(WeightsAt(LumaMatrix::kRec601, 3504) == LumaWeights{1047, 2058, 399});
 
+// The chroma divisors at a luma scale: Db = S − Kb and Dr = S − Kr.
+constexpr uint32_t BlueDivisor(LumaMatrix m, int32_t scale) { return uint32_t(scale - WeightsAt(m, scale).kb); }
+constexpr uint32_t RedDivisor(LumaMatrix m, int32_t scale) { return uint32_t(scale - WeightsAt(m, scale).kr); }
+
 // Division of a numerator 0..maxNumerator by a divisor d as (n·mul) >> shift, with
 // mul = ceil(2^shift / d). Why it is exact: with e = mul·d − 2^shift (0 <= e < d) and
 // n = q·d + r (0 <= r <= d − 1), n·mul / 2^shift = q + (r + n·e / 2^shift) / d, whose
@@ -78,7 +83,7 @@ struct ExactDivision {
     uint32_t mul;
     int shift;
 
-    constexpr uint32_t operator()(uint32_t n) const { return uint32_t((uint64_t(n) * mul) >> shift); }
+    NACRE_ALWAYS_INLINE constexpr uint32_t operator()(uint32_t n) const { return uint32_t((uint64_t(n) * mul) >> shift); }
 };
 
 constexpr uint64_t MultiplierFor(uint32_t divisor, int shift)
@@ -145,41 +150,74 @@ public:
     static constexpr ExactDivision kRescaleDivision = ExactDivisionBy(uint32_t(kThird), kRescaleNumeratorMax);
     static constexpr ExactDivision kAlphaDivision = ExactDivisionBy(uint32_t(kMax), kAlphaNumeratorMax);
 
-    // One chroma channel of one matrix: ((X' − Yo)·gain + D·centre + D / 2) / D. X' − Yo
-    // lies in −D..S, so the numerator lies in 16·2^(P−8)·D..kChromaNumeratorMax; computed
-    // modulo 2^32 from the unsigned difference it is that value.
-    struct Chroma {
-        uint32_t divisor;  // D, for the record: the pixel path multiplies
-        uint32_t offset;   // D·centre + D / 2
-        ExactDivision divide;
+    // The chroma divisors of all three matrices share one shift, so a call's colorSpace
+    // decides only their multipliers.
+    static constexpr int kChromaShift = ExactShift(
+        {BlueDivisor(LumaMatrix::kRec601, kScale), RedDivisor(LumaMatrix::kRec601, kScale),
+         BlueDivisor(LumaMatrix::kRec709, kScale), RedDivisor(LumaMatrix::kRec709, kScale),
+         BlueDivisor(LumaMatrix::kSmpte240M, kScale), RedDivisor(LumaMatrix::kSmpte240M, kScale)},
+        kChromaNumeratorMax);
 
-        constexpr uint32_t operator()(uint32_t difference) const
+    // The pixel path folds each division's multiplier into the factors of its numerator:
+    // (f1·x1 + f2·x2 + ... + a)·mul = (f1·mul)·x1 + (f2·mul)·x2 + ... + a·mul, the same
+    // 64-bit value, shifted by the same amount, so the quotient is the division's. That
+    // leaves one multiplication per factor and none for the division itself.
+
+    // One chroma channel of one matrix: ((X' − Yo)·gain + D·centre + D / 2) / D. X' − Yo
+    // lies in −D..S, so the numerator lies in 16·2^(P−8)·D..kChromaNumeratorMax.
+    struct Chroma {
+        int64_t gain;    // gain·mul
+        int64_t offset;  // (D·centre + D / 2)·mul
+
+        static constexpr Chroma Of(uint32_t d)
         {
-            return divide(difference * uint32_t(kGain) + offset);
+            const int64_t mul = ExactDivisionBy(d, kChromaShift).mul;
+            return {kGain * mul, int64_t(d * uint32_t(kCentre) + d / 2) * mul};
+        }
+        // difference: X' − Yo.
+        NACRE_ALWAYS_INLINE constexpr uint32_t operator()(int32_t difference) const
+        {
+            return uint32_t(uint64_t(difference * gain + offset) >> kChromaShift);
         }
     };
 
-    // Everything a call's colorSpace decides: the luma weights and the two chroma channels.
+    // Everything a call's colorSpace decides: the luma weights (times the luma division's
+    // multiplier) and the two chroma channels.
     struct Coefficients {
-        uint32_t kr, kg, kb;
+        uint64_t kr, kg, kb;
         Chroma cb, cr;
     };
 
     static constexpr Coefficients CoefficientsOf(LumaMatrix m)
     {
         const LumaWeights w = WeightsAt(m, kScale);
-        return {uint32_t(w.kr), uint32_t(w.kg), uint32_t(w.kb), ChromaOf(uint32_t(kScale - w.kb)),
-                ChromaOf(uint32_t(kScale - w.kr))};
+        const uint64_t mul = kLumaDivision.mul;
+        return {uint64_t(w.kr) * mul, uint64_t(w.kg) * mul, uint64_t(w.kb) * mul, Chroma::Of(BlueDivisor(m, kScale)),
+                Chroma::Of(RedDivisor(m, kScale))};
     }
 
     explicit RgbToYcc(ColorSpace colorSpace) : k_(Pick(MatrixOf(colorSpace))) {}
 
-    inline YccSample operator()(uint32_t r, uint32_t g, uint32_t b) const
+    // Yo = (Kr·R + Kg·G + Kb·B + M / 2) / M.
+    NACRE_ALWAYS_INLINE uint32_t Luma(uint32_t r, uint32_t g, uint32_t b) const
     {
-        const uint32_t yo = kLumaDivision(k_.kr * r + k_.kg * g + k_.kb * b + uint32_t(kMax / 2));
-        const uint32_t rs = kRescaleDivision(r * uint32_t(kRescale) + uint32_t(kThird / 2));
-        const uint32_t bs = kRescaleDivision(b * uint32_t(kRescale) + uint32_t(kThird / 2));
-        return {yo, yo + uint32_t(kBlack), k_.cb(bs - yo), k_.cr(rs - yo)};
+        constexpr uint64_t kRound = uint64_t(kMax / 2) * kLumaDivision.mul;
+        return uint32_t((r * k_.kr + g * k_.kg + b * k_.kb + kRound) >> kLumaDivision.shift);
+    }
+
+    // X' = (X·(S / 3) + (M / 3) / 2) / (M / 3), for R and B.
+    static NACRE_ALWAYS_INLINE uint32_t Rescale(uint32_t x)
+    {
+        constexpr uint64_t kFactor = uint64_t(kRescale) * kRescaleDivision.mul;
+        constexpr uint64_t kRound = uint64_t(kThird / 2) * kRescaleDivision.mul;
+        return uint32_t((x * kFactor + kRound) >> kRescaleDivision.shift);
+    }
+
+    NACRE_ALWAYS_INLINE YccSample operator()(uint32_t r, uint32_t g, uint32_t b) const
+    {
+        const uint32_t yo = Luma(r, g, b);
+        const int32_t rs = int32_t(Rescale(r)), bs = int32_t(Rescale(b));
+        return {yo, yo + uint32_t(kBlack), k_.cb(bs - int32_t(yo)), k_.cr(rs - int32_t(yo))};
     }
 
     // An alpha sample at video levels on the luma scale: (A·S + M / 2 − 1) / M + black,
@@ -190,25 +228,6 @@ public:
     }
 
 private:
-    // The chroma divisors of all three matrices share one shift, so only the multiplier
-    // depends on the call.
-    static constexpr int ChromaShift()
-    {
-        auto d = [](LumaMatrix m, bool blue) {
-            const LumaWeights w = WeightsAt(m, kScale);
-            return uint32_t(kScale - (blue ? w.kb : w.kr));
-        };
-        return ExactShift({d(LumaMatrix::kRec601, true), d(LumaMatrix::kRec601, false),
-                           d(LumaMatrix::kRec709, true), d(LumaMatrix::kRec709, false),
-                           d(LumaMatrix::kSmpte240M, true), d(LumaMatrix::kSmpte240M, false)},
-                          kChromaNumeratorMax);
-    }
-
-    static constexpr Chroma ChromaOf(uint32_t d)
-    {
-        return {d, d * uint32_t(kCentre) + d / 2, ExactDivisionBy(d, ChromaShift())};
-    }
-
     // The three matrices' coefficients are worked out while compiling; a call picks one.
     static Coefficients Pick(LumaMatrix m)
     {

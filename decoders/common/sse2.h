@@ -10,7 +10,13 @@
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
 
+// Where SSE2 is the baseline (x86-64) no attribute is needed, and none should stand in the
+// way of inlining the scalar helpers into the SSE2 loops.
+#if defined(__SSE2__)
+#define NACRE_SSE2
+#else
 #define NACRE_SSE2 __attribute__((target("sse2")))
+#endif
 
 namespace nacre {
 

@@ -33,7 +33,9 @@ inline constexpr int kYccFieldShift = D == Dst::kY216                     ? 14 -
 // 4:2:2 chroma: pair k (pixels 2k and 2k + 1) stores (C(2k − 1) + 2·C(2k) + C(2k + 1) + 2) >> 2
 // of each chroma channel, luma unfiltered. C(−1) is C(0) at the start of every row; an odd
 // width's last pair repeats its pixel (its second luma and C(2k + 1) are the first's).
-// The filter looks back only, so a pair is complete as soon as its second pixel arrives.
+// The filter looks back only, so a pair is complete as soon as its second pixel arrives:
+// the first pixel leaves its luma and the partial sum C(2k − 1) + 2·C(2k) + 2, the second
+// adds its own chroma, and its chroma is the next pair's C(2k − 1).
 template <Dst D, class Samples>
 class Ycc422Writer {
     static_assert(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy || D == Dst::kv216 || D == Dst::kY216 ||
@@ -51,43 +53,47 @@ public:
     {
         if constexpr (D == Dst::kv210) packer_.Begin(row);
         out_ = row;
-        pending_ = false;
+        second_ = false;
         rowStart_ = true;
     }
 
     template <class Pixel>
-    inline void Put(const Pixel& px)
+    NACRE_ALWAYS_INLINE void Put(const Pixel& px)
     {
         const YccSample s = convert_(px.r, px.g, px.b);
-        if (!pending_) {
+        if (second_) {
+            StorePair(y0_, (sumCb_ + s.cb) >> 2, s.y, (sumCr_ + s.cr) >> 2);
+            lastCb_ = s.cb, lastCr_ = s.cr;
+            second_ = false;
+        } else {
             if (rowStart_) {
-                prevCb_ = s.cb, prevCr_ = s.cr;
+                lastCb_ = s.cb, lastCr_ = s.cr;
                 rowStart_ = false;
             }
-            first_ = s;
-            pending_ = true;
-        } else {
-            StorePair(s);
-            pending_ = false;
+            y0_ = s.y;
+            sumCb_ = lastCb_ + 2 * s.cb + 2;
+            sumCr_ = lastCr_ + 2 * s.cr + 2;
+            second_ = true;
         }
     }
 
+    // An odd width's last pair: its first pixel stands in for the second, whose chroma
+    // C(2k) = (sum − C(2k − 1) − 2) / 2 comes back out of the partial sum.
     void EndRow()
     {
-        if (pending_) StorePair(first_);
+        if (second_) {
+            StorePair(y0_, (sumCb_ + (sumCb_ - lastCb_ - 2) / 2) >> 2, y0_, (sumCr_ + (sumCr_ - lastCr_ - 2) / 2) >> 2);
+        }
         if constexpr (D == Dst::kv210) packer_.Finish();
     }
 
 private:
-    inline void StorePair(const YccSample& second)
+    NACRE_ALWAYS_INLINE void StorePair(uint32_t y0, uint32_t cb, uint32_t y1, uint32_t cr)
     {
-        const uint32_t cb = (prevCb_ + 2 * first_.cb + second.cb + 2) >> 2;
-        const uint32_t cr = (prevCr_ + 2 * first_.cr + second.cr + 2) >> 2;
-        prevCb_ = second.cb, prevCr_ = second.cr;
         if constexpr (D == Dst::kv210) {
-            packer_.PutPair(cb, first_.y, cr, second.y);
+            packer_.PutPair(cb, y0, cr, y1);
         } else {
-            StoreYccPair<D>(out_, first_.y << kShift, cb << kShift, second.y << kShift, cr << kShift);
+            StoreYccPair<D>(out_, y0 << kShift, cb << kShift, y1 << kShift, cr << kShift);
             out_ += Info(D).unitBytes;
         }
     }
@@ -95,9 +101,10 @@ private:
     RgbToYcc<Samples::kBits, kYccBits<D, Samples>> convert_;
     V210RowPacker packer_;
     uint8_t* out_ = nullptr;
-    YccSample first_{};
-    uint32_t prevCb_ = 0, prevCr_ = 0;
-    bool pending_ = false;
+    uint32_t y0_ = 0;                // luma of the pair's first pixel
+    uint32_t sumCb_ = 0, sumCr_ = 0;  // C(2k − 1) + 2·C(2k) + 2
+    uint32_t lastCb_ = 0, lastCr_ = 0;  // chroma of the previous pair's second pixel
+    bool second_ = false;            // the next pixel is a pair's second
     bool rowStart_ = true;
 };
 
@@ -124,7 +131,7 @@ public:
     void EndRow() {}
 
     template <class Pixel>
-    inline void Put(const Pixel& px)
+    NACRE_ALWAYS_INLINE void Put(const Pixel& px)
     {
         const YccSample s = convert_(px.r, px.g, px.b);
         uint32_t a = fill_;

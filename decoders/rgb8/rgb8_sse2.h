@@ -13,15 +13,16 @@ namespace nacre::rgb8 {
 // alpha), the channel differences undone bytewise for all four pixels at once:
 // a, d1, d1 + d2, d1 + d2 + d3, each modulo 256.
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
-NACRE_SSE2 inline __m128i ReadRgb8ResidualBlock(BitReader& reader)
+NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
 {
-    alignas(16) uint32_t packed[4];
-    for (uint32_t& p : packed) {
+    // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
+    __m128i pixel[4];
+    for (__m128i& p : pixel) {
         const Rgb8Residuals d = ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader);
-        p = d.a | d.r << 8 | d.g << 16 | d.b << 24;
+        p = _mm_cvtsi32_si128(int(d.a | d.r << 8 | d.g << 16 | d.b << 24));
     }
     const __m128i redMask = _mm_set1_epi32(0x0000FF00), greenMask = _mm_set1_epi32(0x00FF0000);
-    __m128i res = _mm_load_si128(reinterpret_cast<const __m128i*>(packed));
+    __m128i res = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
     res = _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, redMask), 1));
     return _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, greenMask), 1));
 }

@@ -46,7 +46,7 @@ struct Rgb8Residuals {
 // only), d1 (primary), d2 and d3 (secondary). The interlaced sources read the same
 // syntax with codes of their own.
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
-inline Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
+NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
 {
     Rgb8Residuals d{};
     reader.Refill();
@@ -56,7 +56,7 @@ inline Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
 }
 
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
-inline Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
+NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
 {
     Rgb8Residuals d = ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader);
     d.g += d.r;
@@ -66,7 +66,7 @@ inline Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
 
 // A raw pixel: R, G, B at 8 bits, A first for "ARGB".
 template <bool kAlpha>
-inline Rgb8Pixel ReadRgb8RawPixel(BitReader& reader)
+NACRE_ALWAYS_INLINE Rgb8Pixel ReadRgb8RawPixel(BitReader& reader)
 {
     reader.Refill();
     const uint32_t v = reader.Read(kAlpha ? 32 : 24);
@@ -75,7 +75,7 @@ inline Rgb8Pixel ReadRgb8RawPixel(BitReader& reader)
 
 // Gradient prediction of every channel plus the residuals, modulo 256.
 template <bool keepAlpha>
-inline Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const Rgb8Pixel& above, const Rgb8Pixel& aboveLeft,
+NACRE_ALWAYS_INLINE Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const Rgb8Pixel& above, const Rgb8Pixel& aboveLeft,
                                      const Rgb8Residuals& d)
 {
     return Rgb8Pixel{(GradientPredictor(left.r, above.r, aboveLeft.r) + d.r) & 255,

@@ -24,16 +24,22 @@ NACRE_SSE2 inline __m128i Widen(uint32_t argb)
 }
 NACRE_SSE2 inline uint32_t Narrow(__m128i lanes) { return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes))); }
 
-// floor((3·left + 3·above − 2·aboveLeft) / 4) + residual, modulo 256, in lanes 0 to 3.
-// A negative sum wraps to sum + 65536, whose logical shift adds 16384, a multiple of 256.
-NACRE_SSE2 inline __m128i GradientStep(__m128i left, __m128i above, __m128i aboveLeft, __m128i residual,
-                                       __m128i laneMask)
+// The part of a gradient step that does not depend on the pixel to the left, for two
+// pixels at once: 3·above − 2·aboveLeft + 4·residual. Adding 4·residual before the shift by
+// 2 adds exactly the residual after it.
+NACRE_SSE2 inline __m128i GradientTerms(__m128i above, __m128i aboveLeft, __m128i residual)
 {
-    __m128i t = _mm_add_epi16(left, above);
-    t = _mm_add_epi16(t, _mm_add_epi16(t, t));
-    t = _mm_sub_epi16(t, _mm_add_epi16(aboveLeft, aboveLeft));
-    t = _mm_srli_epi16(t, 2);
-    return _mm_and_si128(_mm_add_epi16(t, residual), laneMask);
+    const __m128i a3 = _mm_add_epi16(above, _mm_add_epi16(above, above));
+    return _mm_add_epi16(_mm_sub_epi16(a3, _mm_add_epi16(aboveLeft, aboveLeft)), _mm_slli_epi16(residual, 2));
+}
+
+// floor((3·left + terms) / 4) modulo 256 in lanes 0 to 3: the one step that waits for the
+// pixel to its left. A negative sum wraps to sum + 65536, whose logical shift adds 16384,
+// a multiple of 256; the lane mask also clears lanes 4 to 7.
+NACRE_SSE2 inline __m128i GradientStep(__m128i left, __m128i terms, __m128i laneMask)
+{
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(left, _mm_add_epi16(left, left)), terms);
+    return _mm_and_si128(_mm_srli_epi16(t, 2), laneMask);
 }
 
 template <bool kAlpha>
@@ -110,13 +116,18 @@ private:
             const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + 4 * x));
             const __m128i resLo = _mm_unpacklo_epi8(res, zero), resHi = _mm_unpackhi_epi8(res, zero);
             const __m128i aboveLo = _mm_unpacklo_epi8(above, zero), aboveHi = _mm_unpackhi_epi8(above, zero);
-            const __m128i above1 = _mm_srli_si128(aboveLo, 8), above3 = _mm_srli_si128(aboveHi, 8);
-            const __m128i x0 = GradientStep(left, aboveLo, aboveLeft, resLo, laneMask);
-            const __m128i x1 = GradientStep(x0, above1, aboveLo, _mm_srli_si128(resLo, 8), laneMask);
-            const __m128i x2 = GradientStep(x1, aboveHi, above1, resHi, laneMask);
-            const __m128i x3 = GradientStep(x2, above3, aboveHi, _mm_srli_si128(resHi, 8), laneMask);
+            // Pixels 0 and 1, then 2 and 3: their above-left pixels are the carried one and above 0,
+            // then above 1 and above 2.
+            const __m128i termsLo =
+                GradientTerms(aboveLo, _mm_unpacklo_epi64(aboveLeft, aboveLo), resLo);
+            const __m128i termsHi =
+                GradientTerms(aboveHi, _mm_unpacklo_epi64(_mm_srli_si128(aboveLo, 8), aboveHi), resHi);
+            const __m128i x0 = GradientStep(left, termsLo, laneMask);
+            const __m128i x1 = GradientStep(x0, _mm_srli_si128(termsLo, 8), laneMask);
+            const __m128i x2 = GradientStep(x1, termsHi, laneMask);
+            const __m128i x3 = GradientStep(x2, _mm_srli_si128(termsHi, 8), laneMask);
             left = x3;
-            aboveLeft = above3;
+            aboveLeft = _mm_srli_si128(aboveHi, 8);
             const __m128i out = _mm_or_si128(
                 _mm_packus_epi16(_mm_unpacklo_epi64(x0, x1), _mm_unpacklo_epi64(x2, x3)), fill);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * x), out);

@@ -67,8 +67,7 @@ ComponentResult ImageCodecDrawBand(ComponentInstance ci, ImageSubCodecDecompress
 {
     return CallComponent(ci, kImageCodecDrawBandSelect, {P(drp)});
 }
-ComponentResult ImageCodecEndBand(ComponentInstance ci, ImageSubCodecDecompressRecord* drp, OSErr result,
-                                  int32_t flags)
+ComponentResult ImageCodecEndBand(ComponentInstance ci, ImageSubCodecDecompressRecord* drp, OSErr result, int32_t flags)
 {
     return CallComponent(ci, kImageCodecEndBandSelect, {P(drp), P(result), P(flags)});
 }

@@ -164,11 +164,10 @@ NACRE_MIXED_MODE_CALL ComponentResult CallWithSlots(ProcPtr routine, const RefCo
     case 3: return reinterpret_cast<Routine<RefCon, RefCon, RefCon>>(routine)(a[0], a[1], a[2]);
     case 4: return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon>>(routine)(a[0], a[1], a[2], a[3]);
     case 5:
-        return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon, RefCon>>(routine)(a[0], a[1], a[2], a[3],
-                                                                                           a[4]);
+        return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon, RefCon>>(routine)(a[0], a[1], a[2], a[3], a[4]);
     case 6:
-        return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon, RefCon, RefCon>>(routine)(
-            a[0], a[1], a[2], a[3], a[4], a[5]);
+        return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon, RefCon, RefCon>>(routine)(a[0], a[1], a[2],
+                                                                                                  a[3], a[4], a[5]);
     case 7:
         return reinterpret_cast<Routine<RefCon, RefCon, RefCon, RefCon, RefCon, RefCon, RefCon>>(routine)(
             a[0], a[1], a[2], a[3], a[4], a[5], a[6]);

@@ -8,7 +8,10 @@ namespace {
 
 constexpr size_t kExtensionHeader = 8;
 
-uint32_t ReadBig32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t ReadBig32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 void WriteBig32(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v >> 24);
@@ -106,8 +109,16 @@ OSErr AddImageDescriptionExtension(ImageDescriptionHandle desc, OSType type, std
 
 std::vector<uint8_t> NclcColorExtension(uint16_t primaries, uint16_t transfer, uint16_t matrix)
 {
-    return {'n', 'c', 'l', 'c', uint8_t(primaries >> 8), uint8_t(primaries), uint8_t(transfer >> 8),
-            uint8_t(transfer), uint8_t(matrix >> 8), uint8_t(matrix)};
+    return {'n',
+            'c',
+            'l',
+            'c',
+            uint8_t(primaries >> 8),
+            uint8_t(primaries),
+            uint8_t(transfer >> 8),
+            uint8_t(transfer),
+            uint8_t(matrix >> 8),
+            uint8_t(matrix)};
 }
 
 }  // namespace nacre::qt

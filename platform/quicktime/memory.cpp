@@ -50,9 +50,9 @@ Handle AllocateHandle(Size byteCount, bool clear)
         return nullptr;
     }
     auto* block = new (std::nothrow) HandleBlock{nullptr, size_t(byteCount), kHandleMagic};
-    char* data = block ? static_cast<char*>(clear ? std::calloc(size_t(byteCount) + 1, 1)
-                                                  : std::malloc(size_t(byteCount) + 1))
-                       : nullptr;
+    char* data =
+        block ? static_cast<char*>(clear ? std::calloc(size_t(byteCount) + 1, 1) : std::malloc(size_t(byteCount) + 1))
+              : nullptr;
     if (!data) {
         delete block;
         gMemError = memFullErr;

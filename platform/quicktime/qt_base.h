@@ -40,23 +40,24 @@ typedef Ptr* Handle;
 
 /* A four-character code in the OSType reading: the first letter in the most
    significant byte ('v210' is 0x76323130). */
-#define NACRE_FOUR_CC(a, b, c, d) \
-    ((OSType)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) | (uint32_t)(uint8_t)(d)))
+#define NACRE_FOUR_CC(a, b, c, d)                                                                               \
+    ((OSType)(((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) | \
+              (uint32_t)(uint8_t)(d)))
 
 enum {
     noErr = 0,
-    readErr = -19,          /* a frame whose signature is wrong */
-    eofErr = -39,           /* end of data: success when it ends the last chunk */
-    paramErr = -50,         /* a missing or unusable argument */
-    memFullErr = -108,      /* out of memory */
-    memAdrErr = -110,       /* a list beyond its handle's room */
+    readErr = -19,     /* a frame whose signature is wrong */
+    eofErr = -39,      /* end of data: success when it ends the last chunk */
+    paramErr = -50,    /* a missing or unusable argument */
+    memFullErr = -108, /* out of memory */
+    memAdrErr = -110,  /* a list beyond its handle's room */
     componentNotFoundErr = -2001,
     extensionNotFoundErr = -2026,
     codecRowBytesErr = -2034, /* destination rows too short for the format */
     qtVersionUnknownErr = -2093,
     codecUnimpErr = -8962,
-    codecBadDataErr = -8972,  /* a frame or destination that cannot be decoded */
-    codecNoBufferErr = -8977  /* every line-buffer slot of the instance is busy */
+    codecBadDataErr = -8972, /* a frame or destination that cannot be decoded */
+    codecNoBufferErr = -8977 /* every line-buffer slot of the instance is busy */
 };
 
 /* ComponentResult values outside the OSErr range. */

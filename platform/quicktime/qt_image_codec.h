@@ -119,7 +119,7 @@ enum {
 /* ---- data loading and completion ---- */
 
 /* Makes bytesNeeded bytes of the frame available at *dataP (and may move
-   *dataP to where they are); a null dataP with 0 bytes primes the procedure. */
+ *dataP to where they are); a null dataP with 0 bytes primes the procedure. */
 typedef OSErr (*ICMDataProcPtr)(Ptr* dataP, int32_t bytesNeeded, RefCon refCon);
 typedef struct ICMDataProcRecord {
     ICMDataProcPtr dataProc;
@@ -203,8 +203,7 @@ enum {
 /* Asks the base decompressor (ci) for its work function, which calls drawProc(drawProcRefCon, drp)
    for each band it schedules on a worker thread. */
 ComponentResult ImageCodecGetBaseMPWorkFunction(ComponentInstance ci, ComponentMPWorkFunctionUPP* workFunction,
-                                                void** refCon, ImageCodecMPDrawBandUPP drawProc,
-                                                void* drawProcRefCon);
+                                                void** refCon, ImageCodecMPDrawBandUPP drawProc, void* drawProcRefCon);
 
 /* ---- pixel formats ---- */
 

@@ -17,7 +17,10 @@ uint32_t Big32(std::span<const uint8_t> b, size_t at)
 {
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
-uint32_t Big24(std::span<const uint8_t> b, size_t at) { return uint32_t(b[at]) << 16 | uint32_t(b[at + 1]) << 8 | b[at + 2]; }
+uint32_t Big24(std::span<const uint8_t> b, size_t at)
+{
+    return uint32_t(b[at]) << 16 | uint32_t(b[at + 1]) << 8 | b[at + 2];
+}
 uint16_t Big16(std::span<const uint8_t> b, size_t at) { return uint16_t(b[at] << 8 | b[at + 1]); }
 
 void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v)
@@ -84,7 +87,7 @@ std::vector<uint8_t> WriteFork(std::span<const Resource> resources)
     for (uint32_t type : types) {
         for (const Resource* r : byType[type]) {
             Append16(map, uint16_t(r->id));
-            Append16(map, 0xFFFF);  // no name
+            Append16(map, 0xFFFF);                       // no name
             Append32(map, dataOffsets[r] & 0x00FFFFFF);  // attributes 0, 24-bit data offset
             Append32(map, 0);
         }
@@ -136,7 +139,8 @@ std::optional<std::vector<Resource>> ReadFork(std::span<const uint8_t> fork, std
             const uint64_t at = Big24(map, ref + 5);
             if (at + 4 > data.size()) return Fail(error, "resource data offset outside the data area"), std::nullopt;
             const uint64_t length = Big32(data, size_t(at));
-            if (at + 4 + length > data.size()) return Fail(error, "resource data runs past the data area"), std::nullopt;
+            if (at + 4 + length > data.size())
+                return Fail(error, "resource data runs past the data area"), std::nullopt;
             const auto bytes = data.subspan(size_t(at) + 4, size_t(length));
             out.push_back({type, id, {bytes.begin(), bytes.end()}});
         }

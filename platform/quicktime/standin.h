@@ -51,8 +51,7 @@ ComponentResult ComponentCanDo(ComponentInstance ci, int16_t selector);
 ComponentResult ComponentVersion(ComponentInstance ci);
 ComponentResult ImageCodecGetCodecInfo(ComponentInstance ci, CodecInfo* info);
 ComponentResult ImageCodecGetCompressedImageSize(ComponentInstance ci, ImageDescriptionHandle desc, Ptr data,
-                                                 int32_t bufferSize, ICMDataProcRecord* dataProc,
-                                                 int32_t* dataSize);
+                                                 int32_t bufferSize, ICMDataProcRecord* dataProc, int32_t* dataSize);
 ComponentResult ImageCodecRequestGammaLevel(ComponentInstance ci, Fixed srcGammaLevel, Fixed dstGammaLevel,
                                             int32_t* codecCanMatch);
 ComponentResult ImageCodecGetSourceDataGammaLevel(ComponentInstance ci, Fixed* level);

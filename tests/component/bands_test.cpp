@@ -130,7 +130,7 @@ TEST(BeginBand, DestinationsEachFamilyAllows)
     } rows[] = {
         {Q("Ncr0"), kRGB8bfp, Q("RGBA"), codecBadDataErr},  // mapped to 0
         {Q("Ncr0"), kRGB8bfp, 16, codecBadDataErr},
-        {Q("Ncr0"), kRGB8bfp, Q("V210"), noErr},             // refused later, by the dispatcher
+        {Q("Ncr0"), kRGB8bfp, Q("V210"), noErr},  // refused later, by the dispatcher
         {Q("Ncr0"), kRGB8bfp, Q("uyvy"), noErr},
         {Q("Ncr0"), kRGB8bfp, 0x32323456, noErr},
         {Q("Ncr0"), kRGB8bfp, Q("b48r"), noErr},
@@ -163,8 +163,12 @@ TEST(BeginBand, AlphaSourcesIntoAlphaDestinationsHaveFourComponents)
         uint32_t code;
         OSType destination;
         int16_t cmpCount;
-    } rows[] = {{kRGBA8bfp, 32, 4}, {kRGBA8bfp, 24, 3}, {kRGB8bfp, 32, 3}, {FourBytes("C82p"), Q("v408"), 4},
-                {FourBytes("C82p"), Q("2vuy"), 3}, {kRGBA8bfp, Q("b64a"), 4}};
+    } rows[] = {{kRGBA8bfp, 32, 4},
+                {kRGBA8bfp, 24, 3},
+                {kRGB8bfp, 32, 3},
+                {FourBytes("C82p"), Q("v408"), 4},
+                {FourBytes("C82p"), Q("2vuy"), 3},
+                {kRGBA8bfp, Q("b64a"), 4}};
     for (const auto& row : rows) {
         Description desc(16, 2, row.code);
         BandCall band(inst.ci, desc.h, row.destination);
@@ -201,7 +205,7 @@ TEST(LineBuffer, InsideTheRecordUpToTheThresholdAlignedTo16)
     ResetMachine();
     Instance inst(Q("Ncr1"));
     for (size_t phase = 0; phase < 16; phase += alignof(void*)) {  // every place QuickTime may put a record
-        for (int16_t width : {1, 4100, 4101}) {  // RGB8bfp: 4 * 4101 + 12 = 16416
+        for (int16_t width : {1, 4100, 4101}) {                    // RGB8bfp: 4 * 4101 + 12 = 16416
             Description desc(width, 2, kRGB8bfp);
             BandCall band(inst.ci, desc.h, 32, phase);
             ASSERT_EQ(band.Preflight(), noErr);
@@ -327,7 +331,7 @@ struct ScriptedSource {
     std::vector<int32_t> calls;  // bytesNeeded of each call; -1 for the priming call
     int failAt = -1;             // call index
     OSErr failWith = noErr;
-    bool moveToNull = false;     // point the codec at nothing when failing
+    bool moveToNull = false;  // point the codec at nothing when failing
 
     static OSErr Proc(Ptr* dataP, int32_t bytesNeeded, RefCon refCon)
     {
@@ -363,10 +367,10 @@ TEST(Gathering, AThousandByteFrameInThreeHundredBytePieces)
     for (size_t i = 20; i < frame.size(); ++i) frame[i] = uint8_t(i * 7);
     const GatherCase cases[] = {
         {-1, noErr, noErr, {-1, 300, 300, 300, 100}},
-        {4, eofErr, noErr, {-1, 300, 300, 300, 100}},      // end of data with the last piece: success
-        {2, eofErr, eofErr, {-1, 300, 300}},               // before it: an error, and no further call
+        {4, eofErr, noErr, {-1, 300, 300, 300, 100}},  // end of data with the last piece: success
+        {2, eofErr, eofErr, {-1, 300, 300}},           // before it: an error, and no further call
         {3, readErr, readErr, {-1, 300, 300, 300}},
-        {0, memFullErr, memFullErr, {-1}},                 // the priming call fails
+        {0, memFullErr, memFullErr, {-1}},  // the priming call fails
     };
     for (const GatherCase& c : cases) {
         SCOPED_TRACE(c.failAt);

@@ -99,7 +99,10 @@ struct Destination {
     int32_t rowBytes;
     size_t offset;
 
-    Destination(int32_t rowBytes, int height, size_t offset = 64) : bytes(size_t(rowBytes) * height + 2 * 64, 0xA5), rowBytes(rowBytes), offset(offset) {}
+    Destination(int32_t rowBytes, int height, size_t offset = 64)
+        : bytes(size_t(rowBytes) * height + 2 * 64, 0xA5), rowBytes(rowBytes), offset(offset)
+    {
+    }
     uint8_t* Base() { return bytes.data() + offset; }
 };
 

@@ -57,7 +57,8 @@ TEST(Dispatch, SelectorsOutsideTheTablesGoToTheDelegate)
     ResetMachine();
     for (const ComponentNames& n : kComponentNames) {
         SpiedInstance inst(n.kind->subtype);
-        for (int16_t selector : {-9, 0x03D, 0x0FF, 0x100, 0x150, 0x207, 0x20F, 0x210, 0x300, 0x001, 0x005, 0x006, 0x03C}) {
+        for (int16_t selector :
+             {-9, 0x03D, 0x0FF, 0x100, 0x150, 0x207, 0x20F, 0x210, 0x300, 0x001, 0x005, 0x006, 0x03C}) {
             SCOPED_TRACE(selector);
             gSpyCalls = 0;
             EXPECT_EQ(qt::CallComponent(inst.ci, selector, {}), 1000 + selector);
@@ -77,8 +78,8 @@ TEST(Dispatch, SelectorsOutsideTheTablesGoToTheDelegate)
 TEST(Dispatch, CanDoAnswersForTheTableAndAsksTheDelegateForTheRest)
 {
     ResetMachine();
-    const int16_t handled[] = {-8, -6, -4, -3, -2, -1, 0x000, 0x008, 0x028, 0x029,
-                               0x200, 0x201, 0x202, 0x203, 0x204, 0x205, 0x206};
+    const int16_t handled[] = {-8,    -6,    -4,    -3,    -2,    -1,    0x000, 0x008, 0x028,
+                               0x029, 0x200, 0x201, 0x202, 0x203, 0x204, 0x205, 0x206};
     for (const ComponentNames& n : kComponentNames) {
         SpiedInstance inst(n.kind->subtype);
         for (int16_t selector : handled) EXPECT_EQ(qt::ComponentCanDo(inst.ci, selector), 1) << selector;

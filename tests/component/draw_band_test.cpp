@@ -36,13 +36,16 @@ DirectResult DecodeDirect(const ComponentKind& k, uint32_t dstPixelFormat, int w
                               64);
     int32_t wordIndex = 0;
     uint32_t bitOffset = 0;
-    const DecodeStatus status = NacreDecodeFrameWithLength(k.dispatcher, dstPixelFormat, width, height, rowBytes,
-                                                           dst.Base(), kColorSpaceRec601, &wordIndex, &bitOffset,
-                                                           frame.data(), flags, line.data(), frame.size());
+    const DecodeStatus status =
+        NacreDecodeFrameWithLength(k.dispatcher, dstPixelFormat, width, height, rowBytes, dst.Base(), kColorSpaceRec601,
+                                   &wordIndex, &bitOffset, frame.data(), flags, line.data(), frame.size());
     return {status, dst.bytes};
 }
 
-DecodeFlags FlagsOfThisMachine() { return NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0; }
+DecodeFlags FlagsOfThisMachine()
+{
+    return NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0;
+}
 
 // Every destination a frame of the source may be asked for, through each
 // component that accepts it: the component gives noErr and the dispatcher's bytes
@@ -213,9 +216,9 @@ TEST(DrawBand, AlignmentWarningsStillDecode)
         std::vector<uint8_t> line(NacreRGB8bfpLineBufferBytes(kWidth) + 32);
         int32_t wordIndex = 0;
         uint32_t bitOffset = 0;
-        const DecodeStatus direct = NacreDecodeFrameWithLength(kNacreDispatchUniversal, 32, kWidth, kHeight, rowBytes,
-                                                               expected.data() + 65, 0, &wordIndex, &bitOffset,
-                                                               frame.data(), flags, line.data(), frame.size());
+        const DecodeStatus direct =
+            NacreDecodeFrameWithLength(kNacreDispatchUniversal, 32, kWidth, kHeight, rowBytes, expected.data() + 65, 0,
+                                       &wordIndex, &bitOffset, frame.data(), flags, line.data(), frame.size());
         ASSERT_GE(direct, kDecodeWarnDestAlign);
         ASSERT_LE(direct, kDecodeWarnSourceAlign);
         ++warnings;
@@ -324,7 +327,8 @@ TEST(DrawBand, FramesInFlightOnWorkerThreads)
     qt::DecompressSequenceEnd(seq);
     for (int i = 0; i < kFrames; ++i) {
         EXPECT_EQ(results[i], noErr);
-        const DirectResult direct = DecodeDirect(kNcr0, 32, kWidth, kHeight, 4 * kWidth, frames[i], FlagsOfThisMachine());
+        const DirectResult direct =
+            DecodeDirect(kNcr0, 32, kWidth, kHeight, 4 * kWidth, frames[i], FlagsOfThisMachine());
         EXPECT_EQ(dsts[i].bytes, direct.bytes) << i;
     }
 }

@@ -104,7 +104,9 @@ TEST(Open, RegistersThePixelFormatsQuickTimeLacks)
         SCOPED_TRACE(row.version);
         ResetMachine();
         qt::SetQuickTimeVersion(row.version);
-        { Instance inst(Q("Ncr0")); }
+        {
+            Instance inst(Q("Ncr0"));
+        }
         for (OSType f : {Q("L64A"), Q("F10k"), Q("R10k"), Q("S10k"), Q("F210"), Q("r210"), Q("S210"), Q("VRGB"),
                          Q("V416"), Q("v410"), Q("VUYA"), Q("v210"), Q("v216"), Q("Y216"), Q("2Vuy")}) {
             const ICMPixelFormatInfo info = InfoOf(f);
@@ -121,11 +123,11 @@ TEST(Open, RegistersThePixelFormatsQuickTimeLacks)
         Fixed gamma;
         int16_t cmpCount, cmpSize;
     } records[] = {
-        {Q("L64A"), 0x80, 64, 0, 4, 16},          {Q("F10k"), 0, 30, 0, 3, 10},
-        {Q("VRGB"), 0x80, 32, 0, 4, 8},           {Q("V416"), 0x80, 64, 0x00023333, 4, 16},
-        {Q("v410"), 0, 30, 0x00023333, 3, 10},    {Q("VUYA"), 0x80, 32, 0x00023333, 4, 8},
-        {Q("v210"), 0, 20, 0x00023333, 3, 10},    {Q("v216"), 0, 32, 0x00023333, 3, 16},
-        {Q("Y216"), 0, 32, 0x00023333, 3, 16},    {Q("2Vuy"), 0, 16, 0x00023333, 3, 8},
+        {Q("L64A"), 0x80, 64, 0, 4, 16},       {Q("F10k"), 0, 30, 0, 3, 10},
+        {Q("VRGB"), 0x80, 32, 0, 4, 8},        {Q("V416"), 0x80, 64, 0x00023333, 4, 16},
+        {Q("v410"), 0, 30, 0x00023333, 3, 10}, {Q("VUYA"), 0x80, 32, 0x00023333, 4, 8},
+        {Q("v210"), 0, 20, 0x00023333, 3, 10}, {Q("v216"), 0, 32, 0x00023333, 3, 16},
+        {Q("Y216"), 0, 32, 0x00023333, 3, 16}, {Q("2Vuy"), 0, 16, 0x00023333, 3, 8},
     };
     for (const auto& r : records) {
         const ICMPixelFormatInfo info = InfoOf(r.format);
@@ -141,11 +143,15 @@ TEST(Open, RegistersThePixelFormatsQuickTimeLacks)
     // A format QuickTime knows already is neither filled nor set; the 8bw component registers none.
     ResetMachine();
     qt::DefinePixelFormat(Q("v210"), 20);
-    { Instance inst(Q("Ncr6")); }
+    {
+        Instance inst(Q("Ncr6"));
+    }
     EXPECT_EQ(qt::PixelFormatSetCount(Q("v210")), 0);
     EXPECT_EQ(qt::PixelFormatSetCount(Q("V416")), 1);
     ResetMachine();
-    { Instance bw(Q("Ncr4")); }
+    {
+        Instance bw(Q("Ncr4"));
+    }
     EXPECT_EQ(qt::PixelFormatSetCount(Q("V416")), 0);
     ResetMachine();
 }

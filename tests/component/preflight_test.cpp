@@ -14,9 +14,9 @@ TEST(Extensions, ColourSpaceFromNclc)
         uint16_t primaries, transfer, matrix;
         ColorSpace expected;
     } rows[] = {
-        {1, 1, 1, kColorSpaceRec709},     {6, 1, 6, kColorSpaceRec601}, {6, 7, 7, kColorSpaceSMPTE240M},
-        {1, 1, 7, kColorSpaceSMPTE240M},  {5, 1, 6, kColorSpaceOther},  {1, 1, 6, kColorSpaceOther},
-        {2, 2, 2, kColorSpaceOther},      {6, 2, 2, kColorSpaceRec601},
+        {1, 1, 1, kColorSpaceRec709},    {6, 1, 6, kColorSpaceRec601}, {6, 7, 7, kColorSpaceSMPTE240M},
+        {1, 1, 7, kColorSpaceSMPTE240M}, {5, 1, 6, kColorSpaceOther},  {1, 1, 6, kColorSpaceOther},
+        {2, 2, 2, kColorSpaceOther},     {6, 2, 2, kColorSpaceRec601},
     };
     for (const auto& row : rows) {
         Description desc(8, 8, kRGB8bfp);
@@ -145,13 +145,13 @@ TEST(Preflight, ListLengthsOfEveryFamily)
         Family family;
         size_t counts[5];
     } rows[] = {
-        {Family::kRGB8bf, {19, 43, 19, 19, 17}},         {Family::kRGBA8bf, {19, 43, 19, 19, 17}},
-        {Family::kRGB10bf, {19, 43, 11, 19, 10}},        {Family::kRGBA10bf, {19, 43, 11, 19, 10}},
-        {Family::kYCbCr8bv444, {24, 40, 14, 16, 9}},     {Family::kYCbCr8bu444, {24, 40, 14, 16, 9}},
-        {Family::kYCbCrA8bv4444, {24, 40, 14, 16, 9}},   {Family::kYCbCrA8bu4444, {24, 40, 14, 16, 9}},
-        {Family::kYCbCr10bv444, {24, 40, 5, 16, 3}},     {Family::kYCbCrA10bv4444, {24, 40, 5, 16, 3}},
-        {Family::kYCbCr8bv422, {24, 40, 33, 16, 9}},     {Family::kYCbCrA8bv4224, {24, 40, 33, 16, 3}},
-        {Family::kYCbCr10bv422, {24, 40, 9, 16, 3}},     {Family::kYCbCrA10bv4224, {24, 40, 9, 16, 3}},
+        {Family::kRGB8bf, {19, 43, 19, 19, 17}},       {Family::kRGBA8bf, {19, 43, 19, 19, 17}},
+        {Family::kRGB10bf, {19, 43, 11, 19, 10}},      {Family::kRGBA10bf, {19, 43, 11, 19, 10}},
+        {Family::kYCbCr8bv444, {24, 40, 14, 16, 9}},   {Family::kYCbCr8bu444, {24, 40, 14, 16, 9}},
+        {Family::kYCbCrA8bv4444, {24, 40, 14, 16, 9}}, {Family::kYCbCrA8bu4444, {24, 40, 14, 16, 9}},
+        {Family::kYCbCr10bv444, {24, 40, 5, 16, 3}},   {Family::kYCbCrA10bv4444, {24, 40, 5, 16, 3}},
+        {Family::kYCbCr8bv422, {24, 40, 33, 16, 9}},   {Family::kYCbCrA8bv4224, {24, 40, 33, 16, 3}},
+        {Family::kYCbCr10bv422, {24, 40, 9, 16, 3}},   {Family::kYCbCrA10bv4224, {24, 40, 9, 16, 3}},
         {Family::kYCbCr8bw422, {2, 2, 2, 2, 2}},
     };
     for (const auto& row : rows) {
@@ -167,10 +167,12 @@ TEST(Preflight, ListLengthsOfEveryFamily)
 
 TEST(Preflight, ListChosenByHostAccuracyAndDestination)
 {
-    const OSType kRun2vuy[] = {Q("2vuy"), Q("2Vuy"), 0x32565559, Q("uyvy"), 0x43594448, 0x32323459, 0x564E5955, 0x59565955};
+    const OSType kRun2vuy[] = {Q("2vuy"),  Q("2Vuy"),  0x32565559, Q("uyvy"),
+                               0x43594448, 0x32323459, 0x564E5955, 0x59565955};
     const OSType kRunYuvs[] = {Q("yuvs"), 0x59555956, 0x32323456, 0x564E5559, 0x32595559, 0x56595559, Q("UYVY")};
 
-    // RGB8bfp, not After Effects, destination drawable: accuracy 0x200 gives the full list, 0x201 the high-accuracy one.
+    // RGB8bfp, not After Effects, destination drawable: accuracy 0x200 gives the full list, 0x201 the high-accuracy
+    // one.
     int16_t pixelSize = 0;
     const auto full = ListFor(Q("Ncr1"), kRGB8bfp, {}, &pixelSize);
     ASSERT_EQ(full.size(), 43u);
@@ -199,7 +201,8 @@ TEST(Preflight, ListChosenByHostAccuracyAndDestination)
                                 Conditions{true, 0x200, true}, Conditions{true, 0x300, true}}) {
         const auto list = ListFor(Q("Ncr3"), kYCbCr8bv422p, c);
         EXPECT_EQ(list, ListFor(Q("Ncr0"), kYCbCr8bv422p, c));
-        for (OSType absent : {Q("b48r"), Q("yuvu"), Q("yuv2")}) EXPECT_EQ(std::count(list.begin(), list.end(), absent), 0);
+        for (OSType absent : {Q("b48r"), Q("yuvu"), Q("yuv2")})
+            EXPECT_EQ(std::count(list.begin(), list.end(), absent), 0);
     }
     const auto ae = ListFor(Q("Ncr3"), kYCbCr8bv422p, {true, 0x200, true});
     EXPECT_EQ(std::count(ae.begin(), ae.end(), OSType{24}), 1);

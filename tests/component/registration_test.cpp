@@ -23,7 +23,10 @@ uint32_t Big32(const std::vector<uint8_t>& b, size_t at)
     return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
 }
 int16_t Big16(const std::vector<uint8_t>& b, size_t at) { return int16_t(b[at] << 8 | b[at + 1]); }
-std::string Pascal(const std::vector<uint8_t>& b, size_t at = 0) { return std::string(b.begin() + at + 1, b.begin() + at + 1 + b[at]); }
+std::string Pascal(const std::vector<uint8_t>& b, size_t at = 0)
+{
+    return std::string(b.begin() + at + 1, b.begin() + at + 1 + b[at]);
+}
 
 struct ComponentFile : ::testing::Test {
     std::vector<uint8_t> file = ComponentFileBytes();
@@ -62,7 +65,8 @@ TEST_F(ComponentFile, TrailerFindsTheForkAfterTheImage)
     EXPECT_EQ(file[end + 35], 0xAA);
     // The library image is an ELF file; between the fork and the trailer only zero bytes.
     EXPECT_EQ(std::string(file.begin() + 1, file.begin() + 4), "ELF");
-    EXPECT_TRUE(std::all_of(file.begin() + forkOffset + forkLength, file.begin() + end, [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(file.begin() + forkOffset + forkLength, file.begin() + end, [](uint8_t b) { return b == 0; }));
     // The fork's data area starts at 256.
     EXPECT_EQ(Big32(file, forkOffset), 256u);
 }

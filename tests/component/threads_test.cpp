@@ -17,7 +17,8 @@ struct Decoded {
 };
 
 // Decodes the frames through one sequence, queued all at once, each into its own destination.
-std::vector<Decoded> DecodeQueued(OSType subtype, int width, int height, const std::vector<std::vector<uint8_t>>& frames)
+std::vector<Decoded> DecodeQueued(OSType subtype, int width, int height,
+                                  const std::vector<std::vector<uint8_t>>& frames)
 {
     Description desc(int16_t(width), int16_t(height), kRGB8bfp);
     qt::SequenceSetup setup;
@@ -62,7 +63,8 @@ TEST(Threads, BandsOfOneInstanceInFlightTogether)
     for (int width : {4200, 300}) {
         constexpr int kHeight = 3, kFrames = 20;
         std::vector<std::vector<uint8_t>> frames;
-        for (int i = 0; i < kFrames; ++i) frames.push_back(EncodedFrame(i % 3 ? kRGB8bfp : kRGBA8bfp, width, kHeight, i));
+        for (int i = 0; i < kFrames; ++i)
+            frames.push_back(EncodedFrame(i % 3 ? kRGB8bfp : kRGBA8bfp, width, kHeight, i));
         const auto decoded = DecodeQueued(Q("Ncr1"), width, kHeight, frames);
         ResetMachine();
         qt::SetQuickTimeVersion(0x06500000);  // the reference: no worker threads

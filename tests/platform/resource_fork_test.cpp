@@ -14,8 +14,11 @@ constexpr uint32_t T(const char (&s)[5])
 
 std::vector<Resource> Sample()
 {
-    return {{T("thng"), 1, {1, 2, 3}},   {T("thng"), -5, {}},         {T("strn"), 1, {5, 'h', 'e', 'l', 'l', 'o'}},
-            {T("thng"), 300, {9}},       {T("vers"), 2, std::vector<uint8_t>(1000, 7)}};
+    return {{T("thng"), 1, {1, 2, 3}},
+            {T("thng"), -5, {}},
+            {T("strn"), 1, {5, 'h', 'e', 'l', 'l', 'o'}},
+            {T("thng"), 300, {9}},
+            {T("vers"), 2, std::vector<uint8_t>(1000, 7)}};
 }
 
 uint32_t Big32(const std::vector<uint8_t>& b, size_t at)
@@ -26,7 +29,7 @@ uint32_t Big32(const std::vector<uint8_t>& b, size_t at)
 TEST(ResourceFork, WrittenForkReadsBackTypeByType)
 {
     const std::vector<uint8_t> fork = WriteFork(Sample());
-    EXPECT_EQ(Big32(fork, 0), 256u);  // data area at 256
+    EXPECT_EQ(Big32(fork, 0), 256u);                   // data area at 256
     EXPECT_EQ(Big32(fork, 4), 256u + Big32(fork, 8));  // the map right after the data
     EXPECT_EQ(Big32(fork, 4) + Big32(fork, 12), fork.size());
     std::string error;
@@ -50,15 +53,15 @@ TEST(ResourceFork, DamagedForksAreRefused)
         size_t at;
         uint8_t value;
     } damage[] = {
-        {0, 0xFF},                  // data offset past the fork
-        {4, 0x7F},                  // map offset past the fork
-        {11, 0xFF},                 // data length
-        {15, 0xFF},                 // map length
-        {mapOffset + 24, 0x7F},     // type list offset
-        {mapOffset + 28, 0x40},     // type count
-        {mapOffset + 36, 0x7F},     // a reference list offset
+        {0, 0xFF},                               // data offset past the fork
+        {4, 0x7F},                               // map offset past the fork
+        {11, 0xFF},                              // data length
+        {15, 0xFF},                              // map length
+        {mapOffset + 24, 0x7F},                  // type list offset
+        {mapOffset + 28, 0x40},                  // type count
+        {mapOffset + 36, 0x7F},                  // a reference list offset
         {mapOffset + 28 + 2 + 3 * 8 + 5, 0x7F},  // a resource's data offset
-        {256, 0x7F},                // a resource's length
+        {256, 0x7F},                             // a resource's length
     };
     for (const auto& d : damage) {
         std::vector<uint8_t> bad = fork;

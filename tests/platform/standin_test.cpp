@@ -194,13 +194,11 @@ ComponentResult CountingEntry(ComponentParameters* params, Handle storage)
 {
     switch (params->what) {
     case kComponentOpenSelect:
-        SetComponentInstanceStorage(reinterpret_cast<ComponentInstance>(params->params[0]), reinterpret_cast<Handle>(new int(0)));
+        SetComponentInstanceStorage(reinterpret_cast<ComponentInstance>(params->params[0]),
+                                    reinterpret_cast<Handle>(new int(0)));
         return noErr;
-    case kComponentCloseSelect:
-        delete reinterpret_cast<int*>(storage);
-        return noErr;
-    default:
-        return ++*reinterpret_cast<int*>(storage);
+    case kComponentCloseSelect: delete reinterpret_cast<int*>(storage); return noErr;
+    default: return ++*reinterpret_cast<int*>(storage);
     }
 }
 

@@ -67,7 +67,7 @@ struct HostTest : ::testing::Test {
     void SetUp() override
     {
         dir = fs::temp_directory_path() / ("nacre-host-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "out");
     }
@@ -75,7 +75,8 @@ struct HostTest : ::testing::Test {
     fs::path Write(const std::string& name, const std::vector<uint8_t>& bytes)
     {
         const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
     std::vector<fs::path> Outputs() const
@@ -140,7 +141,8 @@ TEST_F(HostTest, DestinationsComponentsAndPieces)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
         fs::remove_all(dir / "out");
-        const HostRun run = Host("-W 40 -H 12 -q " + row.args + " -o " + (dir / "out").string() + " " + a.string() + " " + b.string());
+        const HostRun run =
+            Host("-W 40 -H 12 -q " + row.args + " -o " + (dir / "out").string() + " " + a.string() + " " + b.string());
         ASSERT_EQ(run.status, 0) << run.output;
         for (const char* name : {"a.png", "b.png"}) {
             const auto png = ReadPng(dir / "out" / name);
@@ -182,7 +184,8 @@ TEST_F(HostTest, ErrorsLeaveNothingBehind)
     const std::vector<uint8_t> good = FrameOf(kRGB8bfp, picture, 5);
     const fs::path ok = Write("ok.nacre", good);
     const fs::path tiny = Write("tiny.nacre", std::vector<uint8_t>(good.begin(), good.begin() + 12));
-    const fs::path cut = Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    const fs::path cut =
+        Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
     std::vector<uint8_t> notNacre = good;
     notNacre[9] = 'X';
     const fs::path bad = Write("bad.nacre", notNacre);
