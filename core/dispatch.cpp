@@ -13,7 +13,7 @@
 namespace nacre {
 namespace {
 
-struct DispatcherSpec {
+struct DispatcherRules {
     bool bothSignatureVariants;
     bool usesFlags;                  // the 8bw dispatcher never reads its flags
     bool raiseWordIndexAtFilter;     // per-component dispatchers raise it as soon as the source passes
@@ -29,7 +29,7 @@ constexpr std::array<bool, size_t(Source::kCount)> SourcesOf(std::initializer_li
 }
 
 using S = Source;
-constexpr DispatcherSpec kDispatchers[] = {
+constexpr DispatcherRules kDispatchers[] = {
     {true, true, false, SourcesOf({}, true)},
     {true, true, true, SourcesOf({S::kRGB8bfp, S::kRGBA8bfp, S::kRGB8bfi, S::kRGBA8bfi})},
     {true, true, true,
@@ -117,7 +117,7 @@ struct DispatchArgs {
     const uint8_t* frameEnd;  // null: the caller makes the frame readable as far as the routine reads
 };
 
-DecodeStatus Dispatch(const DispatcherSpec& spec, const DispatchArgs& a)
+DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
 {
     if (!a.wordIndex) return kDecodeErrNullWordIndex;
     if (!a.bitOffset) return kDecodeErrNullBitOffset;
@@ -129,10 +129,10 @@ DecodeStatus Dispatch(const DispatcherSpec& spec, const DispatchArgs& a)
         return kDecodeErrBadFrame;
 
     // 1-2: signature and folding, both always made.
-    const bool signatureOk = SignatureMatches(header, spec.bothSignatureVariants);
+    const bool signatureOk = SignatureMatches(header, rules.bothSignatureVariants);
     const int source = SourceIndex(NacreNormalizeSourceFormat(LoadLE32(header + 16)));
-    const bool ownSource = source >= 0 && spec.sources[size_t(source)];
-    if (spec.raiseWordIndexAtFilter && ownSource) *a.wordIndex += 5;
+    const bool ownSource = source >= 0 && rules.sources[size_t(source)];
+    if (rules.raiseWordIndexAtFilter && ownSource) *a.wordIndex += 5;
 
     // 3: lower src to a multiple of 4 without moving the read position.
     const uintptr_t misalign = reinterpret_cast<uintptr_t>(frame) & 3;
@@ -150,9 +150,9 @@ DecodeStatus Dispatch(const DispatcherSpec& spec, const DispatchArgs& a)
     if (!signatureOk || !ownSource) return kDecodeErrBadFrame;
 
     const RoutineRow* routine =
-        SelectRoutine(a.dstPixelFormat, Source(source), spec.usesFlags ? a.flags : 0, a.rowBytes, a.dst);
+        SelectRoutine(a.dstPixelFormat, Source(source), rules.usesFlags ? a.flags : 0, a.rowBytes, a.dst);
     if (!routine) return kDecodeErrBadFrame;
-    if (!spec.raiseWordIndexAtFilter) *a.wordIndex += 5;
+    if (!rules.raiseWordIndexAtFilter) *a.wordIndex += 5;
 
     const DecodeCall call{a.width,        a.height,     a.rowBytes, static_cast<uint8_t*>(a.dst),
                           a.colorSpace,   a.wordIndex,  a.bitOffset, aligned,

@@ -201,7 +201,7 @@ public:
     // Yo = (Kr·R + Kg·G + Kb·B + M / 2) / M.
     NACRE_ALWAYS_INLINE uint32_t Luma(uint32_t r, uint32_t g, uint32_t b) const
     {
-        constexpr uint64_t kRound = uint64_t(kMax / 2) * kLumaDivision.mul;
+        constexpr uint64_t kRound = uint64_t(kMax / 2) * kLumaDivision.mul - 1;
         return uint32_t((r * k_.kr + g * k_.kg + b * k_.kb + kRound) >> kLumaDivision.shift);
     }
 
