@@ -83,8 +83,11 @@ struct RoutineInfo {
     DecodeStatus destRangeStatus;  // 2, or 5 for the routines that report it so
 };
 
+// Flattened: the core's rows, the reader and the writer all inline into one routine, so the
+// reader's state lives in registers rather than in memory that every destination store
+// could alias.
 template <class Core, class Writer>
-DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
+[[gnu::flatten]] DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
 {
     const DecodeStatus held = RunValidator(info.validator, info.name, info.bitsPerPixel, info.alignMask, c);
     if (IsRefusal(held)) return held;

@@ -23,21 +23,65 @@ namespace nacre {
 
 // ---- rounding rules ----
 
+// Truncating division by a divisor fixed for a whole call (green's Kg), as a multiply and a
+// shift: with m = ceil(2^40 / d) the quotient is exact for |n| < 2^28 and 16 <= d < 4096,
+// since the error a·(m·d − 2^40) / (d·2^40) < a / 2^40 stays below 1/d (any fraction of
+// a/d is at most 1 − 1/d), and a·m stays below 2^64.
+struct TruncatingDivisor {
+    int32_t d;
+    uint64_t m;
+    constexpr TruncatingDivisor(int32_t divisor)
+        : d(divisor), m(((uint64_t(1) << 40) + uint64_t(divisor) - 1) / uint64_t(divisor))
+    {
+    }
+    constexpr int32_t Divide(int32_t n) const
+    {
+        const uint64_t a = n < 0 ? uint64_t(-int64_t(n)) : uint64_t(n);
+        const int32_t q = int32_t((a * m) >> 40);
+        return n < 0 ? -q : q;
+    }
+};
+constexpr int32_t Quotient(int32_t n, int32_t d) { return n / d; }
+constexpr int32_t Quotient(int32_t n, const TruncatingDivisor& d) { return d.Divide(n); }
+constexpr int32_t Half(int32_t d) { return d / 2; }
+constexpr int32_t Half(const TruncatingDivisor& d) { return d.d / 2; }
+
 // Adds half the divisor, then divides with C's truncation towards zero: a negative
 // numerator is rounded towards zero from its half, not away from it (−636 / 112 gives −5).
-constexpr int32_t DivideAddHalfTruncating(int32_t n, int32_t d) { return (n + d / 2) / d; }
+template <class Divisor>
+constexpr int32_t DivideAddHalfTruncating(int32_t n, const Divisor& d)
+{
+    return Quotient(n + Half(d), d);
+}
 
 // Rounds half away from zero: half the divisor added to a non-negative numerator and
 // subtracted from a negative one before the truncating division.
-constexpr int32_t DivideRoundHalfAway(int32_t n, int32_t d) { return (n >= 0 ? n + d / 2 : n - d / 2) / d; }
+template <class Divisor>
+constexpr int32_t DivideRoundHalfAway(int32_t n, const Divisor& d)
+{
+    return Quotient(n >= 0 ? n + Half(d) : n - Half(d), d);
+}
+
+enum class Rounding { kAddHalfTruncating, kHalfAwayFromZero };
+
+template <Rounding R, class Divisor>
+constexpr int32_t Divide(int32_t n, const Divisor& d)
+{
+    return R == Rounding::kAddHalfTruncating ? DivideAddHalfTruncating(n, d) : DivideRoundHalfAway(n, d);
+}
 
 constexpr uint32_t ClampTo(int32_t v, int32_t lo, int32_t hi) { return uint32_t(v < lo ? lo : v > hi ? hi : v); }
 
 // ---- coefficient sets ----
 
 // Kr, Kg, Kb on the luma scale of a source of `bits` (8: 219, 10: 876): 1 Rec. 709,
-// 2 SMPTE 240M, every other 32-bit value Rec. 601.
-constexpr LumaWeights YccCoefficients(ColorSpace colorSpace, int bits)
+// 2 SMPTE 240M, every other 32-bit value Rec. 601; with the division by Kg prepared once.
+struct YccToRgbCoefficients : LumaWeights {
+    TruncatingDivisor byKg;
+    constexpr YccToRgbCoefficients(const LumaWeights& k) : LumaWeights(k), byKg(k.kg) {}
+};
+
+constexpr YccToRgbCoefficients YccCoefficients(ColorSpace colorSpace, int bits)
 {
     return WeightsAt(MatrixOf(colorSpace), 219 << (bits - 8));
 }
@@ -62,17 +106,17 @@ struct Form {
     int32_t lo, hi;
 };
 
-template <int32_t (*Divide)(int32_t, int32_t)>
-constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k, const Form& f)
+template <Rounding R>
+constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k, const Form& f)
 {
     const int32_t up = f.bits - 8;
     const int32_t scale = 219 << up, black = 16 << up, centre = 128 << up;
     const int32_t luma = (112 << up) * (y - black);
     const int32_t xr = luma + (scale - k.kr) * (cr - centre);
     const int32_t xb = luma + (scale - k.kb) * (cb - centre);
-    const int32_t r = Divide(f.xMul * xr, f.xDiv);
-    const int32_t b = Divide(f.xMul * xb, f.xDiv);
-    const int32_t g = Divide(f.gMul * (y - black) - k.kr * r - k.kb * b, k.kg);
+    const int32_t r = Divide<R>(f.xMul * xr, f.xDiv);
+    const int32_t b = Divide<R>(f.xMul * xb, f.xDiv);
+    const int32_t g = Divide<R>(f.gMul * (y - black) - k.kr * r - k.kb * b, k.byKg);
     return {ClampTo(r + f.offset, f.lo, f.hi), ClampTo(g + f.offset, f.lo, f.hi), ClampTo(b + f.offset, f.lo, f.hi)};
 }
 
@@ -81,35 +125,35 @@ constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const LumaWeights
 // 8-bit full-range RGB: X·255 / (112·219), add-half-and-truncate, clamped to 0..255.
 // At 10 bits every constant scales with the depth: X·255 / (448·876).
 template <int kBits = 8>
-constexpr RgbValues NacreYCbCrToRGB8(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k)
+constexpr RgbValues NacreYCbCrToRGB8(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
     constexpr int32_t up = kBits - 8;
-    return ycc_detail::Convert<DivideAddHalfTruncating>(y, cb, cr, k, {kBits, 85, 8176 << (2 * up), 255, 0, 0, 255});
+    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {kBits, 85, 8176 << (2 * up), 255, 0, 0, 255});
 }
 
 // Video-range 8-bit RGB ('VRGB'): X / 112 rounded half away from zero, green likewise,
 // then + 16 and clamped to 1..254.
-constexpr RgbValues NacreYCbCrToVRGB(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k)
+constexpr RgbValues NacreYCbCrToVRGB(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<DivideRoundHalfAway>(y, cb, cr, k, {8, 1, 112, 219, 16, 1, 254});
+    return ycc_detail::Convert<Rounding::kHalfAwayFromZero>(y, cb, cr, k, {8, 1, 112, 219, 16, 1, 254});
 }
 
 // 10-bit studio-range RGB: 4·X / 112, add-half-and-truncate, + 64, clamped to 4..1019.
-constexpr RgbValues NacreYCbCrToStudioRGB10(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k)
+constexpr RgbValues NacreYCbCrToStudioRGB10(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<DivideAddHalfTruncating>(y, cb, cr, k, {8, 4, 112, 876, 64, 4, 1019});
+    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 4, 112, 876, 64, 4, 1019});
 }
 
 // 9-bit full-range RGB: 7·X / 336, add-half-and-truncate, clamped to 0..511. The full-range
 // 10-bit and the 16-bit formats carry these values scaled (white 1022 and 0xFF80).
-constexpr RgbValues NacreYCbCrToFullRGB9(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k)
+constexpr RgbValues NacreYCbCrToFullRGB9(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<DivideAddHalfTruncating>(y, cb, cr, k, {8, 7, 336, 511, 0, 0, 511});
+    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 7, 336, 511, 0, 0, 511});
 }
 
 // The variant each RGB-type precision is converted with.
 template <RgbScale S>
-constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const LumaWeights& k)
+constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
     if constexpr (S == RgbScale::k8) return NacreYCbCrToRGB8(y, cb, cr, k);
     else if constexpr (S == RgbScale::kVideo8) return NacreYCbCrToVRGB(y, cb, cr, k);
@@ -183,7 +227,7 @@ public:
 
 private:
     Inner inner_;
-    LumaWeights k_;
+    YccToRgbCoefficients k_;
 };
 
 }  // namespace nacre

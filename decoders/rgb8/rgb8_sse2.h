@@ -8,6 +8,25 @@
 
 namespace nacre::rgb8 {
 
+// The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
+// the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
+template <bool kAlpha, class Primary, class Secondary>
+NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
+{
+    using Run = ResidualRun<Primary, Secondary, Secondary>;
+    static_assert(Run::kSymbolBits == 8);
+    reader.Refill();
+    uint32_t a = 0;
+    if constexpr (kAlpha) a = Secondary::Decode(reader);
+    if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
+        reader.Consume(run >> Run::kLengthShift);
+        return a | (run & 0xFFFFFF) << 8;
+    }
+    uint32_t d1, d2, d3;
+    Run::Decode(reader, d1, d2, d3);
+    return a | d1 << 8 | d2 << 16 | d3 << 24;
+}
+
 // The residuals of the next four coded pixels, read one pixel after the other in stream
 // order, as 16 bytes in the order of destination 32 (a, R, G, B a pixel; a is 0 without
 // alpha), the channel differences undone bytewise for all four pixels at once:
@@ -17,10 +36,7 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
 {
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
-    for (__m128i& p : pixel) {
-        const Rgb8Residuals d = ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader);
-        p = _mm_cvtsi32_si128(int(d.a | d.r << 8 | d.g << 16 | d.b << 24));
-    }
+    for (__m128i& p : pixel) p = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
     const __m128i redMask = _mm_set1_epi32(0x0000FF00), greenMask = _mm_set1_epi32(0x00FF0000);
     __m128i res = _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
     res = _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, redMask), 1));

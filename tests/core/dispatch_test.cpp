@@ -199,6 +199,55 @@ TEST(Dispatchers, SignatureVariantsAndRefusals)
     }
 }
 
+// The dispatcher of each source's own component (independent of the library's table).
+NacreDispatcher FamilyDispatcher(Source s)
+{
+    const std::string name = Info(s).name;
+    const bool tenBit = Info(s).bitDepth == 10;
+    if (Info(s).model == ColourModel::kRGB) return tenBit ? kNacreDispatchRGB10bf : kNacreDispatchRGB8bf;
+    if (Info(s).model == ColourModel::kYCbCr8bw) return kNacreDispatchYCbCr8bw422;
+    if (name.find("422") != std::string::npos) return tenBit ? kNacreDispatchYCbCr10bv422 : kNacreDispatchYCbCr8bv422;
+    return tenBit ? kNacreDispatchYCbCr10bv444 : kNacreDispatchYCbCr8bv444;
+}
+
+TEST(Dispatchers, UniversalAndFamilyDispatchersCallTheRoutineOfThePair)
+{
+    // Every landed scalar routine, reached through the universal dispatcher, through its own
+    // component's dispatcher (with every signature variant the component takes) and directly:
+    // the same bytes, status and stored position. Other components refuse the frame.
+    for (const RoutineRow& r : kRoutineRows) {
+        if (r.sse) continue;
+        const int32_t w = 7, h = 3;
+        const auto picture = testenc::MakeSyntheticPicture(w, h, 5, Info(r.source).bitDepth);
+        const bool tenBitComponent = FamilyDispatcher(r.source) >= kNacreDispatchYCbCr10bv444;
+        testenc::EncodeOptions o;
+        if (!tenBitComponent) o.word0 = testenc::SignatureWord0::Zaro, o.byte8 = testenc::SignatureByte8::AD;
+        const auto frame = testenc::EncodeFrame(Info(r.source).code, picture, testenc::MixedRows(h, 3), o);
+        const auto direct = Decode(r, w, h, frame.bytes);
+        const size_t rowBytes = size_t(RealRowBytes(r.dst, w));
+        for (NacreDispatcher which = kNacreDispatchUniversal; which <= kNacreDispatchRGB10bf; ++which) {
+            std::vector<uint8_t> image(rowBytes * h);
+            std::vector<uint8_t> line(LineBufferBytesOf(r.source, w) + 16);
+            int32_t wordIndex = 0;
+            uint32_t bitOffset = 0;
+            const DecodeStatus s = NacreDecodeFrameWithLength(which, Info(r.dst).code, w, h, int32_t(rowBytes),
+                                                              image.data(), kColorSpaceRec601, &wordIndex,
+                                                              &bitOffset, frame.bytes.data(), 0, line.data(),
+                                                              frame.bytes.size());
+            const bool serves = which == kNacreDispatchUniversal || which == FamilyDispatcher(r.source);
+            SCOPED_TRACE(std::string(r.name) + " through dispatcher " + std::to_string(which));
+            if (!serves) {
+                EXPECT_EQ(s, kDecodeErrBadFrame);
+                continue;
+            }
+            EXPECT_EQ(s, direct.status);
+            EXPECT_EQ(image, direct.image);
+            EXPECT_EQ(wordIndex, direct.wordIndex);
+            EXPECT_EQ(bitOffset, direct.bitOffset);
+        }
+    }
+}
+
 TEST(Dispatchers, NullPositionPointersAndShortOrTruncatedFrames)
 {
     const auto picture = testenc::MakeNoisePicture(6, 5, 9);

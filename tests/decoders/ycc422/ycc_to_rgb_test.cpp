@@ -59,7 +59,7 @@ TEST(YccToRgb, WorkedValuesOfEveryVariant)
 // after adding half ('VRGB' rounds half away from zero); clamps come last.
 TEST(YccToRgb, RoundingAndClampingRules)
 {
-    using Variant = RgbValues (*)(int32_t, int32_t, int32_t, const LumaWeights&);
+    using Variant = RgbValues (*)(int32_t, int32_t, int32_t, const YccToRgbCoefficients&);
     const Variant rgb8 = &NacreYCbCrToRGB8<8>, vrgb = &NacreYCbCrToVRGB, studio = &NacreYCbCrToStudioRGB10,
                   full9 = &NacreYCbCrToFullRGB9;
     struct Case {
@@ -155,6 +155,24 @@ TEST(YccToRgb, AlphaRangeExpansion)
     }
     // Nearest-integer rounding of 255·(A − 16) / 219: no value falls on a half.
     for (uint32_t a = 16; a <= 235; ++a) EXPECT_EQ(AlphaVideoToFull8(a), (255 * (a - 16) + 109) / 219) << a;
+}
+
+}  // namespace
+}  // namespace nacre
+
+namespace nacre {
+namespace {
+
+TEST(TruncatingDivisor, EqualsCsDivisionForEveryGreenWeight)
+{
+    // Every Kg a call can use, over every numerator a conversion can form (and beyond).
+    for (ColorSpace cs : {kColorSpaceRec601, kColorSpaceRec709, kColorSpaceSMPTE240M})
+        for (int bits : {8, 10}) {
+            const TruncatingDivisor d(YccCoefficients(cs, bits).kg);
+            for (int32_t n = -(1 << 22); n <= (1 << 22); ++n) ASSERT_EQ(d.Divide(n), n / d.d) << n;
+            for (int32_t n : {(1 << 28) - 1, -(1 << 28) + 1, (1 << 28) - d.d, 123456789})
+                ASSERT_EQ(d.Divide(n), n / d.d) << n;
+        }
 }
 
 }  // namespace
