@@ -76,12 +76,6 @@ int SourceIndex(uint32_t code)
     return -1;
 }
 
-bool ProcessorHasSse2()
-{
-    static const bool has = NacreHasIntegerSSE() != 0;
-    return has;
-}
-
 }  // namespace
 
 const RoutineRow* SelectRoutine(uint32_t dstPixelFormat, Source source, DecodeFlags flags, int32_t rowBytes,
@@ -95,9 +89,11 @@ const RoutineRow* SelectRoutine(uint32_t dstPixelFormat, Source source, DecodeFl
     if (Dst(dstIndex) == Dst::kb64a && (flags & kDecodeFlagLegacyHost))
         return kPairs[size_t(Dst::kL64A)][size_t(source)].scalar;
     const uint32_t absRowBytes = rowBytes < 0 ? 0u - uint32_t(rowBytes) : uint32_t(rowBytes);
-    // The SSE2 gate; the processor's own answer is asked too, whatever the flags say.
+    // The SSE2 gate. The processor is asked too (CPUID, last, so once a frame at most),
+    // whatever the flags say: SSE2 code must not run where there is none. Nothing is cached,
+    // so the dispatchers keep no state.
     if (pair.sse && (flags & kDecodeFlagSIMD) && (flags & kDecodeFlagIntegerSSE) && (absRowBytes & 15) == 0 &&
-        (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && ProcessorHasSse2())
+        (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && NacreHasIntegerSSE())
         return pair.sse;
     return pair.scalar;
 }
@@ -207,8 +203,8 @@ DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixel
                                         DecodeFlags flags, void* lineBuffer, size_t frameBytes)
 {
     if (which < kNacreDispatchUniversal || which > kNacreDispatchRGB10bf) return kDecodeErrBadFrame;
-    if (!src) return kDecodeErrNullSource;
-    const uint8_t* end = static_cast<const uint8_t*>(src) + frameBytes;
+    // A null src is refused by Dispatch after the position pointers, as the validators order them.
+    const uint8_t* end = src ? static_cast<const uint8_t*>(src) + frameBytes : nullptr;
     return nacre::Dispatch(nacre::kDispatchers[which], {dstPixelFormat, width, height, rowBytes, dst, colorSpace,
                                                         wordIndex, bitOffset, src, flags, lineBuffer, end});
 }

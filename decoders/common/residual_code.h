@@ -82,21 +82,22 @@ constexpr unsigned LongPrefixCount(const std::array<uint8_t, N>& lengths, unsign
 }
 
 // A lookup entry: length in bits 10-14 and symbol in bits 0-9; length 0 marks a
-// 12-bit prefix of longer codewords, whose second-level block is in bits 0-9.
+// 12-bit prefix of longer codewords, whose second-level block is in bits 0-9. `slow`
+// holds the second-level blocks, 16 entries each, indexed by the next 4 bits.
 inline constexpr unsigned kFastBits = 12;
 
-template <size_t N, size_t Blocks>
+template <size_t Blocks>
 struct ResidualCodeTable {
     std::array<uint16_t, size_t(1) << kFastBits> fast{};
     std::array<uint16_t, Blocks * 16> slow{};
 };
 
 template <size_t N>
-constexpr ResidualCodeTable<N, 4096> BuildWide(const std::array<uint8_t, N>& lengths)
+constexpr ResidualCodeTable<4096> BuildWide(const std::array<uint8_t, N>& lengths)
 {
     static_assert(N <= 1024, "symbols must fit 10 bits");
     const auto code = OrderPreservingCodewords(lengths);
-    ResidualCodeTable<N, 4096> t{};
+    ResidualCodeTable<4096> t{};  // room for a block under every 12-bit prefix
     std::array<bool, 4096> filled{};
     unsigned blocks = 0;
     for (size_t v = 0; v < N; ++v) {
@@ -137,15 +138,15 @@ struct ResidualCode {
     static constexpr size_t kSymbols = std::tuple_size_v<std::remove_cvref_t<decltype(Lengths)>>;
     static constexpr size_t kBlocks = CountBlocks(Lengths);
     static_assert(kBlocks < 1024);
-    static constexpr ResidualCodeTable<kSymbols, kBlocks> Build()
+    static constexpr ResidualCodeTable<kBlocks> Build()
     {
         const auto wide = BuildWide(Lengths);
-        ResidualCodeTable<kSymbols, kBlocks> t{};
+        ResidualCodeTable<kBlocks> t{};
         t.fast = wide.fast;
         for (size_t i = 0; i < t.slow.size(); ++i) t.slow[i] = wide.slow[i];
         return t;
     }
-    static constexpr ResidualCodeTable<kSymbols, kBlocks> kTable = Build();
+    static constexpr ResidualCodeTable<kBlocks> kTable = Build();
 
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
     NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)

@@ -33,13 +33,6 @@ struct Rgb8InterlacedSizes {
     }
 };
 
-// The codewords of one coded pixel, in stream order, with this family's codes.
-template <bool kAlpha>
-inline Rgb8Residuals ReadRgb8bfiStreamResiduals(BitReader& reader)
-{
-    return ReadRgb8StreamResiduals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
-}
-
 // The next pixel of a coded row: the pixel to its left plus its residuals, modulo 256.
 template <bool kAlpha, bool keepAlpha>
 inline Rgb8Pixel NextLeftPredicted(BitReader& reader, const Rgb8Pixel& left)

@@ -17,7 +17,7 @@ class Rgb8InterlacedSse2Core : public Rgb8InterlacedSizes<kAlpha> {
 public:
     explicit Rgb8InterlacedSse2Core(const DecodeCall& c)
         : width_(uint32_t(c.width)),
-          fill_(kAlpha ? 0 : ((c.opaqueAlpha & 0xFF) ? 255 : 0)),
+          fill_(kAlpha ? 0 : AlphaFill(AlphaSlot::k8, c.opaqueAlpha, 0)),
           head_(width_ < 16 ? width_ : uint32_t(0 - (reinterpret_cast<uintptr_t>(c.dst) >> 2)) & 3)
     {
     }

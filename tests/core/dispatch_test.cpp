@@ -78,6 +78,12 @@ TEST(DispatchGate, LegacyRuleAndSse2Gate)
     EXPECT_STREQ(legacy, "NacreRGB8bfpToL64_Decode");
     EXPECT_STREQ(SelectRoutine(Info(Dst::kb64a).code, Source::kRGB8bfp, 0, 16, aligned)->name,
                  "NacreRGB8bfpTob64_Decode");
+    // The legacy rule comes before the gate: a 'b64a' pair with an SSE2 routine still takes
+    // the scalar 'L64A' routine under flags 7.
+    EXPECT_STREQ(SelectRoutine(Info(Dst::kb64a).code, Source::kRGB10bfp, 7, -4096, aligned)->name,
+                 "NacreRGB10bfpToL64_Decode");
+    EXPECT_STREQ(SelectRoutine(Info(Dst::kb64a).code, Source::kRGB10bfp, 3, -4096, aligned)->name,
+                 NacreHasIntegerSSE() ? "NacreRGB10bfpTob64_DecodeSSE" : "NacreRGB10bfpTob64_Decode");
 
     struct Case {
         DecodeFlags flags;
@@ -199,6 +205,63 @@ TEST(Dispatchers, SignatureVariantsAndRefusals)
     }
 }
 
+// A refused frame: status 7, nothing written. A component dispatcher raises wordIndex as soon
+// as the source is its own, whatever else is wrong; the universal one only right before a
+// call, so never on a refusal. The source alignment step runs in every case.
+TEST(Dispatchers, RefusalsMoveThePositionAsEachDispatcherSays)
+{
+    using W0 = testenc::SignatureWord0;
+    using B8 = testenc::SignatureByte8;
+    constexpr uint32_t kYuvu = 0x79757675, k2vuy = 0x32767579, k32 = 0x20, k16 = 0x10;
+    struct Case {
+        const char* what;
+        NacreDispatcher which;
+        uint32_t code;
+        W0 word0;
+        B8 byte8;
+        bool badSignature;  // byte 9 altered
+        uint32_t dst;
+        int32_t wordIndex;
+    } cases[] = {
+        {"universal: pair not served", kNacreDispatchUniversal, FourBytes(" RGB"), W0::Zaro, B8::AD, false, kYuvu, 0},
+        {"universal: bad signature", kNacreDispatchUniversal, FourBytes(" RGB"), W0::Nacr, B8::FF, true, k32, 0},
+        {"universal: unknown code", kNacreDispatchUniversal, FourBytes("QQQQ"), W0::Nacr, B8::FF, false, k32, 0},
+        {"universal: unknown destination", kNacreDispatchUniversal, FourBytes(" RGB"), W0::Nacr, B8::FF, false, 0,
+         0},
+        {"own source, pair not served", kNacreDispatchRGB8bf, FourBytes(" RGB"), W0::Nacr, B8::FF, false, kYuvu, 5},
+        {"own folded source, bad signature", kNacreDispatchRGB8bf, FourBytes("BGR3"), W0::Nacr, B8::FF, true, k32,
+         5},
+        {"another family's source", kNacreDispatchRGB8bf, FourBytes("RGBX"), W0::Nacr, B8::FF, false, k32, 0},
+        {"10-bit component: Zaro", kNacreDispatchRGB10bf, FourBytes("XBGR"), W0::Zaro, B8::FF, false, k32, 5},
+        {"10-bit component: AD", kNacreDispatchRGB10bf, FourBytes("RGBX"), W0::Nacr, B8::AD, false, k32, 5},
+        {"Y'CbCr component: RGB-only destination", kNacreDispatchYCbCr8bv422, FourBytes("BYRY"), W0::Nacr, B8::FF,
+         false, k16, 5},
+        {"8bw component: not 'yuvu'", kNacreDispatchYCbCr8bw422, FourBytes("YbYr"), W0::Nacr, B8::FF, false, k2vuy,
+         5},
+    };
+    struct Phase {
+        uint32_t srcPhase, bitOffset, alignedBitOffset;
+    } phases[] = {{0, 5, 5}, {2, 0, 16}, {3, 16, 8}};
+    for (const Case& c : cases)
+        for (const Phase& p : phases) {
+            const auto header = testenc::FrameHeader(c.code, c.word0, c.byte8);
+            alignas(4) uint8_t storage[32] = {};
+            uint8_t* frame = storage + p.srcPhase;
+            std::memcpy(frame, header.data(), header.size());
+            if (c.badSignature) frame[9] ^= 0x20;
+            alignas(16) uint8_t image[64] = {}, line[64];
+            int32_t wordIndex = 0;
+            uint32_t bitOffset = p.bitOffset;
+            const DecodeStatus s = NacreDecodeFrameWithLength(c.which, c.dst, 4, 2, 32, image, kColorSpaceRec601,
+                                                              &wordIndex, &bitOffset, frame, 3, line, 24);
+            SCOPED_TRACE(std::string(c.what) + ", src phase " + std::to_string(p.srcPhase));
+            EXPECT_EQ(s, kDecodeErrBadFrame);
+            EXPECT_EQ(wordIndex, c.wordIndex);
+            EXPECT_EQ(bitOffset, p.alignedBitOffset);
+            EXPECT_EQ(std::vector<uint8_t>(image, image + 64), std::vector<uint8_t>(64, 0));
+        }
+}
+
 // The dispatcher of each source's own component (independent of the library's table).
 NacreDispatcher FamilyDispatcher(Source s)
 {
@@ -260,6 +323,13 @@ TEST(Dispatchers, NullPositionPointersAndShortOrTruncatedFrames)
               kDecodeErrNullWordIndex);
     EXPECT_EQ(NacreDecodeFrame(0x20, 6, 5, 24, image.data(), 0, &wordIndex, nullptr, frame.data(), 0, line),
               kDecodeErrNullBitOffset);
+    // In the validators' order: the position pointers before src.
+    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, 0x20, 6, 5, 24, image.data(), 0, nullptr,
+                                         &bitOffset, nullptr, 0, line, frame.size()),
+              kDecodeErrNullWordIndex);
+    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, 0x20, 6, 5, 24, image.data(), 0, &wordIndex,
+                                         &bitOffset, nullptr, 0, line, frame.size()),
+              kDecodeErrNullSource);
     for (size_t length : {size_t(0), size_t(19)}) {
         wordIndex = 0, bitOffset = 0;
         EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, 0x20, 6, 5, 24, image.data(), 0, &wordIndex,

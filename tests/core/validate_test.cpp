@@ -71,6 +71,8 @@ TEST(Validators, FirstFailingTestDecides)
         {"src misaligned and null line buffer", {.src = misaligned(gSrc), .lineBuffer = nullptr}, 20, 15, 15},
         {"width 0 and null line buffer", {.width = 0, .lineBuffer = nullptr}, 8, 8, 8},
         {"rowBytes 4100: not a multiple of 16", {.rowBytes = 4100}, 0, 0, 17},
+        {"an earlier warning stands over the SSE2 row test", {.rowBytes = 4100, .dst = misaligned(gDst)}, 16, 16,
+         16},
         {"rowBytes -4096", {.rowBytes = -4096}, 0, 0, 0},
         {"products do not overflow", {.width = 0x7FFFFFFF, .rowBytes = 0x7FFFFFFF}, 10, 10, 10},
         {"alignMask 0 asks nothing", {.rowBytes = 13, .dst = misaligned(gDst), .alignMask = 0, .bitsPerPixel = 24},
@@ -90,6 +92,23 @@ TEST(ReportDecodeError, ReturnsItsStatus)
 
 TEST(SizeFunctions, WorkedFigures)
 {
+    // Worked figures, and products that pass 2^32: the sizes are computed in unsigned 32-bit
+    // arithmetic, wrap included (65536 x 65536 frames leave only the margins).
+    struct Case {
+        const char* what;
+        uint32_t (*size)(uint32_t, uint32_t);
+        uint32_t width, height, bytes;
+    } cases[] = {
+        {"RGB8bf 720x486", NacreRGB8bfMaxFrameBytes, 720, 486, 1054145},
+        {"RGB8bf 1920x1080", NacreRGB8bfMaxFrameBytes, 1920, 1080, 6232459},
+        {"YCbCr8bv422 720x486", NacreYCbCr8bv422MaxFrameBytes, 720, 486, 702785},
+        {"YCbCr8bv444 wraps", NacreYCbCr8bv444MaxFrameBytes, 65536, 65536, 401412},
+        {"YCbCr10bv444 wraps", NacreYCbCr10bv444MaxFrameBytes, 65536, 65536, 401412},
+        {"YCbCr8bv422 wraps", NacreYCbCr8bv422MaxFrameBytes, 65536, 65536, 270340},
+        {"YCbCr10bv422 wraps", NacreYCbCr10bv422MaxFrameBytes, 65536, 65536, 270340},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.size(c.width, c.height), c.bytes) << c.what;
+
     EXPECT_EQ(NacreRGB8bfMaxFrameBytes(5, 4), 95u);
     EXPECT_EQ(NacreRGBA8bfMaxFrameBytes(5, 4), 125u);
     EXPECT_EQ(NacreRGB8bfMaxFrameBytes(0, 4), 0u);
