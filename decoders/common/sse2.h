@@ -32,6 +32,15 @@ struct RowTarget {
     uint8_t* row = nullptr;
 };
 
+// The units (4-byte pixels or pairs, or `unitBytes` each) an SSE2 routine stores one at a time
+// from dst before its first 16-byte block; all of them in a row of fewer than `minUnits`.
+// Worked out once per call from dst, the lowest row.
+inline uint32_t Sse2HeadUnits(const void* dst, uint32_t unitBytes, uint32_t units, uint32_t minUnits)
+{
+    if (units < minUnits) return units;
+    return uint32_t((16 - (reinterpret_cast<uintptr_t>(dst) & 15)) & 15) / unitBytes;
+}
+
 // Where an SSE2 routine keeps its line buffer: at the destination's 16-byte phase, so that
 // the rows of both line up, when that still fits in the caller's `lineBufferBytes`;
 // otherwise (a call off the dispatchers' gate) at the first multiple of 4, as the scalar

@@ -62,7 +62,7 @@ public:
     explicit Rgb10ProgressiveSse2Core(const DecodeCall& c)
         : writer_(c),
           width_(uint32_t(c.width)),
-          head_(width_ < 16 ? width_ : ((16 - (reinterpret_cast<uintptr_t>(c.dst) & 15)) & 15) / kUnit),
+          head_(Sse2HeadUnits(c.dst, kUnit, width_, 16)),
           records_(PlaceRecords(c.lineBuffer, head_)),
           opaque_((c.opaqueAlpha & 0xFF) != 0)
     {

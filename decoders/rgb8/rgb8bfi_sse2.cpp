@@ -18,7 +18,7 @@ public:
     explicit Rgb8InterlacedSse2Core(const DecodeCall& c)
         : width_(uint32_t(c.width)),
           fill_(kAlpha ? 0 : AlphaFill(AlphaSlot::k8, c.opaqueAlpha, 0)),
-          head_(width_ < 16 ? width_ : uint32_t(0 - (reinterpret_cast<uintptr_t>(c.dst) >> 2)) & 3)
+          head_(Sse2HeadUnits(c.dst, 4, width_, 16))
     {
     }
 

@@ -50,7 +50,7 @@ public:
           line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_),
                                     Rgb8ProgressiveSizes<kAlpha>::LineBufferBytes(width_))),
           fill_(kAlpha ? 0 : AlphaFill(AlphaSlot::k8, c.opaqueAlpha, 0)),
-          head_(width_ < 16 ? width_ : (4 - (reinterpret_cast<uintptr_t>(c.dst) / 4) % 4) % 4)
+          head_(Sse2HeadUnits(c.dst, 4, width_, 16))
     {
     }
 

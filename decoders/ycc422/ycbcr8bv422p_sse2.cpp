@@ -111,7 +111,7 @@ public:
     explicit Ycc422ProgressiveSse2Core(const DecodeCall& c)
         : pairs_(CodedPairs(uint32_t(c.width))),
           line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(pairs_), LineBufferBytes(uint32_t(c.width)))),
-          head_(pairs_ < kMinVectorPairs ? pairs_ : uint32_t(-(reinterpret_cast<uintptr_t>(c.dst) >> 2)) & 3)
+          head_(Sse2HeadUnits(c.dst, 4, pairs_, kMinVectorPairs))
     {
     }
 
