@@ -14,10 +14,11 @@
 // numerator is positive and truncating division is the floor. The results stay inside
 // the video ranges for every input; nothing is clamped.
 //
-// Every division above is carried out as an exact multiply-and-shift (ExactDivision):
-// the divisors 255, 1023, 85 and 341 are constants, and Db and Dr are fixed for a call,
-// so their multipliers come from a table of the three matrices, picked once when the
-// conversion is constructed. A pixel costs multiplications, additions and shifts only.
+// Every division above is an exact multiply-and-shift (ExactDivision, which says why it
+// is exact): the divisors 255, 1023, 85 and 341 are constants, and Db and Dr are fixed for
+// a call, so their multipliers come from a table of the three matrices worked out while
+// compiling, picked once when the conversion is constructed. The pixel path folds each
+// multiplier into the factors of its numerator: seven multiplications a pixel, no division.
 #pragma once
 
 #include <array>
@@ -26,7 +27,7 @@
 #include <initializer_list>
 
 #include "core/nacre_decoder.h"
-#include "decoders/common/bit_reader.h"
+#include "decoders/common/bit_reader.h"  // NACRE_ALWAYS_INLINE
 
 namespace nacre {
 
@@ -77,13 +78,16 @@ constexpr uint32_t RedDivisor(LumaMatrix m, int32_t scale) { return uint32_t(sca
 // mul = ceil(2^shift / d). Why it is exact: with e = mul·d − 2^shift (0 <= e < d) and
 // n = q·d + r (0 <= r <= d − 1), n·mul / 2^shift = q + (r + n·e / 2^shift) / d, whose
 // floor is q as long as n·e < 2^shift. ExactDivisionBy picks the smallest shift from 32 up
-// for which that holds over the whole numerator range and mul fits 32 bits; the shift of
-// at least 32 makes the quotient the high word of one 32 x 32-bit multiplication.
+// for which that holds over the whole numerator range and mul fits 32 bits, so that the
+// quotient is the high word of one 32 x 32-bit multiplication.
 struct ExactDivision {
     uint32_t mul;
     int shift;
 
-    NACRE_ALWAYS_INLINE constexpr uint32_t operator()(uint32_t n) const { return uint32_t((uint64_t(n) * mul) >> shift); }
+    NACRE_ALWAYS_INLINE constexpr uint32_t operator()(uint32_t n) const
+    {
+        return uint32_t((uint64_t(n) * mul) >> shift);
+    }
 };
 
 constexpr uint64_t MultiplierFor(uint32_t divisor, int shift)
@@ -93,8 +97,8 @@ constexpr uint64_t MultiplierFor(uint32_t divisor, int shift)
 
 constexpr bool DivisionIsExact(uint32_t divisor, uint32_t maxNumerator, int shift)
 {
-    const uint64_t mul = MultiplierFor(divisor, shift);
-    return mul <= UINT32_MAX && uint64_t(maxNumerator) * (mul * divisor - (uint64_t(1) << shift)) < uint64_t(1) << shift;
+    const uint64_t mul = MultiplierFor(divisor, shift), excess = mul * divisor - (uint64_t(1) << shift);
+    return mul <= UINT32_MAX && uint64_t(maxNumerator) * excess < uint64_t(1) << shift;
 }
 
 // The smallest shift that divides exactly by every one of the divisors; a shift shared by
@@ -109,14 +113,14 @@ constexpr int ExactShift(std::initializer_list<uint32_t> divisors, uint32_t maxN
     throw "no exact multiply-and-shift";  // not a constant expression: the build stops
 }
 
-constexpr ExactDivision ExactDivisionBy(uint32_t divisor, int shift)
+constexpr ExactDivision ExactDivisionAt(uint32_t divisor, int shift)
 {
     return {uint32_t(MultiplierFor(divisor, shift)), shift};
 }
 
 constexpr ExactDivision ExactDivisionBy(uint32_t divisor, uint32_t maxNumerator)
 {
-    return ExactDivisionBy(divisor, ExactShift({divisor}, maxNumerator));
+    return ExactDivisionAt(divisor, ExactShift({divisor}, maxNumerator));
 }
 
 // One converted pixel: yo is luma without its black level (Y' − black).
@@ -157,6 +161,9 @@ public:
          BlueDivisor(LumaMatrix::kRec709, kScale), RedDivisor(LumaMatrix::kRec709, kScale),
          BlueDivisor(LumaMatrix::kSmpte240M, kScale), RedDivisor(LumaMatrix::kSmpte240M, kScale)},
         kChromaNumeratorMax);
+    // A chroma numerator times its multiplier stays below 2^63 (the multiplier is at most
+    // 2^shift), so the signed 64-bit product below is the exact product.
+    static_assert(kChromaNumeratorMax < uint64_t(1) << (63 - kChromaShift));
 
     // The pixel path folds each division's multiplier into the factors of its numerator:
     // (f1·x1 + f2·x2 + ... + a)·mul = (f1·mul)·x1 + (f2·mul)·x2 + ... + a·mul, the same
@@ -171,11 +178,11 @@ public:
 
         static constexpr Chroma Of(uint32_t d)
         {
-            const int64_t mul = ExactDivisionBy(d, kChromaShift).mul;
+            const int64_t mul = ExactDivisionAt(d, kChromaShift).mul;
             return {kGain * mul, int64_t(d * uint32_t(kCentre) + d / 2) * mul};
         }
         // difference: X' − Yo.
-        NACRE_ALWAYS_INLINE constexpr uint32_t operator()(int32_t difference) const
+        NACRE_ALWAYS_INLINE constexpr uint32_t operator()(int64_t difference) const
         {
             return uint32_t(uint64_t(difference * gain + offset) >> kChromaShift);
         }
@@ -198,26 +205,26 @@ public:
 
     explicit RgbToYcc(ColorSpace colorSpace) : k_(Pick(MatrixOf(colorSpace))) {}
 
-    // Yo = (Kr·R + Kg·G + Kb·B + M / 2) / M.
-    NACRE_ALWAYS_INLINE uint32_t Luma(uint32_t r, uint32_t g, uint32_t b) const
+    // Yo = (Kr·R + Kg·G + Kb·B + M / 2) / M. Luma and Rescale leave their quotients in
+    // 64 bits, so that the differences X' − Yo need no widening.
+    NACRE_ALWAYS_INLINE uint64_t Luma(uint32_t r, uint32_t g, uint32_t b) const
     {
-        constexpr uint64_t kRound = uint64_t(kMax / 2) * kLumaDivision.mul - 1;
-        return uint32_t((r * k_.kr + g * k_.kg + b * k_.kb + kRound) >> kLumaDivision.shift);
+        constexpr uint64_t kRound = uint64_t(kMax / 2) * kLumaDivision.mul;
+        return (r * k_.kr + g * k_.kg + b * k_.kb + kRound) >> kLumaDivision.shift;
     }
 
     // X' = (X·(S / 3) + (M / 3) / 2) / (M / 3), for R and B.
-    static NACRE_ALWAYS_INLINE uint32_t Rescale(uint32_t x)
+    static NACRE_ALWAYS_INLINE uint64_t Rescale(uint32_t x)
     {
         constexpr uint64_t kFactor = uint64_t(kRescale) * kRescaleDivision.mul;
         constexpr uint64_t kRound = uint64_t(kThird / 2) * kRescaleDivision.mul;
-        return uint32_t((x * kFactor + kRound) >> kRescaleDivision.shift);
+        return (x * kFactor + kRound) >> kRescaleDivision.shift;
     }
 
     NACRE_ALWAYS_INLINE YccSample operator()(uint32_t r, uint32_t g, uint32_t b) const
     {
-        const uint32_t yo = Luma(r, g, b);
-        const int32_t rs = int32_t(Rescale(r)), bs = int32_t(Rescale(b));
-        return {yo, yo + uint32_t(kBlack), k_.cb(bs - int32_t(yo)), k_.cr(rs - int32_t(yo))};
+        const int64_t yo = int64_t(Luma(r, g, b)), rs = int64_t(Rescale(r)), bs = int64_t(Rescale(b));
+        return {uint32_t(yo), uint32_t(yo + kBlack), k_.cb(bs - yo), k_.cr(rs - yo)};
     }
 
     // An alpha sample at video levels on the luma scale: (A·S + M / 2 − 1) / M + black,

@@ -82,7 +82,8 @@ public:
     void EndRow()
     {
         if (second_) {
-            StorePair(y0_, (sumCb_ + (sumCb_ - lastCb_ - 2) / 2) >> 2, y0_, (sumCr_ + (sumCr_ - lastCr_ - 2) / 2) >> 2);
+            const uint32_t cb = (sumCb_ - lastCb_ - 2) / 2, cr = (sumCr_ - lastCr_ - 2) / 2;
+            StorePair(y0_, (sumCb_ + cb) >> 2, y0_, (sumCr_ + cr) >> 2);
         }
         if constexpr (D == Dst::kv210) packer_.Finish();
     }
@@ -101,10 +102,10 @@ private:
     RgbToYcc<Samples::kBits, kYccBits<D, Samples>> convert_;
     V210RowPacker packer_;
     uint8_t* out_ = nullptr;
-    uint32_t y0_ = 0;                // luma of the pair's first pixel
-    uint32_t sumCb_ = 0, sumCr_ = 0;  // C(2k − 1) + 2·C(2k) + 2
-    uint32_t lastCb_ = 0, lastCr_ = 0;  // chroma of the previous pair's second pixel
-    bool second_ = false;            // the next pixel is a pair's second
+    uint32_t y0_ = 0;                   // luma of the pair's first pixel
+    uint32_t sumCb_ = 0, sumCr_ = 0;    // C(2k − 1) + 2·C(2k) + 2
+    uint32_t lastCb_ = 0, lastCr_ = 0;  // C(2k − 1): the previous pair's second pixel
+    bool second_ = false;               // the next pixel is a pair's second
     bool rowStart_ = true;
 };
 

@@ -98,8 +98,9 @@ void ExpectDivisionsExact()
     }
 }
 
-// Every pixel of the cube whose coordinates are multiples of `stride`, plus the top
-// corner; stride 1 is every pixel.
+// Every pixel of the cube whose coordinates are multiples of `stride`, and those with M as
+// a coordinate; stride 1 is every pixel. A stride prime to M (1023 = 3·11·31) lets the luma
+// sums reach every remainder modulo M, where the rounding of Yo shows.
 template <int kIn, int kOut>
 void ExpectConversionOverCube(int32_t stride)
 {
@@ -131,9 +132,9 @@ TEST(RgbToYccExact, EveryEightBitPixelAtTenBits) { ExpectConversionOverCube<8, 1
 
 TEST(RgbToYccExact, TenBitPixelsAtEachPrecision)
 {
-    ExpectConversionOverCube<10, 8>(11);
-    ExpectConversionOverCube<10, 10>(11);
-    ExpectConversionOverCube<10, 12>(11);
+    ExpectConversionOverCube<10, 8>(7);
+    ExpectConversionOverCube<10, 10>(7);
+    ExpectConversionOverCube<10, 12>(7);
 }
 
 }  // namespace
