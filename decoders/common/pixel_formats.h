@@ -225,32 +225,48 @@ public:
     void Begin(uint8_t* row)
     {
         out_ = row;
-        word_ = 0;
-        filled_ = 0;
+        partial_ = 0;
+        phase_ = 0;
     }
+    // Pairs take turns at three positions in a group of three pairs (four words): a pair at
+    // position 0 fills word 0 and starts word 1, at 1 completes word 1 and starts word 2,
+    // at 2 completes words 2 and 3.
     inline void PutPair(uint32_t cb, uint32_t y0, uint32_t cr, uint32_t y1)
     {
-        Put(cb), Put(y0), Put(cr), Put(y1);
+        switch (phase_) {
+        case 0:
+            Emit(cb | y0 << 10 | cr << 20);
+            partial_ = y1;
+            phase_ = 1;
+            break;
+        case 1:
+            Emit(partial_ | cb << 10 | y0 << 20);
+            partial_ = cr | y1 << 10;
+            phase_ = 2;
+            break;
+        default:
+            Emit(partial_ | cb << 20);
+            Emit(y0 | cr << 10 | y1 << 20);
+            partial_ = 0;
+            phase_ = 0;
+            break;
+        }
     }
+    // Writes a partly filled last word.
     void Finish()
     {
-        if (filled_) StoreLE32(out_, word_);
+        if (phase_ != 0) StoreLE32(out_, partial_);
     }
 
 private:
-    inline void Put(uint32_t sample)
+    inline void Emit(uint32_t word)
     {
-        word_ |= sample << (10 * filled_);
-        if (++filled_ == 3) {
-            StoreLE32(out_, word_);
-            out_ += 4;
-            word_ = 0;
-            filled_ = 0;
-        }
+        StoreLE32(out_, word);
+        out_ += 4;
     }
     uint8_t* out_ = nullptr;
-    uint32_t word_ = 0;
-    unsigned filled_ = 0;
+    uint32_t partial_ = 0;
+    unsigned phase_ = 0;
 };
 
 // Alpha fill of a slot for a source without alpha: opaque when the low byte of

@@ -32,6 +32,17 @@ struct RowTarget {
     uint8_t* row = nullptr;
 };
 
+// Joins a family's SSE2 core, CoreOf<source, destination>, to the row target: the routine
+// tables name Sse2Binding<CoreOf>::Of as their SSE2 routines' binding.
+template <template <Source, Dst> class CoreOf>
+struct Sse2Binding {
+    template <Source S, Dst D>
+    struct Of {
+        using Core = CoreOf<S, D>;
+        using Writer = RowTarget<D>;
+    };
+};
+
 // The units (4-byte pixels or pairs, or `unitBytes` each) an SSE2 routine stores one at a time
 // from dst before its first 16-byte block; all of them in a row of fewer than `minUnits`.
 // Worked out once per call from dst, the lowest row.

@@ -156,15 +156,12 @@ private:
 };
 
 template <Source S, Dst D>
-struct Rgb10pSse2Binding {
-    using Core = Rgb10ProgressiveSse2Core<Info(S).alpha, D>;
-    using Writer = RowTarget<D>;
-};
+using Rgb10pSse2Core = Rgb10ProgressiveSse2Core<Info(S).alpha, D>;
 
 }  // namespace
 }  // namespace nacre::rgb10
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::rgb10::Rgb10pSse2Binding, source, part, dst, sig, bpp, mask)
+    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::rgb10::Rgb10pSse2Core>::Of, source, part, dst, sig, bpp, mask)
 #include "decoders/rgb10/rgb10bfp_routines.def"

@@ -144,15 +144,12 @@ private:
 };
 
 template <Source S, Dst D>
-struct Rgb8pSse2Binding {
-    using Core = Rgb8ProgressiveSse2Core<Info(S).alpha>;
-    using Writer = RowTarget<D>;
-};
+using Rgb8pSse2Core = Rgb8ProgressiveSse2Core<Info(S).alpha>;
 
 }  // namespace
 }  // namespace nacre::rgb8
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::rgb8::Rgb8pSse2Binding, source, part, dst, sig, bpp, mask)
+    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::rgb8::Rgb8pSse2Core>::Of, source, part, dst, sig, bpp, mask)
 #include "decoders/rgb8/rgb8bfp_routines.def"

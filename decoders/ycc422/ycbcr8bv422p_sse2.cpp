@@ -228,15 +228,12 @@ private:
 };
 
 template <Source S, Dst D>
-struct YCbCr8bv422pSse2Binding {
-    using Core = Ycc422ProgressiveSse2Core<YCbCr8bv422pTraits<Info(S).alpha>, D>;
-    using Writer = RowTarget<D>;
-};
+using YCbCr8bv422pSse2Core = Ycc422ProgressiveSse2Core<YCbCr8bv422pTraits<Info(S).alpha>, D>;
 
 }  // namespace
 }  // namespace nacre::ycc422
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::ycc422::YCbCr8bv422pSse2Binding, source, part, dst, sig, bpp, mask)
+    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc422::YCbCr8bv422pSse2Core>::Of, source, part, dst, sig, bpp, mask)
 #include "decoders/ycc422/ycbcr8bv422p_routines.def"
