@@ -223,4 +223,17 @@ struct ResidualRun {
     }
 };
 
+// Codewords quoted for a code, checked together: CodewordsAre(lengths, {{0, "000"}, ...}).
+struct QuotedCodeword {
+    size_t symbol;
+    const char* bits;
+};
+template <size_t N, size_t Q>
+constexpr bool CodewordsAre(const std::array<uint8_t, N>& lengths, const QuotedCodeword (&quoted)[Q])
+{
+    for (const QuotedCodeword& q : quoted)
+        if (!CodewordIs(lengths, q.symbol, q.bits)) return false;
+    return true;
+}
+
 }  // namespace nacre

@@ -20,18 +20,12 @@ inline constexpr LengthRun kRGB10bfpSecondaryCodeRuns[] = {
 inline constexpr auto kRGB10bfpPrimaryCodeLengths = ExpandRuns<1024>(kRGB10bfpPrimaryCodeRuns);
 inline constexpr auto kRGB10bfpSecondaryCodeLengths = ExpandRuns<1024>(kRGB10bfpSecondaryCodeRuns);
 
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 0, "0000"));
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 1, "00010"));
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 2, "00011"));
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 4, "001010"));
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 512, "1000011000100100"));
-static_assert(CodewordIs(kRGB10bfpPrimaryCodeLengths, 1023, "11111"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 0, "000"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 1, "0010"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 3, "01000"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 512, "1000111000111100"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 1021, "1101"));
-static_assert(CodewordIs(kRGB10bfpSecondaryCodeLengths, 1023, "1111"));
+static_assert(CodewordsAre(kRGB10bfpPrimaryCodeLengths, {
+    {0, "0000"}, {1, "00010"}, {2, "00011"}, {4, "001010"}, {512, "1000011000100100"}, {1023, "11111"}
+}));
+static_assert(CodewordsAre(kRGB10bfpSecondaryCodeLengths, {
+    {0, "000"}, {1, "0010"}, {3, "01000"}, {512, "1000111000111100"}, {1021, "1101"}, {1023, "1111"}
+}));
 
 // The two codes of kRGB10ProgressiveResidualCodeTable, as the 10-bit RGB core takes them.
 struct Rgb10ProgressiveCodes {

@@ -21,22 +21,14 @@ inline constexpr auto kRGB8bfiSecondaryCodeLengths = ExpandRuns<256>(kRGB8bfiSec
 using RGB8bfiPrimaryCode = ResidualCode<kRGB8bfiPrimaryCodeLengths>;
 using RGB8bfiSecondaryCode = ResidualCode<kRGB8bfiSecondaryCodeLengths>;
 
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 0, "000"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 1, "0010"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 2, "0011"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 3, "0100"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 128, "100100100011101"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 253, "1101"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 254, "1110"));
-static_assert(CodewordIs(kRGB8bfiPrimaryCodeLengths, 255, "1111"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 0, "0"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 1, "100"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 2, "1010"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 3, "10110"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 128, "1100010001011011"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 253, "11010"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 254, "11011"));
-static_assert(CodewordIs(kRGB8bfiSecondaryCodeLengths, 255, "111"));
+static_assert(CodewordsAre(kRGB8bfiPrimaryCodeLengths, {
+    {0, "000"}, {1, "0010"}, {2, "0011"}, {3, "0100"}, {128, "100100100011101"}, {253, "1101"}, {254, "1110"},
+    {255, "1111"}
+}));
+static_assert(CodewordsAre(kRGB8bfiSecondaryCodeLengths, {
+    {0, "0"}, {1, "100"}, {2, "1010"}, {3, "10110"}, {128, "1100010001011011"}, {253, "11010"}, {254, "11011"},
+    {255, "111"}
+}));
 
 // Longest codewords: 15 bits primary, 16 secondary, so a coded pixel takes at most 47 bits
 // (63 with alpha).

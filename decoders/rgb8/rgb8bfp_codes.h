@@ -21,23 +21,13 @@ inline constexpr auto kRGB8bfpSecondaryCodeLengths = ExpandRuns<256>(kRGB8bfpSec
 using RGB8bfpPrimaryCode = ResidualCode<kRGB8bfpPrimaryCodeLengths>;
 using RGB8bfpSecondaryCode = ResidualCode<kRGB8bfpSecondaryCodeLengths>;
 
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 0, "000"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 1, "001"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 2, "0100"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 3, "0101"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 4, "01100"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 253, "1101"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 254, "1110"));
-static_assert(CodewordIs(kRGB8bfpPrimaryCodeLengths, 255, "1111"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 0, "00"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 1, "01"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 2, "1000"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 3, "1001"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 4, "101000"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 252, "101011"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 253, "1011"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 254, "110"));
-static_assert(CodewordIs(kRGB8bfpSecondaryCodeLengths, 255, "111"));
+static_assert(CodewordsAre(kRGB8bfpPrimaryCodeLengths, {
+    {0, "000"}, {1, "001"}, {2, "0100"}, {3, "0101"}, {4, "01100"}, {253, "1101"}, {254, "1110"}, {255, "1111"}
+}));
+static_assert(CodewordsAre(kRGB8bfpSecondaryCodeLengths, {
+    {0, "00"}, {1, "01"}, {2, "1000"}, {3, "1001"}, {4, "101000"}, {252, "101011"}, {253, "1011"}, {254, "110"},
+    {255, "111"}
+}));
 // Codewords longer than 8 bits begin under 17 byte prefixes in the primary code, 5 in the secondary.
 static_assert(LongPrefixCount(kRGB8bfpPrimaryCodeLengths, 8) == 17);
 static_assert(LongPrefixCount(kRGB8bfpSecondaryCodeLengths, 8) == 5);

@@ -22,21 +22,12 @@ inline constexpr auto kYCbCr8bv422pSecondaryCodeLengths = ExpandRuns<256>(kYCbCr
 using YCbCr8bv422pPrimaryCode = ResidualCode<kYCbCr8bv422pPrimaryCodeLengths>;
 using YCbCr8bv422pSecondaryCode = ResidualCode<kYCbCr8bv422pSecondaryCodeLengths>;
 
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 0, "000"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 1, "001"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 2, "0100"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 3, "0101"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 4, "01100"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 253, "1100"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 254, "1101"));
-static_assert(CodewordIs(kYCbCr8bv422pPrimaryCodeLengths, 255, "111"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 0, "0"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 1, "10"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 2, "1100"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 3, "110100"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 4, "11010100"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 253, "1101101"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 254, "110111"));
-static_assert(CodewordIs(kYCbCr8bv422pSecondaryCodeLengths, 255, "111"));
+static_assert(CodewordsAre(kYCbCr8bv422pPrimaryCodeLengths, {
+    {0, "000"}, {1, "001"}, {2, "0100"}, {3, "0101"}, {4, "01100"}, {253, "1100"}, {254, "1101"}, {255, "111"}
+}));
+static_assert(CodewordsAre(kYCbCr8bv422pSecondaryCodeLengths, {
+    {0, "0"}, {1, "10"}, {2, "1100"}, {3, "110100"}, {4, "11010100"}, {253, "1101101"}, {254, "110111"},
+    {255, "111"}
+}));
 
 }  // namespace nacre::ycc422
