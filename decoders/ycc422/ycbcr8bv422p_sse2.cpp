@@ -158,11 +158,11 @@ private:
     // gathered in registers (a 16-byte load of four fresh 4-byte stores would stall).
     NACRE_SSE2 inline __m128i BlockResiduals(BitReader& reader) const
     {
-        const int w0 = int(PackPair<D>(Stream::ReadResiduals(reader)));
-        const int w1 = int(PackPair<D>(Stream::ReadResiduals(reader)));
-        const int w2 = int(PackPair<D>(Stream::ReadResiduals(reader)));
-        const int w3 = int(PackPair<D>(Stream::ReadResiduals(reader)));
-        return _mm_set_epi32(w3, w2, w1, w0);
+        const __m128i p0 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
+        const __m128i p1 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
+        const __m128i p2 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
+        const __m128i p3 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
     }
 
     // Blocks of four pairs from pair k on. The carried state (left and above-left luma in
@@ -199,6 +199,7 @@ private:
             __m128i chromaTerms = _mm_add_epi16(aC, ChromaLanes<D>(current, lowBytes));
             // Eight luma steps, and a chroma step (both channels) after each pair's second luma.
             __m128i luma = _mm_setzero_si128(), chroma = _mm_setzero_si128();
+#pragma GCC unroll 8
             for (int i = 0; i < 8; ++i) {
                 leftY = LumaStep(leftY, lumaTerms, lowBytes);
                 luma = Gather<2>(luma, leftY);
