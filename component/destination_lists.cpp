@@ -78,11 +78,12 @@ constexpr OSType kYCbCr8bv444Full[] = {Q("v408"),      Q("VUYA"), Q("v410"), Q("
 constexpr OSType kYCbCr8bv444HighAccuracy[] = {Q("v408"), Q("VUYA"), Q("v410"), Q("V416"), Q("r408"),
                                                Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
                                                Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
-constexpr OSType kYCbCr8bv444AfterEffects[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"),
-                                               Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 24,        Q("24BG"),
-                                               32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
-constexpr OSType kYCbCr8bv444AfterEffectsHighAccuracy[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"),
-                                                           Q("F210"), Q("b64a"), Q("L64A"), Q("A46L")};
+// Lists that several families share are written once.
+constexpr OSType kYCbCr8AfterEffects[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"),
+                                          Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 24,        Q("24BG"),
+                                          32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
+constexpr OSType kYCbCr8AfterEffectsHighAccuracy[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"),
+                                                      Q("F210"), Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCr8bu444Model[] = {Q("r408"),      Q("v408"), Q("VUYA"), Q("v410"), Q("V416"), NACRE_2VUY_RUN,
                                         NACRE_YUVS_RUN, Q("v210"), Q("V210"), Q("v216"), Q("Y216")};
 constexpr OSType kYCbCr8bu444Full[] = {Q("r408"),      Q("v408"), Q("VUYA"), Q("v410"), Q("V416"), NACRE_2VUY_RUN,
@@ -93,11 +94,6 @@ constexpr OSType kYCbCr8bu444Full[] = {Q("r408"),      Q("v408"), Q("VUYA"), Q("
 constexpr OSType kYCbCr8bu444HighAccuracy[] = {Q("r408"), Q("v408"), Q("VUYA"), Q("v410"), Q("V416"),
                                                Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
                                                Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
-constexpr OSType kYCbCr8bu444AfterEffects[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"),
-                                               Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 24,        Q("24BG"),
-                                               32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
-constexpr OSType kYCbCr8bu444AfterEffectsHighAccuracy[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"),
-                                                           Q("F210"), Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCrA8bv4444Model[] = {Q("v408"),      Q("VUYA"), Q("V416"), Q("r408"), Q("v410"), NACRE_2VUY_RUN,
                                           NACRE_YUVS_RUN, Q("v210"), Q("V210"), Q("v216"), Q("Y216")};
 constexpr OSType kYCbCrA8bv4444Full[] = {
@@ -107,11 +103,11 @@ constexpr OSType kYCbCrA8bv4444Full[] = {
 constexpr OSType kYCbCrA8bv4444HighAccuracy[] = {Q("v408"), Q("VUYA"), Q("V416"), Q("r408"), Q("v410"),
                                                  Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
                                                  Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
-constexpr OSType kYCbCrA8bv4444AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
-                                                 Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 32,        Q("ABGR"),
-                                                 Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
-constexpr OSType kYCbCrA8bv4444AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
-                                                             Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
+constexpr OSType kYCbCrA8b4444AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
+                                                Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 32,        Q("ABGR"),
+                                                Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
+constexpr OSType kYCbCrA8b4444AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
+                                                            Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
 constexpr OSType kYCbCrA8bu4444Model[] = {Q("r408"),      Q("v408"), Q("VUYA"), Q("V416"), Q("v410"), NACRE_2VUY_RUN,
                                           NACRE_YUVS_RUN, Q("v210"), Q("V210"), Q("v216"), Q("Y216")};
 constexpr OSType kYCbCrA8bu4444Full[] = {
@@ -121,11 +117,6 @@ constexpr OSType kYCbCrA8bu4444Full[] = {
 constexpr OSType kYCbCrA8bu4444HighAccuracy[] = {Q("r408"), Q("v408"), Q("VUYA"), Q("V416"), Q("v410"),
                                                  Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
                                                  Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
-constexpr OSType kYCbCrA8bu4444AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
-                                                 Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 32,        Q("ABGR"),
-                                                 Q("RGBA"), Q("BGRA"), 24,        Q("24BG")};
-constexpr OSType kYCbCrA8bu4444AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"),
-                                                             Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
 constexpr OSType kYCbCr10bv444Model[] = {Q("v410"), Q("V416"), Q("v408"), Q("VUYA"),      Q("r408"),     Q("v210"),
                                          Q("V210"), Q("v216"), Q("Y216"), NACRE_2VUY_RUN, NACRE_YUVS_RUN};
 constexpr OSType kYCbCr10bv444Full[] = {
@@ -133,10 +124,10 @@ constexpr OSType kYCbCr10bv444Full[] = {
     NACRE_2VUY_RUN, NACRE_YUVS_RUN, Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"), Q("r210"),
     Q("F10k"),      Q("F210"),      Q("VRGB"), 24,        Q("24BG"), 32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
 constexpr OSType kYCbCr10bv444HighAccuracy[] = {Q("v410"), Q("V416"), Q("b64a"), Q("L64A"), Q("A46L")};
-constexpr OSType kYCbCr10bv444AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
-                                                Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 24,        Q("24BG"),
-                                                32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
-constexpr OSType kYCbCr10bv444AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
+constexpr OSType kYCbCr10AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
+                                           Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 24,        Q("24BG"),
+                                           32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
+constexpr OSType kSixteenBitAfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCrA10bv4444Model[] = {Q("V416"), Q("v410"), Q("v408"), Q("VUYA"),      Q("r408"),     Q("v210"),
                                            Q("V210"), Q("v216"), Q("Y216"), NACRE_2VUY_RUN, NACRE_YUVS_RUN};
 constexpr OSType kYCbCrA10bv4444Full[] = {
@@ -144,10 +135,9 @@ constexpr OSType kYCbCrA10bv4444Full[] = {
     NACRE_2VUY_RUN, NACRE_YUVS_RUN, Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 32,        Q("ABGR"), Q("RGBA"),
     Q("BGRA"),      Q("S10k"),      Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"), 24,        Q("24BG")};
 constexpr OSType kYCbCrA10bv4444HighAccuracy[] = {Q("V416"), Q("v410"), Q("b64a"), Q("L64A"), Q("A46L")};
-constexpr OSType kYCbCrA10bv4444AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 32,        Q("ABGR"),
+constexpr OSType kYCbCrAlphaDeepAfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 32,        Q("ABGR"),
                                                   Q("RGBA"), Q("BGRA"), Q("S10k"), Q("S210"), Q("R10k"), Q("r210"),
                                                   Q("F10k"), Q("F210"), 24,        Q("24BG")};
-constexpr OSType kYCbCrA10bv4444AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCr8bv422Model[] = {NACRE_2VUY_RUN, NACRE_YUVS_RUN, Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
                                         Q("v408"),      Q("VUYA"),      Q("v410"), Q("V416"), Q("r408")};
 constexpr OSType kYCbCr8bv422Full[] = {
@@ -158,11 +148,6 @@ constexpr OSType kYCbCr8bv422HighAccuracy[] = {NACRE_2VUY_RUN, NACRE_YUVS_RUN, Q
                                                Q("Y216"),      Q("v408"),      Q("VUYA"), Q("v410"), Q("V416"),
                                                Q("r408"),      Q("S10k"),      Q("S210"), Q("R10k"), Q("r210"),
                                                Q("F10k"),      Q("F210"),      Q("b64a"), Q("L64A"), Q("A46L")};
-constexpr OSType kYCbCr8bv422AfterEffects[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"),
-                                               Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 24,        Q("24BG"),
-                                               32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
-constexpr OSType kYCbCr8bv422AfterEffectsHighAccuracy[] = {Q("S10k"), Q("S210"), Q("R10k"), Q("r210"), Q("F10k"),
-                                                           Q("F210"), Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCrA8bv4224Model[] = {Q("v408"), Q("VUYA"), Q("V416"), Q("r408"), NACRE_2VUY_RUN, NACRE_YUVS_RUN,
                                           Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("v410")};
 constexpr OSType kYCbCrA8bv4224Full[] = {
@@ -173,10 +158,6 @@ constexpr OSType kYCbCrA8bv4224HighAccuracy[] = {Q("v408"),      Q("VUYA"), Q("V
                                                  NACRE_YUVS_RUN, Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
                                                  Q("v410"),      Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"),
                                                  Q("S210"),      Q("R10k"), Q("r210"), Q("F10k"), Q("F210")};
-constexpr OSType kYCbCrA8bv4224AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 32,        Q("ABGR"),
-                                                 Q("RGBA"), Q("BGRA"), Q("S10k"), Q("S210"), Q("R10k"), Q("r210"),
-                                                 Q("F10k"), Q("F210"), 24,        Q("24BG")};
-constexpr OSType kYCbCrA8bv4224AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCr10bv422Model[] = {Q("v210"),      Q("V210"),      Q("v216"), Q("Y216"), Q("v410"), Q("V416"),
                                          NACRE_2VUY_RUN, NACRE_YUVS_RUN, Q("v408"), Q("VUYA"), Q("r408")};
 constexpr OSType kYCbCr10bv422Full[] = {
@@ -185,10 +166,6 @@ constexpr OSType kYCbCr10bv422Full[] = {
     Q("F10k"), Q("F210"), Q("VRGB"), 24,        Q("24BG"), 32,        Q("ABGR"),      Q("RGBA"),      Q("BGRA")};
 constexpr OSType kYCbCr10bv422HighAccuracy[] = {Q("v210"), Q("V210"), Q("v216"), Q("Y216"), Q("v410"),
                                                 Q("V416"), Q("b64a"), Q("L64A"), Q("A46L")};
-constexpr OSType kYCbCr10bv422AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("S10k"), Q("S210"), Q("R10k"),
-                                                Q("r210"), Q("F10k"), Q("F210"), Q("VRGB"), 24,        Q("24BG"),
-                                                32,        Q("ABGR"), Q("RGBA"), Q("BGRA")};
-constexpr OSType kYCbCr10bv422AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCrA10bv4224Model[] = {Q("V416"), Q("v210"), Q("V210"), Q("v216"),      Q("Y216"),     Q("v410"),
                                            Q("v408"), Q("VUYA"), Q("r408"), NACRE_2VUY_RUN, NACRE_YUVS_RUN};
 constexpr OSType kYCbCrA10bv4224Full[] = {
@@ -197,10 +174,6 @@ constexpr OSType kYCbCrA10bv4224Full[] = {
     Q("BGRA"),      Q("S10k"),      Q("S210"), Q("R10k"), Q("r210"), Q("F10k"), Q("F210"), 24,        Q("24BG")};
 constexpr OSType kYCbCrA10bv4224HighAccuracy[] = {Q("V416"), Q("v210"), Q("V210"), Q("v216"), Q("Y216"),
                                                   Q("v410"), Q("b64a"), Q("L64A"), Q("A46L")};
-constexpr OSType kYCbCrA10bv4224AfterEffects[] = {Q("b64a"), Q("L64A"), Q("A46L"), Q("VRGB"), 32,        Q("ABGR"),
-                                                  Q("RGBA"), Q("BGRA"), Q("S10k"), Q("S210"), Q("R10k"), Q("r210"),
-                                                  Q("F10k"), Q("F210"), 24,        Q("24BG")};
-constexpr OSType kYCbCrA10bv4224AfterEffectsHighAccuracy[] = {Q("b64a"), Q("L64A"), Q("A46L")};
 constexpr OSType kYCbCr8bw422Every[] = {NACRE_YUVU_PAIR};
 
 #undef NACRE_2VUY_RUN
@@ -218,26 +191,26 @@ constexpr FamilyLists kLists[kFamilyCount] = {
     {kRGB10bfModel, kRGB10bfFull, kRGB10bfHighAccuracy, kRGB10bfModel, kRGB10bfAfterEffectsHighAccuracy},  // RGB10bf
     {kRGBA10bfModel, kRGBA10bfFull, kRGBA10bfHighAccuracy, kRGBA10bfModel,
      kRGBA10bfAfterEffectsHighAccuracy},  // RGBA10bf
-    {kYCbCr8bv444Model, kYCbCr8bv444Full, kYCbCr8bv444HighAccuracy, kYCbCr8bv444AfterEffects,
-     kYCbCr8bv444AfterEffectsHighAccuracy},  // YCbCr8bv444
-    {kYCbCrA8bv4444Model, kYCbCrA8bv4444Full, kYCbCrA8bv4444HighAccuracy, kYCbCrA8bv4444AfterEffects,
-     kYCbCrA8bv4444AfterEffectsHighAccuracy},  // YCbCrA8bv4444
-    {kYCbCr8bu444Model, kYCbCr8bu444Full, kYCbCr8bu444HighAccuracy, kYCbCr8bu444AfterEffects,
-     kYCbCr8bu444AfterEffectsHighAccuracy},  // YCbCr8bu444
-    {kYCbCrA8bu4444Model, kYCbCrA8bu4444Full, kYCbCrA8bu4444HighAccuracy, kYCbCrA8bu4444AfterEffects,
-     kYCbCrA8bu4444AfterEffectsHighAccuracy},  // YCbCrA8bu4444
-    {kYCbCr10bv444Model, kYCbCr10bv444Full, kYCbCr10bv444HighAccuracy, kYCbCr10bv444AfterEffects,
-     kYCbCr10bv444AfterEffectsHighAccuracy},  // YCbCr10bv444
-    {kYCbCrA10bv4444Model, kYCbCrA10bv4444Full, kYCbCrA10bv4444HighAccuracy, kYCbCrA10bv4444AfterEffects,
-     kYCbCrA10bv4444AfterEffectsHighAccuracy},  // YCbCrA10bv4444
-    {kYCbCr8bv422Model, kYCbCr8bv422Full, kYCbCr8bv422HighAccuracy, kYCbCr8bv422AfterEffects,
-     kYCbCr8bv422AfterEffectsHighAccuracy},  // YCbCr8bv422
-    {kYCbCrA8bv4224Model, kYCbCrA8bv4224Full, kYCbCrA8bv4224HighAccuracy, kYCbCrA8bv4224AfterEffects,
-     kYCbCrA8bv4224AfterEffectsHighAccuracy},  // YCbCrA8bv4224
-    {kYCbCr10bv422Model, kYCbCr10bv422Full, kYCbCr10bv422HighAccuracy, kYCbCr10bv422AfterEffects,
-     kYCbCr10bv422AfterEffectsHighAccuracy},  // YCbCr10bv422
-    {kYCbCrA10bv4224Model, kYCbCrA10bv4224Full, kYCbCrA10bv4224HighAccuracy, kYCbCrA10bv4224AfterEffects,
-     kYCbCrA10bv4224AfterEffectsHighAccuracy},                                                        // YCbCrA10bv4224
+    {kYCbCr8bv444Model, kYCbCr8bv444Full, kYCbCr8bv444HighAccuracy, kYCbCr8AfterEffects,
+     kYCbCr8AfterEffectsHighAccuracy},  // YCbCr8bv444
+    {kYCbCrA8bv4444Model, kYCbCrA8bv4444Full, kYCbCrA8bv4444HighAccuracy, kYCbCrA8b4444AfterEffects,
+     kYCbCrA8b4444AfterEffectsHighAccuracy},  // YCbCrA8bv4444
+    {kYCbCr8bu444Model, kYCbCr8bu444Full, kYCbCr8bu444HighAccuracy, kYCbCr8AfterEffects,
+     kYCbCr8AfterEffectsHighAccuracy},  // YCbCr8bu444
+    {kYCbCrA8bu4444Model, kYCbCrA8bu4444Full, kYCbCrA8bu4444HighAccuracy, kYCbCrA8b4444AfterEffects,
+     kYCbCrA8b4444AfterEffectsHighAccuracy},  // YCbCrA8bu4444
+    {kYCbCr10bv444Model, kYCbCr10bv444Full, kYCbCr10bv444HighAccuracy, kYCbCr10AfterEffects,
+     kSixteenBitAfterEffectsHighAccuracy},  // YCbCr10bv444
+    {kYCbCrA10bv4444Model, kYCbCrA10bv4444Full, kYCbCrA10bv4444HighAccuracy, kYCbCrAlphaDeepAfterEffects,
+     kSixteenBitAfterEffectsHighAccuracy},  // YCbCrA10bv4444
+    {kYCbCr8bv422Model, kYCbCr8bv422Full, kYCbCr8bv422HighAccuracy, kYCbCr8AfterEffects,
+     kYCbCr8AfterEffectsHighAccuracy},  // YCbCr8bv422
+    {kYCbCrA8bv4224Model, kYCbCrA8bv4224Full, kYCbCrA8bv4224HighAccuracy, kYCbCrAlphaDeepAfterEffects,
+     kSixteenBitAfterEffectsHighAccuracy},  // YCbCrA8bv4224
+    {kYCbCr10bv422Model, kYCbCr10bv422Full, kYCbCr10bv422HighAccuracy, kYCbCr10AfterEffects,
+     kSixteenBitAfterEffectsHighAccuracy},  // YCbCr10bv422
+    {kYCbCrA10bv4224Model, kYCbCrA10bv4224Full, kYCbCrA10bv4224HighAccuracy, kYCbCrAlphaDeepAfterEffects,
+     kSixteenBitAfterEffectsHighAccuracy},                                                        // YCbCrA10bv4224
     {kYCbCr8bw422Every, kYCbCr8bw422Every, kYCbCr8bw422Every, kYCbCr8bw422Every, kYCbCr8bw422Every},  // YCbCr8bw422
 };
 
