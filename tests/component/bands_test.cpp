@@ -431,6 +431,7 @@ TEST(Gathering, NothingToGatherOrNoProgressIsRefused)
 // nothing for EndBand to free.
 TEST(Gathering, NoMemoryForTheCopy)
 {
+    if (!FailingAllocations::Available()) GTEST_SKIP() << "allocations cannot be made to fail in this build";
     ResetMachine();
     Instance inst(Q("Ncr1"));
     const auto frame = HeaderFrame(kRGB8bfp);

@@ -146,11 +146,25 @@ TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
     EXPECT_GT(compared, 0);
 }
 
+// One whole frame through a band of the instance into dst: DrawBand's result, or
+// the first refusal before it.
+ComponentResult DrawWholeFrame(ComponentInstance ci, ImageDescriptionHandle desc, OSType dstPixelFormat,
+                               const std::vector<uint8_t>& frame, Destination& dst)
+{
+    BandCall band(ci, desc, dstPixelFormat);
+    ComponentResult result = band.Preflight();
+    if (result == noErr) result = band.Begin(frame);
+    if (result == noErr) result = band.Draw(dst.Base(), dst.rowBytes);
+    band.End();
+    return result;
+}
+
 // The processor's and the host's facts reach the dispatcher as flags. What shows
-// at the boundary is the legacy host's rule: After Effects 7 asking for 'b64a' gets
-// 'L64A'. The SIMD flags choose routines whose bytes equal the scalar ones.
+// at the boundary is the legacy host's rule, 'b64a' served as 'L64A'; the SIMD
+// flags choose routines whose bytes equal the scalar ones.
 TEST(DrawBand, DecodeFlags)
 {
+    ResetMachine();
     constexpr int kWidth = 24, kHeight = 3;
     const struct {
         int32_t mmx, integerSSE, legacy;
@@ -170,24 +184,37 @@ TEST(DrawBand, DecodeFlags)
         ASSERT_EQ(b64a.status, kDecodeOK);
         ASSERT_EQ(l64a.status, kDecodeOK);
         ASSERT_NE(b64a.bytes, l64a.bytes);
+        Instance inst(k.subtype);
         Description desc(kWidth, kHeight, source.code);
         for (const auto& row : rows) {
             SCOPED_TRACE(std::to_string(k.resourceId) + " flags " + std::to_string(row.flags));
-            ResetMachine();
-            if (row.legacy) qt::SetHostExecutable("C:\\Adobe\\AfterFX.exe", qt::HostVersion{7 << 16, 7 << 16});
-            Instance inst(k.subtype);
-            ASSERT_EQ(inst.Globals()->legacyHost, row.legacy);
             inst.Globals()->hasMMX = row.mmx;
             inst.Globals()->hasIntegerSSE = row.integerSSE;
-            BandCall band(inst.ci, desc.h, Q("b64a"));
-            ASSERT_EQ(band.Preflight(), noErr);
-            ASSERT_EQ(band.Begin(frame), noErr);
+            inst.Globals()->legacyHost = row.legacy;
             Destination dst(8 * kWidth, kHeight);
-            EXPECT_EQ(band.Draw(dst.Base(), 8 * kWidth), noErr);
-            band.End();
+            EXPECT_EQ(DrawWholeFrame(inst.ci, desc.h, Q("b64a"), frame, dst), noErr);
             EXPECT_EQ(dst.bytes, (row.flags & kDecodeFlagLegacyHost) ? l64a.bytes : b64a.bytes);
         }
     }
+}
+
+// The legacy host's rule reaches the dispatcher: After Effects 7 asking for 'b64a' gets 'L64A'.
+TEST(DrawBand, OldAfterEffectsGetsL64AForB64a)
+{
+    ResetMachine();
+    qt::SetHostExecutable("C:\\Adobe\\AfterFX.exe", qt::HostVersion{7 << 16, 7 << 16});
+    constexpr int kWidth = 16, kHeight = 3;
+    const auto frame = EncodedFrame(kRGB8bfp, kWidth, kHeight);
+    Instance inst(Q("Ncr1"));
+    ASSERT_EQ(inst.Globals()->legacyHost, 1);
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    Destination dst(8 * kWidth, kHeight);
+    ASSERT_EQ(DrawWholeFrame(inst.ci, desc.h, Q("b64a"), frame, dst), noErr);
+    const DirectResult legacy = DecodeDirect(kNcr1, Q("L64A"), kWidth, kHeight, 8 * kWidth, frame, 0);
+    ASSERT_EQ(legacy.status, kDecodeOK);
+    EXPECT_EQ(dst.bytes, legacy.bytes);
+    const DirectResult b64a = DecodeDirect(kNcr1, Q("b64a"), kWidth, kHeight, 8 * kWidth, frame, 0);
+    EXPECT_NE(dst.bytes, b64a.bytes);
     ResetMachine();
 }
 

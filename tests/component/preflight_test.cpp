@@ -310,6 +310,7 @@ TEST(Preflight, PoolSizedForTheWidestLineBufferOfTheComponentsFamilies)
 // next Preflight that gets memory makes the slots.
 TEST(Preflight, NoMemoryForThePool)
 {
+    if (!FailingAllocations::Available()) GTEST_SKIP() << "allocations cannot be made to fail in this build";
     ResetMachine();
     constexpr int kWidth = 8192;
     const auto frame = EncodedFrame(kRGB8bfp, kWidth, 2);
