@@ -41,16 +41,29 @@ const char* const kRoutines[] = {
     "NacreYCbCr8bv422pTo_RGBDecode", "NacreYCbCr8bv422pTob64_Decode", "NacreYCbCrA8bv4224pTo2vuyDecode",
     "NacreYCbCrA8bv4224pTo2vuyDecodeSSE", "NacreYCbCrA8bv4224pTov210Decode", "NacreYCbCrA8bv4224pToARGBDecode",
     "NacreYCbCrA8bv4224pTob64aDecode",
+    // Y'CbCr 8-bit 4:2:2 interlaced, the reduced-precision routine, 8bw
+    "NacreYCbCr8bv422iTo2vuyDecode", "NacreYCbCr8bv422iTo2vuyDecodeSSE", "NacreYCbCr8bv422iToUYVYDecode",
+    "NacreYCbCr8bv422iToUYVYDecodeSSE", "NacreYCbCr8bv422iTov210Decode", "NacreYCbCr8bv422iTo_RGBDecode",
+    "NacreYCbCr8bv422iTob64_Decode", "NacreYCbCrA8bv4224iTo2vuyDecode", "NacreYCbCrA8bv4224iTo2vuyDecodeSSE",
+    "NacreYCbCrA8bv4224iTov210Decode", "NacreYCbCrA8bv4224iToARGBDecode", "NacreYCbCrA8bv4224iTob64aDecode",
+    "NacreYCbCr8bv422irTo2vuyDecode", "NacreYCbCr8bw422iToyuvuDecode", "NacreYCbCr8bw422pToyuvuDecode",
 };
 
-const std::vector<uint8_t>& FrameOf(Source source)
+// The reduced-precision routine, which no source-format code names: its frames are the
+// "BYRy" picture in full-precision reduced-precision rows.
+const RoutineRow kReducedPrecision{"NacreYCbCr8bv422irTo2vuyDecode", Source::kYCbCr8bv422i, Dst::k2vuy, false,
+                                   &entry::NacreYCbCr8bv422irTo2vuyDecode, 16, 3};
+
+const std::vector<uint8_t>& FrameOf(Source source, bool reducedPrecision = false)
 {
-    static std::map<Source, std::vector<uint8_t>> frames;
-    auto it = frames.find(source);
+    static std::map<std::pair<Source, bool>, std::vector<uint8_t>> frames;
+    auto it = frames.find({source, reducedPrecision});
     if (it == frames.end()) {
         const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 2024, Info(source).bitDepth);
-        auto frame = testenc::EncodeFrame(Info(source).code, picture, testenc::RowKind::Coded);
-        it = frames.emplace(source, std::move(frame.bytes)).first;
+        testenc::EncodeOptions options;
+        if (reducedPrecision) options.reducedPrecision.assign(kHeight, 0);
+        auto frame = testenc::EncodeFrame(Info(source).code, picture, testenc::RowKind::Coded, options);
+        it = frames.emplace(std::pair{source, reducedPrecision}, std::move(frame.bytes)).first;
     }
     return it->second;
 }
@@ -78,7 +91,7 @@ void Report(benchmark::State& state, uint64_t bytes)
 
 void DecodeWith(benchmark::State& state, const RoutineRow* routine)
 {
-    const std::vector<uint8_t>& frame = FrameOf(routine->source);
+    const std::vector<uint8_t>& frame = FrameOf(routine->source, routine == &kReducedPrecision);
     const uint64_t realRow = RealRowBytes(routine->dst, kWidth);
     Buffers b(realRow);
     for (auto _ : state) {
@@ -137,11 +150,14 @@ void Memcpy(benchmark::State& state, uint64_t bytes)
 int Register()
 {
     std::map<uint64_t, bool> sizes;
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows) rows.push_back(&r);
+    rows.push_back(&kReducedPrecision);
     for (const char* name : kRoutines)
-        for (const RoutineRow& r : kRoutineRows)
-            if (name == std::string(r.name)) {
-                benchmark::RegisterBenchmark(r.name, DecodeWith, &r)->Unit(benchmark::kMillisecond);
-                sizes[RealRowBytes(r.dst, kWidth) * kHeight] = true;
+        for (const RoutineRow* r : rows)
+            if (name == std::string(r->name)) {
+                benchmark::RegisterBenchmark(r->name, DecodeWith, r)->Unit(benchmark::kMillisecond);
+                sizes[RealRowBytes(r->dst, kWidth) * kHeight] = true;
             }
     for (const DispatchCase& c : kDispatched) {
         const std::string name = std::string("dispatch/") + Info(c.source).name + "/" + Info(c.dst).name +

@@ -162,6 +162,80 @@ constexpr ChannelRule kGradientFrom125{125, Prediction::Gradient};
 constexpr ChannelRule kHalfGradientFrom128{128, Prediction::HalfGradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 8-bit 4:2:2 interlaced: "BYRy" and "C82i". The fields of the progressive
+// sources (kYCbCr422Fields, kYCbCrA4224Fields) with codes of their own; every row is
+// predicted from the left, luma and alpha from 125, chroma from 128. A row of "BYRy"
+// after the first starts from the first pair of the row above (its Y0); every row of
+// "C82i" starts from the constants.
+
+constexpr CodeLengthRun kYCbCr8bv422iPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {2, 6},   {6, 7},   {5, 8},   {8, 9},   {8, 10}, {12, 11},
+    {12, 12}, {16, 13}, {14, 14}, {24, 15}, {32, 16}, {20, 15}, {16, 14}, {18, 13}, {12, 12},
+    {12, 11}, {8, 10},  {7, 9},   {5, 8},   {6, 7},   {3, 6},   {1, 5},   {2, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8bv422iSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},  {1, 4},  {2, 6},  {1, 7},  {2, 8},  {2, 9},  {3, 10}, {3, 11}, {4, 12}, {5, 13}, {4, 14}, {6, 15},
+    {186, 16}, {7, 15}, {5, 14}, {4, 13}, {4, 12}, {3, 11}, {3, 10}, {2, 9},  {2, 8},  {2, 7},  {1, 5},  {1, 4},  {1, 3},
+};
+
+constexpr auto kYCbCr8bv422iPrimary = BuildResidualCode<256>(kYCbCr8bv422iPrimaryCodeLengths);
+constexpr auto kYCbCr8bv422iSecondary = BuildResidualCode<256>(kYCbCr8bv422iSecondaryCodeLengths);
+
+static_assert(kYCbCr8bv422iPrimary.valid && kYCbCr8bv422iSecondary.valid);
+static_assert(CodewordIs(kYCbCr8bv422iPrimary.words[0], "000") && CodewordIs(kYCbCr8bv422iPrimary.words[2], "0100") &&
+              CodewordIs(kYCbCr8bv422iPrimary.words[253], "1100") &&
+              CodewordIs(kYCbCr8bv422iPrimary.words[255], "111") && kYCbCr8bv422iPrimary.words[113].length == 16 &&
+              kYCbCr8bv422iPrimary.words[144].length == 16 && kYCbCr8bv422iPrimary.words[145].length == 15);
+static_assert(CodewordIs(kYCbCr8bv422iSecondary.words[0], "0") && CodewordIs(kYCbCr8bv422iSecondary.words[1], "100") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[2], "1010") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[254], "1101") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[255], "111") && kYCbCr8bv422iSecondary.words[35].length == 16 &&
+              kYCbCr8bv422iSecondary.words[220].length == 16);
+
+constexpr ChannelRule kLeftFrom125{125, Prediction::Left};
+
+// ---------------------------------------------------------------------------
+// Y'CbCr 8bw 4:2:2: "Ybyr" (interlaced) and "YbYr" (progressive). The fields of
+// "BYRY"; chroma is a two's-complement byte. Luma starts at 128, chroma at 0. The
+// interlaced variant predicts from the left, a row after the first starting from the
+// first pair of the row above; the progressive one takes the gradient for luma and the
+// half-gradient of the signed chroma bytes.
+
+constexpr CodeLengthRun kYCbCr8bw422iPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {3, 6},   {6, 7},   {6, 8},   {8, 9},   {10, 10}, {13, 11}, {16, 12}, {19, 13}, {18, 14},
+    {44, 15}, {22, 14}, {20, 13}, {15, 12}, {12, 11}, {11, 10}, {7, 9},   {6, 8},   {6, 7},   {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kYCbCr8bw422iSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},  {1, 4},  {2, 6},  {1, 7},  {2, 8},  {2, 9},  {3, 10}, {3, 11}, {3, 12}, {5, 13}, {7, 14}, {7, 15},
+    {182, 16}, {6, 15}, {7, 14}, {4, 13}, {4, 12}, {3, 11}, {3, 10}, {2, 9},  {2, 8},  {2, 7},  {1, 5},  {1, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8bw422pPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {3, 5},   {3, 6},   {5, 7},   {5, 8},   {8, 9},   {8, 10},  {10, 11},
+    {10, 12}, {13, 13}, {15, 14}, {19, 15}, {54, 16}, {18, 15}, {15, 14}, {12, 13}, {10, 12},
+    {10, 11}, {8, 10},  {7, 9},   {6, 8},   {5, 7},   {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kYCbCr8bw422pSecondaryCodeLengths[] = {
+    {1, 1},  {1, 2},  {1, 4},  {1, 6},  {1, 8},  {1, 9},  {2, 10}, {2, 11}, {3, 12}, {2, 13}, {5, 14}, {5, 15},
+    {208, 16}, {5, 15}, {4, 14}, {3, 13}, {2, 12}, {2, 11}, {2, 10}, {1, 9},  {1, 8},  {1, 7},  {1, 6},  {1, 3},
+};
+
+constexpr auto kYCbCr8bw422iPrimary = BuildResidualCode<256>(kYCbCr8bw422iPrimaryCodeLengths);
+constexpr auto kYCbCr8bw422iSecondary = BuildResidualCode<256>(kYCbCr8bw422iSecondaryCodeLengths);
+constexpr auto kYCbCr8bw422pPrimary = BuildResidualCode<256>(kYCbCr8bw422pPrimaryCodeLengths);
+constexpr auto kYCbCr8bw422pSecondary = BuildResidualCode<256>(kYCbCr8bw422pSecondaryCodeLengths);
+
+static_assert(kYCbCr8bw422iPrimary.valid && kYCbCr8bw422iSecondary.valid && kYCbCr8bw422pPrimary.valid &&
+              kYCbCr8bw422pSecondary.valid);
+static_assert(CodewordIs(kYCbCr8bw422iPrimary.words[0], "000") && CodewordIs(kYCbCr8bw422iPrimary.words[1], "001") &&
+              CodewordIs(kYCbCr8bw422iPrimary.words[2], "0100") && CodewordIs(kYCbCr8bw422iPrimary.words[255], "1111"));
+static_assert(CodewordIs(kYCbCr8bw422pSecondary.words[0], "0") && CodewordIs(kYCbCr8bw422pSecondary.words[1], "10") &&
+              CodewordIs(kYCbCr8bw422pSecondary.words[2], "1100") &&
+              CodewordIs(kYCbCr8bw422pSecondary.words[255], "111"));
+
+constexpr ChannelRule kLeftFrom0{0, Prediction::Left};
+constexpr ChannelRule kSignedHalfGradientFrom0{0, Prediction::SignedHalfGradient};
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -186,6 +260,15 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA8bv4224p", 0x70323843, 8, 2, kYCbCrA4224Fields,
      {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
+    {"YCbCr8bv422i", 0x79525942, 8, 2, kYCbCr422Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::FirstOfRowAbove, kYCbCr8bv422iPrimary.words, kYCbCr8bv422iSecondary.words},
+    {"YCbCrA8bv4224i", 0x69323843, 8, 2, kYCbCrA4224Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::Constant, kYCbCr8bv422iPrimary.words, kYCbCr8bv422iSecondary.words},
+    {"YCbCr8bw422p", 0x72596259, 8, 2, kYCbCr422Fields,
+     {kGradientFrom128, kSignedHalfGradientFrom0, kSignedHalfGradientFrom0, kGradientFrom128}, RowStart::Constant,
+     kYCbCr8bw422pPrimary.words, kYCbCr8bw422pSecondary.words},
+    {"YCbCr8bw422i", 0x72796259, 8, 2, kYCbCr422Fields, {kLeftFrom128, kLeftFrom0, kLeftFrom0, kLeftFrom128},
+     RowStart::FirstOfRowAbove, kYCbCr8bw422iPrimary.words, kYCbCr8bw422iSecondary.words},
 };
 
 }  // namespace
