@@ -26,9 +26,29 @@ NACRE_SSE2 inline __m128i RunningSums(__m128i v)
     return _mm_add_epi16(v, _mm_slli_si128(v, 8));
 }
 
+// Two codewords, one of each code, as their symbols packed first | second << 8: the packed
+// entry of the multi-codeword lookup as it stands, or the two codewords one at a time.
+template <class First, class Second>
+NACRE_ALWAYS_INLINE uint32_t PackedResidualPair(BitReader& reader)
+{
+    using Run = ResidualRun<First, Second>;
+    static_assert(Run::kSymbolBits == 8);
+    const uint32_t e = Run::kTable[reader.Bits() >> (64 - kFastBits)];
+    if (e) [[likely]] {
+        reader.Consume(e >> Run::kLengthShift);
+        return e & 0xFFFF;
+    }
+    reader.Refill();
+    const uint32_t first = First::Decode(reader);
+    reader.Refill();
+    return first | Second::Decode(reader) << 8;
+}
+
 template <class Traits, Dst D>
 class Ycc422InterlacedSse2Core : public Ycc422InterlacedRows<Traits> {
     using Stream = Ycc422Stream<Traits>;
+    using Primary = typename Traits::PrimaryCode;
+    using Secondary = typename Traits::SecondaryCode;
     static_assert(Traits::kDepth == 8 && (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy));
     static constexpr uint32_t kMinVectorPairs = 16;
 
@@ -75,33 +95,67 @@ private:
         for (; k < pairs_; ++k) ScalarPair(reader, row, k, left);
     }
 
-    // Blocks of four pairs from pair k on, as long as whole blocks remain. The carried
-    // predictors (luma in lane 0, chroma in lanes 0 and 1) come from the pair before, `left`,
-    // which leaves as the last pair written. Returns the first pair written.
+    // The residuals of one pair in stream order, Y0 | Cb << 8 | Y1 << 16 | Cr << 24 (alpha
+    // resolved and left out), without a refill of its own. A refill leaves at least 56 bits;
+    // a run of two codewords found by one lookup takes at most 12 of them, and one that is
+    // not refills before each of its codewords and leaves at least 40: so four runs, two
+    // pairs without alpha or one with, follow one refill. The bits read are the scalar
+    // twin's.
+    NACRE_ALWAYS_INLINE static uint32_t StreamResiduals(BitReader& reader)
+    {
+        if constexpr (Traits::kAlpha) {
+            const uint32_t alphaLuma = PackedResidualPair<Secondary, Primary>(reader);
+            const uint32_t chromaAlpha = PackedResidualPair<Secondary, Secondary>(reader);
+            return alphaLuma >> 8 | (chromaAlpha & 255) << 8 | PackedResidualPair<Primary, Secondary>(reader) << 16;
+        } else {
+            const uint32_t first = PackedResidualPair<Primary, Secondary>(reader);
+            return first | PackedResidualPair<Primary, Secondary>(reader) << 16;
+        }
+    }
+    NACRE_SSE2 static inline __m128i BlockStreamResiduals(BitReader& reader)
+    {
+        constexpr bool kRefillEachPair = Traits::kAlpha;
+        reader.Refill();
+        const __m128i p0 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
+        if (kRefillEachPair) reader.Refill();
+        const __m128i p1 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
+        reader.Refill();
+        const __m128i p2 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
+        if (kRefillEachPair) reader.Refill();
+        const __m128i p3 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
+        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+    }
+
+    // Blocks of four pairs from pair k on, as long as whole blocks remain. The lanes follow
+    // the stream order ('yuvs'): luma in pixel order, chroma Cb, Cr, Cb, ...; the carried
+    // predictors (luma in lane 0, Cb and Cr in lanes 0 and 1) come from the pair before,
+    // `left`, which leaves as the last pair written. Returns the first pair written.
     NACRE_SSE2 Ycc422Pair Blocks(BitReader& reader, uint8_t* row, uint32_t& k, Ycc422Pair& left)
     {
         const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-        const __m128i carried = _mm_cvtsi32_si128(int(PackPair<D>(left)));
-        __m128i luma = _mm_srli_si128(LumaLanes<D>(carried, lowBytes), 2);  // its Y1 in lane 0
-        __m128i chroma = ChromaLanes<D>(carried, lowBytes);
+        __m128i luma = _mm_cvtsi32_si128(int(left.y1));
+        __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
         const uint32_t firstBlock = k;
-        uint32_t firstWord = 0;
-        __m128i out;
+        Ycc422Pair first{};
         do {
-            const __m128i residuals = BlockResiduals<Stream, D>(reader);
-            luma = RunningSums<2>(_mm_add_epi16(LumaLanes<D>(residuals, lowBytes), luma));
-            chroma = RunningSums<4>(_mm_add_epi16(ChromaLanes<D>(residuals, lowBytes), chroma));
+            const __m128i residuals = BlockStreamResiduals(reader);
+            luma = RunningSums<2>(_mm_add_epi16(LumaLanes<Dst::kyuvs>(residuals, lowBytes), luma));
+            chroma = RunningSums<4>(_mm_add_epi16(ChromaLanes<Dst::kyuvs>(residuals, lowBytes), chroma));
             luma = _mm_and_si128(luma, lowBytes);
             chroma = _mm_and_si128(chroma, lowBytes);
-            out = Interleave<D>(luma, chroma);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), out);
-            if (k == firstBlock) firstWord = uint32_t(_mm_cvtsi128_si32(out));
+            // 'UYVY' stores Cr before Cb.
+            const __m128i stored = D == Dst::kUYVY ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(chroma, 0xB1), 0xB1) : chroma;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), Interleave<D>(luma, stored));
+            if (k == firstBlock)
+                first = Ycc422Pair{uint32_t(_mm_extract_epi16(luma, 0)), uint32_t(_mm_extract_epi16(chroma, 0)), 0,
+                                   uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
             luma = _mm_srli_si128(luma, 14);
             chroma = _mm_srli_si128(chroma, 12);
             k += 4;
         } while (k + 4 <= pairs_);
-        left = UnpackPair<D>(uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 12))));
-        return UnpackPair<D>(firstWord);
+        left = Ycc422Pair{0, uint32_t(_mm_extract_epi16(chroma, 0)), uint32_t(_mm_cvtsi128_si32(luma)),
+                          uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
+        return first;
     }
 
     uint32_t pairs_;
