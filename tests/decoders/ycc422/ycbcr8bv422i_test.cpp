@@ -235,6 +235,44 @@ TEST(YCbCr8bv422i, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
     }
 }
 
+// Both sources reach every routine through their component's dispatcher and the universal
+// one, the SSE2 routines under the SSE2 gate, and 'b64a' from a legacy host by the 'L64A'
+// routine: the bytes of the routine called directly.
+TEST(YCbCr8bv422i, ReachedThroughTheDispatchers)
+{
+    const int width = 40, height = 3;
+    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
+    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha}, false)) {
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 4));
+        const size_t realRow = size_t(RealRowBytes(routine->dst, width));
+        const size_t rowBytes = (realRow + 15) / 16 * 16;
+        DecodeOptions o;
+        o.rowPadding = int32_t(rowBytes - realRow);
+        const auto direct = Decode(*routine, width, height, frame.bytes, o);
+        const auto legacy = routine->dst == Dst::kb64a
+                                ? Decode(ScalarRoutine(routine->source, Dst::kL64A), width, height, frame.bytes, o)
+                                : direct;
+        for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv422})
+            for (DecodeFlags flags : {0u, 3u, 7u}) {
+                std::vector<uint8_t> dst(rowBytes * height + 16);
+                uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
+                int32_t wordIndex = 0;
+                uint32_t bitOffset = 0;
+                const DecodeStatus status = NacreDecodeFrameWithLength(
+                    which, Info(routine->dst).code, width, height, int32_t(rowBytes), base, 0, &wordIndex, &bitOffset,
+                    frame.bytes.data(), flags, nullptr, frame.bytes.size());
+                SCOPED_TRACE(std::string(routine->name) + " flags " + std::to_string(flags));
+                EXPECT_EQ(status, kDecodeOK);
+                EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
+                const auto& expected = flags & kDecodeFlagLegacyHost ? legacy.image : direct.image;
+                for (int y = 0; y < height; ++y)
+                    EXPECT_TRUE(std::equal(expected.begin() + long(size_t(y) * realRow),
+                                           expected.begin() + long(size_t(y + 1) * realRow), base + size_t(y) * rowBytes))
+                        << "row " << y;
+            }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The reduced-precision routine
 
