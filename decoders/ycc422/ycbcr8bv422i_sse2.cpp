@@ -26,29 +26,9 @@ NACRE_SSE2 inline __m128i RunningSums(__m128i v)
     return _mm_add_epi16(v, _mm_slli_si128(v, 8));
 }
 
-// Two codewords, one of each code, as their symbols packed first | second << 8: the packed
-// entry of the multi-codeword lookup as it stands, or the two codewords one at a time.
-template <class First, class Second>
-NACRE_ALWAYS_INLINE uint32_t PackedResidualPair(BitReader& reader)
-{
-    using Run = ResidualRun<First, Second>;
-    static_assert(Run::kSymbolBits == 8);
-    const uint32_t e = Run::kTable[reader.Bits() >> (64 - kFastBits)];
-    if (e) [[likely]] {
-        reader.Consume(e >> Run::kLengthShift);
-        return e & 0xFFFF;
-    }
-    reader.Refill();
-    const uint32_t first = First::Decode(reader);
-    reader.Refill();
-    return first | Second::Decode(reader) << 8;
-}
-
 template <class Traits, Dst D>
 class Ycc422InterlacedSse2Core : public Ycc422InterlacedRows<Traits> {
     using Stream = Ycc422Stream<Traits>;
-    using Primary = typename Traits::PrimaryCode;
-    using Secondary = typename Traits::SecondaryCode;
     static_assert(Traits::kDepth == 8 && (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy));
     static constexpr uint32_t kMinVectorPairs = 16;
 
@@ -96,21 +76,11 @@ private:
     }
 
     // The residuals of one pair in stream order, Y0 | Cb << 8 | Y1 << 16 | Cr << 24 (alpha
-    // resolved and left out), without a refill of its own. A refill leaves at least 56 bits;
-    // a run of two codewords found by one lookup takes at most 12 of them, and one that is
-    // not refills before each of its codewords and leaves at least 40: so four runs, two
-    // pairs without alpha or one with, follow one refill. The bits read are the scalar
-    // twin's.
+    // resolved and left out); four runs, two pairs without alpha, follow one refill.
     NACRE_ALWAYS_INLINE static uint32_t StreamResiduals(BitReader& reader)
     {
-        if constexpr (Traits::kAlpha) {
-            const uint32_t alphaLuma = PackedResidualPair<Secondary, Primary>(reader);
-            const uint32_t chromaAlpha = PackedResidualPair<Secondary, Secondary>(reader);
-            return alphaLuma >> 8 | (chromaAlpha & 255) << 8 | PackedResidualPair<Primary, Secondary>(reader) << 16;
-        } else {
-            const uint32_t first = PackedResidualPair<Primary, Secondary>(reader);
-            return first | PackedResidualPair<Primary, Secondary>(reader) << 16;
-        }
+        uint32_t alpha;
+        return Ycc422PackedResiduals<Traits>::Read(reader, alpha);
     }
     NACRE_SSE2 static inline __m128i BlockStreamResiduals(BitReader& reader)
     {

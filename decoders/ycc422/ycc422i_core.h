@@ -20,6 +20,53 @@
 
 namespace nacre::ycc422 {
 
+// The residuals of one coded pair, read as Ycc422Stream::ReadResiduals reads them (two
+// codewords a lookup, in stream order) but without a refill of their own: a refill leaves
+// at least 56 bits, a run that one lookup resolves takes at most 12 of them, and one that
+// it does not refills before each of its codewords and leaves at least 40; so the three
+// runs of a pair with alpha, or two pairs without, follow one refill. The bits read are
+// the same.
+template <class Traits>
+struct Ycc422PackedResiduals {
+    using Primary = typename Traits::PrimaryCode;
+    using Secondary = typename Traits::SecondaryCode;
+
+    // Two codewords, one of each code, as first | second << 8.
+    template <class First, class Second>
+    NACRE_ALWAYS_INLINE static uint32_t Run(BitReader& reader)
+    {
+        using Lookup = ResidualRun<First, Second>;
+        static_assert(Lookup::kSymbolBits == 8);
+        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        if (e) [[likely]] {
+            reader.Consume(e >> Lookup::kLengthShift);
+            return e & 0xFFFF;
+        }
+        reader.Refill();
+        const uint32_t first = First::Decode(reader);
+        reader.Refill();
+        return first | Second::Decode(reader) << 8;
+    }
+
+    // Y0 | Cb << 8 | Y1 << 16 | Cr << 24; the alpha residuals A0 | A1 << 8 into *alpha.
+    NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader, uint32_t& alpha)
+    {
+        if constexpr (Traits::kAlpha) {
+            const uint32_t alphaLuma = Run<Secondary, Primary>(reader);
+            const uint32_t chromaAlpha = Run<Secondary, Secondary>(reader);
+            alpha = (alphaLuma & 255) | (chromaAlpha >> 8) << 8;
+            return alphaLuma >> 8 | (chromaAlpha & 255) << 8 | Run<Primary, Secondary>(reader) << 16;
+        } else {
+            const uint32_t first = Run<Primary, Secondary>(reader);
+            return first | Run<Primary, Secondary>(reader) << 16;
+        }
+    }
+    NACRE_ALWAYS_INLINE static Ycc422Pair Unpacked(uint32_t r, uint32_t alpha)
+    {
+        return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
+    }
+};
+
 // What the scalar and the SSE2 interlaced cores share: the row flag, raw rows, and the
 // row start that a coded row is predicted from.
 template <class Traits>
@@ -73,17 +120,26 @@ public:
         this->DecodeInterlacedRow(
             reader, pairs_, [&](uint32_t, const Ycc422Pair& p) { writer.Put(p); },
             [&](Ycc422Pair p) {
-                p = Stream::template PredictLeft<kKeepAlpha>(p, Stream::ReadResiduals(reader));
+                p = NextPair(reader, p);
                 this->KeepRowStart(p);
                 writer.Put(p);
                 for (uint32_t k = 1; k < pairs_; ++k) {
-                    p = Stream::template PredictLeft<kKeepAlpha>(p, Stream::ReadResiduals(reader));
+                    p = NextPair(reader, p);
                     writer.Put(p);
                 }
             });
     }
 
 private:
+    NACRE_ALWAYS_INLINE static Ycc422Pair NextPair(BitReader& reader, const Ycc422Pair& left)
+    {
+        using Residuals = Ycc422PackedResiduals<Traits>;
+        uint32_t alpha = 0;
+        reader.Refill();
+        const uint32_t r = Residuals::Read(reader, alpha);
+        return Stream::template PredictLeft<kKeepAlpha>(left, Residuals::Unpacked(r, alpha));
+    }
+
     uint32_t pairs_;
 };
 
