@@ -75,24 +75,25 @@ private:
         for (; k < pairs_; ++k) ScalarPair(reader, row, k, left);
     }
 
-    // The residuals of one pair in stream order, Y0 | Cb << 8 | Y1 << 16 | Cr << 24 (alpha
-    // resolved and left out); four runs, two pairs without alpha, follow one refill.
-    NACRE_ALWAYS_INLINE static uint32_t StreamResiduals(BitReader& reader)
-    {
-        uint32_t alpha;
-        return Ycc422PackedResiduals<Traits>::Read(reader, alpha);
-    }
+    // The residuals of four pairs in stream order (Y0, Cb, Y1, Cr; alpha resolved and left
+    // out), as 16 bytes: eight runs, Y0 Cb and Y1 Cr without alpha, A0 Y0 Cb and A1 Y1 Cr
+    // with it, two refills a block (Ycc422PackedResiduals: four runs follow one refill).
     NACRE_SSE2 static inline __m128i BlockStreamResiduals(BitReader& reader)
     {
-        constexpr bool kRefillEachPair = Traits::kAlpha;
-        reader.Refill();
-        const __m128i p0 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
-        if (kRefillEachPair) reader.Refill();
-        const __m128i p1 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
-        reader.Refill();
-        const __m128i p2 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
-        if (kRefillEachPair) reader.Refill();
-        const __m128i p3 = _mm_cvtsi32_si128(int(StreamResiduals(reader)));
+        using R = Ycc422PackedResiduals<Traits>;
+        using P = typename Traits::PrimaryCode;
+        using S = typename Traits::SecondaryCode;
+        uint32_t half[8];  // Y0 | Cb << 8, or Y1 | Cr << 8
+#pragma GCC unroll 8
+        for (int i = 0; i < 8; ++i) {
+            if (i % 4 == 0) reader.Refill();
+            if constexpr (Traits::kAlpha) half[i] = R::template Run<S, P, S>(reader) >> 8;
+            else half[i] = R::template Run<P, S>(reader);
+        }
+        const __m128i p0 = _mm_cvtsi32_si128(int(half[0] | half[1] << 16));
+        const __m128i p1 = _mm_cvtsi32_si128(int(half[2] | half[3] << 16));
+        const __m128i p2 = _mm_cvtsi32_si128(int(half[4] | half[5] << 16));
+        const __m128i p3 = _mm_cvtsi32_si128(int(half[6] | half[7] << 16));
         return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
     }
 

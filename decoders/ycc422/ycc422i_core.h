@@ -20,42 +20,51 @@
 
 namespace nacre::ycc422 {
 
-// The residuals of one coded pair, read as Ycc422Stream::ReadResiduals reads them (two
-// codewords a lookup, in stream order) but without a refill of their own: a refill leaves
-// at least 56 bits, a run that one lookup resolves takes at most 12 of them, and one that
-// it does not refills before each of its codewords and leaves at least 40; so the three
-// runs of a pair with alpha, or two pairs without, follow one refill. The bits read are
-// the same.
+// Residuals of coded pairs, read in stream order as Ycc422Stream::ReadResiduals reads them
+// but grouped for fewer lookups and refills. A run of two or three codewords is one lookup
+// where it lies within the lookup's 12 bits; otherwise its first two go by their own run
+// and the rest one at a time, with a refill before each. A refill leaves at least 56 bits
+// and a run takes at most 12 of them or ends with at least 40 left, so four runs follow
+// one refill. The bits read, and so the position, are those of ReadResiduals.
 template <class Traits>
 struct Ycc422PackedResiduals {
     using Primary = typename Traits::PrimaryCode;
     using Secondary = typename Traits::SecondaryCode;
 
-    // Two codewords, one of each code, as first | second << 8.
-    template <class First, class Second>
+    // The run's symbols, 8 bits each from bit 0, in stream order.
+    template <class First, class Second, class... Rest>
     NACRE_ALWAYS_INLINE static uint32_t Run(BitReader& reader)
     {
-        using Lookup = ResidualRun<First, Second>;
+        using Lookup = ResidualRun<First, Second, Rest...>;
         static_assert(Lookup::kSymbolBits == 8);
         const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
         if (e) [[likely]] {
             reader.Consume(e >> Lookup::kLengthShift);
-            return e & 0xFFFF;
+            return e & ((1u << (8 * (2 + sizeof...(Rest)))) - 1);
         }
-        reader.Refill();
-        const uint32_t first = First::Decode(reader);
-        reader.Refill();
-        return first | Second::Decode(reader) << 8;
+        if constexpr (sizeof...(Rest) == 0) {
+            reader.Refill();
+            const uint32_t first = First::Decode(reader);
+            reader.Refill();
+            return first | Second::Decode(reader) << 8;
+        } else {
+            reader.Refill();
+            uint32_t packed = Run<First, Second>(reader);
+            unsigned shift = 16;
+            ((reader.Refill(), packed |= Rest::Decode(reader) << shift, shift += 8), ...);
+            return packed;
+        }
     }
 
-    // Y0 | Cb << 8 | Y1 << 16 | Cr << 24; the alpha residuals A0 | A1 << 8 into *alpha.
+    // One pair, after a refill: Y0 | Cb << 8 | Y1 << 16 | Cr << 24, and with alpha the alpha
+    // residuals A0 | A1 << 8 into `alpha` (runs A0 Y0 Cb and A1 Y1 Cr).
     NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader, uint32_t& alpha)
     {
         if constexpr (Traits::kAlpha) {
-            const uint32_t alphaLuma = Run<Secondary, Primary>(reader);
-            const uint32_t chromaAlpha = Run<Secondary, Secondary>(reader);
-            alpha = (alphaLuma & 255) | (chromaAlpha >> 8) << 8;
-            return alphaLuma >> 8 | (chromaAlpha & 255) << 8 | Run<Primary, Secondary>(reader) << 16;
+            const uint32_t first = Run<Secondary, Primary, Secondary>(reader);
+            const uint32_t second = Run<Secondary, Primary, Secondary>(reader);
+            alpha = (first & 255) | (second & 255) << 8;
+            return (first >> 8) | (second >> 8) << 16;
         } else {
             const uint32_t first = Run<Primary, Secondary>(reader);
             return first | Run<Primary, Secondary>(reader) << 16;
