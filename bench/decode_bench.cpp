@@ -36,6 +36,13 @@ const char* const kRoutines[] = {
     "NacreRGB10bfpTo2vuyDecode", "NacreRGBA10bfpToARGBDecode", "NacreRGBA10bfpToARGBDecodeSSE",
     "NacreRGBA10bfpToF210Decode", "NacreRGBA10bfpToF210DecodeSSE", "NacreRGBA10bfpTob64aDecode",
     "NacreRGBA10bfpTob64aDecodeSSE", "NacreRGBA10bfpTo2vuyDecode",
+    // RGB 10-bit interlaced
+    "NacreRGB10bfiTo_RGBDecode", "NacreRGB10bfiTo_RGBDecodeSSE", "NacreRGB10bfiToF210Decode",
+    "NacreRGB10bfiToF210DecodeSSE", "NacreRGB10bfiToF10kDecode", "NacreRGB10bfiToF10kDecodeSSE",
+    "NacreRGB10bfiTob64_Decode", "NacreRGB10bfiTob64_DecodeSSE", "NacreRGB10bfiTo2vuyDecode",
+    "NacreRGBA10bfiToARGBDecode", "NacreRGBA10bfiToARGBDecodeSSE", "NacreRGBA10bfiToF210Decode",
+    "NacreRGBA10bfiToF210DecodeSSE", "NacreRGBA10bfiToF10kDecode", "NacreRGBA10bfiToF10kDecodeSSE",
+    "NacreRGBA10bfiTob64aDecode", "NacreRGBA10bfiTob64aDecodeSSE", "NacreRGBA10bfiTo2vuyDecode",
     // Y'CbCr 8-bit 4:2:2 progressive
     "NacreYCbCr8bv422pTo2vuyDecode", "NacreYCbCr8bv422pTo2vuyDecodeSSE", "NacreYCbCr8bv422pTov210Decode",
     "NacreYCbCr8bv422pTo_RGBDecode", "NacreYCbCr8bv422pTob64_Decode", "NacreYCbCrA8bv4224pTo2vuyDecode",
