@@ -11,60 +11,28 @@
 
 namespace nacre::rgb10 {
 
-// One lookup on the top 12 bits of the window that resolves d1, d2 and d3 of a coded
-// pixel where all three codewords lie within those bits and each residual is within 127
-// of 0 modulo 1024, which is where most pixels of a smooth picture fall: bytes 0 to 2 the
-// residuals as signed bytes (congruent modulo 1024 to the residuals, and the lanes are
-// summed modulo 2^16 and masked to 10 bits), the three codewords' length from bit 24; 0
-// where they do not. Shortens the serial chain of lookups of the pixels in blocks.
-template <class Codes>
-struct Rgb10PixelRun {
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> Build()
-    {
-        constexpr uint32_t kMask = (1u << kFastBits) - 1;
-        const std::array<uint16_t, size_t(1) << kFastBits>* fast[] = {
-            &Codes::Primary::kTable.fast, &Codes::Secondary::kTable.fast, &Codes::Secondary::kTable.fast};
-        std::array<uint32_t, size_t(1) << kFastBits> run{};
-        for (uint32_t w = 0; w <= kMask; ++w) {
-            uint32_t used = 0, entry = 0;
-            bool fits = true;
-            for (uint32_t i = 0; i < 3 && fits; ++i) {
-                const uint32_t e = (*fast[i])[(w << used) & kMask];
-                const uint32_t len = e >> 10, symbol = e & 1023;
-                fits = len != 0 && used + len <= kFastBits && (symbol < 128 || symbol >= 1024 - 128);
-                entry |= (symbol & 0xFF) << (8 * i);
-                used += len;
-            }
-            run[w] = fits ? entry | used << 24 : 0;
-        }
-        return run;
-    }
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> kTable = Build();
-};
-
 // The residuals of the next coded pixel as its four 16-bit lanes (a, d1, d1 + d2,
 // d1 + d2 + d3; a is 0 unless kKeepAlpha), in the low half of a vector: the codewords
-// read in stream order as the scalar twin reads them.
+// read in stream order as the scalar twin reads them, an alpha source's a and d1 by one
+// lookup where both lie within its bits (a steady alpha takes the shortest codeword).
 template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
+    using Primary = typename Codes::Primary;
+    using Secondary = typename Codes::Secondary;
     reader.Refill();
-    uint32_t a = 0;
+    uint32_t a = 0, d1, d2, d3;
     if constexpr (kAlpha) {
-        const uint32_t alpha = Codes::Secondary::Decode(reader);
+        uint32_t alpha;
+        ResidualRun<Secondary, Primary>::Decode(reader, alpha, d1);
         if constexpr (kKeepAlpha) a = alpha;
-    }
-    uint32_t d1, d2, d3;
-    if (const uint32_t e = Rgb10PixelRun<Codes>::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
-        reader.Consume(e >> 24);
-        d1 = uint32_t(int32_t(int8_t(e))), d2 = uint32_t(int32_t(int8_t(e >> 8))), d3 = uint32_t(int32_t(int8_t(e >> 16)));
+        reader.Refill();  // four codewords may take 64 bits
     } else {
-        if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
-        d1 = Codes::Primary::Decode(reader);
-        ResidualRun<typename Codes::Secondary, typename Codes::Secondary>::Decode(reader, d2, d3);
+        d1 = Primary::Decode(reader);
     }
+    ResidualRun<Secondary, Secondary>::Decode(reader, d2, d3);
     const uint32_t g = d1 + d2;
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a | d1 << 16)), _mm_cvtsi32_si128(int((g & 0xFFFF) | (g + d3) << 16)));
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a | d1 << 16)), _mm_cvtsi32_si128(int(g | (g + d3) << 16)));
 }
 
 NACRE_SSE2 inline __m128i Lanes(const Rgb10Pixel& p)
