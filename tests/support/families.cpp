@@ -114,6 +114,42 @@ static_assert(CodewordIs(kRGB10bfpSecondary.words[0], "000") && CodewordIs(kRGB1
 constexpr ChannelRule kGradientFrom512{512, Prediction::Gradient};
 
 // ---------------------------------------------------------------------------
+// RGB 10-bit interlaced: "rGBX" and "ArGX". The fields of the other RGB sources
+// (kRGB8Fields, kRGBA8Fields), 10-bit samples, codes of their own; every row is
+// predicted from the left, and every coded row starts again from 512, whatever
+// the row above was.
+
+constexpr CodeLengthRun kRGB10bfiPrimaryCodeLengths[] = {
+    {1, 3},   {3, 4},   {2, 5},   {3, 6},   {4, 7},    {6, 8},   {16, 9},  {23, 10}, {27, 11},
+    {29, 12}, {24, 13}, {29, 14}, {76, 15}, {540, 16}, {78, 15}, {29, 14}, {21, 13}, {29, 12},
+    {27, 11}, {23, 10}, {15, 9},  {7, 8},   {4, 7},    {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kRGB10bfiSecondaryCodeLengths[] = {
+    {1, 2},   {1, 3},   {2, 4},   {2, 6},   {6, 7},    {4, 8},   {3, 9},   {9, 10},  {7, 11},
+    {12, 12}, {13, 13}, {16, 14}, {29, 15}, {810, 16}, {32, 15}, {17, 14}, {14, 13}, {12, 12},
+    {7, 11},  {8, 10},  {4, 9},   {4, 8},   {6, 7},    {2, 6},   {2, 4},   {1, 3},
+};
+
+constexpr auto kRGB10bfiPrimary = BuildResidualCode<1024>(kRGB10bfiPrimaryCodeLengths);
+constexpr auto kRGB10bfiSecondary = BuildResidualCode<1024>(kRGB10bfiSecondaryCodeLengths);
+
+static_assert(kRGB10bfiPrimary.valid && kRGB10bfiSecondary.valid);
+static_assert(CodewordIs(kRGB10bfiPrimary.words[0], "000") && CodewordIs(kRGB10bfiPrimary.words[1], "0010") &&
+              CodewordIs(kRGB10bfiPrimary.words[2], "0011") && CodewordIs(kRGB10bfiPrimary.words[3], "0100") &&
+              CodewordIs(kRGB10bfiPrimary.words[4], "01010") &&
+              CodewordIs(kRGB10bfiPrimary.words[512], "1000111111001001") &&
+              CodewordIs(kRGB10bfiPrimary.words[1021], "1101") && CodewordIs(kRGB10bfiPrimary.words[1022], "1110") &&
+              CodewordIs(kRGB10bfiPrimary.words[1023], "1111"));
+static_assert(CodewordIs(kRGB10bfiSecondary.words[0], "00") && CodewordIs(kRGB10bfiSecondary.words[1], "010") &&
+              CodewordIs(kRGB10bfiSecondary.words[2], "0110") && CodewordIs(kRGB10bfiSecondary.words[3], "0111") &&
+              CodewordIs(kRGB10bfiSecondary.words[4], "100000") &&
+              CodewordIs(kRGB10bfiSecondary.words[512], "1001111111011001") &&
+              CodewordIs(kRGB10bfiSecondary.words[1021], "1100") &&
+              CodewordIs(kRGB10bfiSecondary.words[1022], "1101") && CodewordIs(kRGB10bfiSecondary.words[1023], "111"));
+
+constexpr ChannelRule kLeftFrom512{512, Prediction::Left};
+
+// ---------------------------------------------------------------------------
 // Y'CbCr 8-bit 4:2:2 progressive: "BYRY" and "C82p". A unit is a pixel pair:
 // Y0, Cb, Y1, Cr (A0, Y0, Cb, A1, Y1, Cr with alpha), the chroma of the pair
 // taken from its first pixel. Luma and alpha start at 125 and take the
@@ -254,6 +290,10 @@ const SourceFamily kFamilies[] = {
     {"RGBA10bfp", 0x58475241, 10, 1, kRGBA8Fields,
      {kGradientFrom512, kGradientFrom512, kGradientFrom512, kGradientFrom512}, RowStart::Constant,
      kRGB10bfpPrimary.words, kRGB10bfpSecondary.words},
+    {"RGB10bfi", 0x58424772, 10, 1, kRGB8Fields, {kLeftFrom512, kLeftFrom512, kLeftFrom512, kLeftFrom512},
+     RowStart::Constant, kRGB10bfiPrimary.words, kRGB10bfiSecondary.words},
+    {"RGBA10bfi", 0x58477241, 10, 1, kRGBA8Fields, {kLeftFrom512, kLeftFrom512, kLeftFrom512, kLeftFrom512},
+     RowStart::Constant, kRGB10bfiPrimary.words, kRGB10bfiSecondary.words},
     {"YCbCr8bv422p", 0x59525942, 8, 2, kYCbCr422Fields,
      {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
