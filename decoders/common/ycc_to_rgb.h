@@ -11,7 +11,12 @@
 // clamps come last, so a red or blue far outside the range enters green as it is.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/pixel_formats.h"
@@ -104,6 +109,7 @@ struct Form {
     int32_t gMul;   // G = divide(gMul·(Y − black) − Kr·R − Kb·B, Kg)
     int32_t offset; // added to R, G and B before the clamp
     int32_t lo, hi;
+    Rounding rounding;
 };
 
 template <Rounding R>
@@ -120,6 +126,32 @@ constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoe
     return {ClampTo(r + f.offset, f.lo, f.hi), ClampTo(g + f.offset, f.lo, f.hi), ClampTo(b + f.offset, f.lo, f.hi)};
 }
 
+// The form of each RGB-type precision (from 8-bit sources; FormOf<k8>(10) from 10-bit ones).
+//   k8        X·255 / (112·219) = 85·X / 8176, add-half-and-truncate, 0..255; at 10 bits every
+//             constant scales with the depth: 85·X / (8176·16)
+//   kVideo8   X / 112 rounded half away from zero, + 16, 1..254 ('VRGB')
+//   kStudio10 4·X / 112, add-half-and-truncate, + 64, 4..1019
+//   kFull10, k16   9-bit full range: 7·X / 336, add-half-and-truncate, 0..511, which the
+//             full-range 10-bit and the 16-bit formats carry scaled (white 1022 and 0xFF80)
+template <RgbScale S>
+constexpr Form FormOf(int bits = 8)
+{
+    if constexpr (S == RgbScale::k8)
+        return {bits, 85, 8176 << (2 * (bits - 8)), 255, 0, 0, 255, Rounding::kAddHalfTruncating};
+    else if constexpr (S == RgbScale::kVideo8) return {8, 1, 112, 219, 16, 1, 254, Rounding::kHalfAwayFromZero};
+    else if constexpr (S == RgbScale::kStudio10) return {8, 4, 112, 876, 64, 4, 1019, Rounding::kAddHalfTruncating};
+    else if constexpr (S == RgbScale::kFull10 || S == RgbScale::k16)
+        return {8, 7, 336, 511, 0, 0, 511, Rounding::kAddHalfTruncating};
+    else static_assert(S == RgbScale::k8, "no conversion from Y'CbCr to this precision");
+}
+
+template <RgbScale S, int kBits = 8>
+constexpr RgbValues ConvertAt(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
+{
+    constexpr Form f = FormOf<S>(kBits);
+    return Convert<f.rounding>(y, cb, cr, k, f);
+}
+
 }  // namespace ycc_detail
 
 // 8-bit full-range RGB: X·255 / (112·219), add-half-and-truncate, clamped to 0..255.
@@ -127,40 +159,160 @@ constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoe
 template <int kBits = 8>
 constexpr RgbValues NacreYCbCrToRGB8(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    constexpr int32_t up = kBits - 8;
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {kBits, 85, 8176 << (2 * up), 255, 0, 0, 255});
+    return ycc_detail::ConvertAt<RgbScale::k8, kBits>(y, cb, cr, k);
 }
 
 // Video-range 8-bit RGB ('VRGB'): X / 112 rounded half away from zero, green likewise,
 // then + 16 and clamped to 1..254.
 constexpr RgbValues NacreYCbCrToVRGB(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kHalfAwayFromZero>(y, cb, cr, k, {8, 1, 112, 219, 16, 1, 254});
+    return ycc_detail::ConvertAt<RgbScale::kVideo8>(y, cb, cr, k);
 }
 
 // 10-bit studio-range RGB: 4·X / 112, add-half-and-truncate, + 64, clamped to 4..1019.
 constexpr RgbValues NacreYCbCrToStudioRGB10(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 4, 112, 876, 64, 4, 1019});
+    return ycc_detail::ConvertAt<RgbScale::kStudio10>(y, cb, cr, k);
 }
 
 // 9-bit full-range RGB: 7·X / 336, add-half-and-truncate, clamped to 0..511. The full-range
 // 10-bit and the 16-bit formats carry these values scaled (white 1022 and 0xFF80).
 constexpr RgbValues NacreYCbCrToFullRGB9(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 7, 336, 511, 0, 0, 511});
+    return ycc_detail::ConvertAt<RgbScale::kFull10>(y, cb, cr, k);
 }
 
 // The variant each RGB-type precision is converted with.
 template <RgbScale S>
 constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    if constexpr (S == RgbScale::k8) return NacreYCbCrToRGB8(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kVideo8) return NacreYCbCrToVRGB(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kStudio10) return NacreYCbCrToStudioRGB10(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kFull10 || S == RgbScale::k16) return NacreYCbCrToFullRGB9(y, cb, cr, k);
-    else static_assert(S == RgbScale::k8, "no conversion from Y'CbCr to this precision");
+    return ycc_detail::ConvertAt<S>(y, cb, cr, k);
 }
+
+// ---- row-wise conversion of 8-bit sources ----
+
+// The reciprocal of a divisor as the smallest float at or above 1 / d. A quotient formed as
+// trunc(float(n) · reciprocal) is the truncating division n / d wherever the numerators are
+// exact in a float (below 2^24) and the reciprocal's excess keeps every quotient short of
+// the next integer; YccToRgbRow8's exhaustive test checks that for every input, under every
+// rounding mode, since the one rounded step (the product) follows the processor's mode.
+constexpr float ReciprocalAtOrAbove(int32_t d)
+{
+    float c = float(1.0 / double(d));
+    if (double(c) * double(d) < 1.0) c = std::bit_cast<float>(std::bit_cast<uint32_t>(c) + 1);
+    return c;
+}
+
+// Converts 8-bit video-range pixels a run at a time: planar Y', Cb and Cr (chroma the rounded
+// means) into R, G, B at the precision S takes, clamped, each the value the per-pixel
+// conversion YCbCrToRgbAt<S> gives. With SSE2 (the 64-bit baseline) eight pixels a step in
+// vector lanes: the numerators exact in 32-bit lanes, each division a multiplication by
+// the divisor's reciprocal truncated towards zero; without it, pixel by pixel.
+template <RgbScale S>
+class YccToRgbRow8 {
+    static constexpr ycc_detail::Form kForm = ycc_detail::FormOf<S>();
+    static_assert(kForm.bits == 8);
+
+public:
+    static constexpr uint32_t kBlock = 8;  // the arrays hold the count rounded up to this
+
+    explicit YccToRgbRow8(const YccToRgbCoefficients& k) : k_(k)
+    {
+#if defined(__SSE2__)
+        const int16_t a = int16_t(kForm.xMul * 112);
+        redTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kr)));
+        blueTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kb)));
+        greenLumaRed_ = Pairs(int16_t(kForm.gMul), int16_t(-k.kr));
+        greenBlue_ = Pairs(int16_t(-k.kb), 0);
+        greenReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(k.kg));
+        greenHalf_ = _mm_set1_epi32(k.kg / 2);
+#endif
+    }
+
+    // n pixels; y, cb, cr readable and r, g, b writable for n rounded up to kBlock.
+    void operator()(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t n, uint16_t* r, uint16_t* g,
+                    uint16_t* b) const
+    {
+#if defined(__SSE2__)
+        for (uint32_t i = 0; i < n; i += kBlock) Block(y + i, cb + i, cr + i, r + i, g + i, b + i);
+#else
+        for (uint32_t i = 0; i < n; ++i) {
+            const RgbValues v = YCbCrToRgbAt<S>(y[i], cb[i], cr[i], k_);
+            r[i] = uint16_t(v.r), g[i] = uint16_t(v.g), b[i] = uint16_t(v.b);
+        }
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static __m128i Pairs(int16_t even, int16_t odd)
+    {
+        return _mm_set1_epi32(int32_t(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
+    }
+
+    // Eight bytes zero-extended to 16-bit lanes, less `level`.
+    static NACRE_ALWAYS_INLINE __m128i Widen(const uint8_t* p, int16_t level)
+    {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return _mm_sub_epi16(_mm_unpacklo_epi8(v, _mm_setzero_si128()), _mm_set1_epi16(level));
+    }
+
+    // The division of four numerators by the rounding rule of the form: half the divisor
+    // added (or, rounding half away from zero, added with the numerator's sign), then the
+    // truncating division as a product with the reciprocal.
+    static NACRE_ALWAYS_INLINE __m128i Divide(__m128i n, __m128i half, __m128 reciprocal)
+    {
+        if constexpr (kForm.rounding == Rounding::kHalfAwayFromZero) {
+            const __m128i sign = _mm_srai_epi32(n, 31);
+            half = _mm_sub_epi32(_mm_xor_si128(half, sign), sign);
+        }
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(n, half)), reciprocal));
+    }
+
+    // R or B of eight pixels from (Y − black, C − centre) and (xMul·112, xMul·(219 − K)),
+    // unclamped, in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i RedOrBlue(__m128i luma, __m128i chroma, __m128i terms)
+    {
+        const __m128i half = _mm_set1_epi32(kForm.xDiv / 2);
+        const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kForm.xDiv));
+        const __m128i lo = Divide(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms), half, reciprocal);
+        const __m128i hi = Divide(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms), half, reciprocal);
+        return _mm_packs_epi32(lo, hi);
+    }
+
+    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
+    {
+        v = _mm_add_epi16(v, _mm_set1_epi16(int16_t(kForm.offset)));
+        v = _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(int16_t(kForm.lo))), _mm_set1_epi16(int16_t(kForm.hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+
+    NACRE_ALWAYS_INLINE void Block(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint16_t* r, uint16_t* g,
+                                   uint16_t* b) const
+    {
+        const __m128i luma = Widen(y, 16);
+        const __m128i red = RedOrBlue(luma, Widen(cr, 128), redTerms_);
+        const __m128i blue = RedOrBlue(luma, Widen(cb, 128), blueTerms_);
+        // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
+        const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
+        const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
+        const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
+        const __m128i greenLo = Divide(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
+            greenReciprocal_);
+        const __m128i greenHi = Divide(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
+            greenReciprocal_);
+        Store(r, red);
+        Store(g, _mm_packs_epi32(greenLo, greenHi));
+        Store(b, blue);
+    }
+
+    __m128i redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_;
+    __m128 greenReciprocal_;
+#endif
+    YccToRgbCoefficients k_;
+};
 
 // ---- alpha range expansion ----
 
@@ -201,10 +353,15 @@ struct YccRgbSamples {
 };
 
 // The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
-// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on. From
+// 8-bit sources the pixels are gathered and converted a run at a time (YccToRgbRow8), then
+// stored in order; from deeper ones each is converted as it arrives.
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccRgbWriter {
     using Inner = RgbWriter<D, Samples, kSourceAlpha>;
+    static constexpr RgbScale kScale = Info(D).rgbScale;
+    static constexpr bool kRowWise = Samples::kBits == 8;
+    static constexpr uint32_t kRun = 64;  // pixels gathered before they are converted
     struct Rgba {
         uint32_t r, g, b, a;
     };
@@ -213,21 +370,49 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
 
-    explicit YccRgbWriter(const DecodeCall& c) : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)) {}
+    explicit YccRgbWriter(const DecodeCall& c)
+        : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)), row_(k_)
+    {
+    }
 
     void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
-    void EndRow() { inner_.EndRow(); }
-
-    inline void Put(const YccPixel& px)
+    void EndRow()
     {
-        const RgbValues v = YCbCrToRgbAt<Info(D).rgbScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
-                                                           int32_t((px.crSum + 1) >> 1), k_);
-        inner_.Put(Rgba{v.r, v.g, v.b, px.a});
+        if constexpr (kRowWise) {
+            if (count_ != 0) Flush();
+        }
+        inner_.EndRow();
+    }
+
+    NACRE_ALWAYS_INLINE void Put(const YccPixel& px)
+    {
+        if constexpr (kRowWise) {
+            y_[count_] = uint8_t(px.y);
+            cb_[count_] = uint8_t((px.cbSum + 1) >> 1);
+            cr_[count_] = uint8_t((px.crSum + 1) >> 1);
+            if constexpr (kUsesSourceAlpha) a_[count_] = uint8_t(px.a);
+            if (++count_ == kRun) Flush();
+        } else {
+            const RgbValues v = YCbCrToRgbAt<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
+                                                     int32_t((px.crSum + 1) >> 1), k_);
+            inner_.Put(Rgba{v.r, v.g, v.b, px.a});
+        }
     }
 
 private:
+    void Flush()
+    {
+        row_(y_, cb_, cr_, count_, r_, g_, b_);
+        for (uint32_t i = 0; i < count_; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a_[i] : 0u});
+        count_ = 0;
+    }
+
     Inner inner_;
     YccToRgbCoefficients k_;
+    YccToRgbRow8<kRowWise ? kScale : RgbScale::k8> row_;
+    uint32_t count_ = 0;
+    uint8_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
+    uint16_t r_[kRun], g_[kRun], b_[kRun];
 };
 
 }  // namespace nacre
