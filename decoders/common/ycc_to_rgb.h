@@ -11,8 +11,10 @@
 // clamps come last, so a red or blue far outside the range enters green as it is.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -191,18 +193,10 @@ constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToR
 
 // ---- row-wise conversion of 8-bit sources ----
 
-// The reciprocal of a divisor as the smallest float at or above 1 / d. A quotient formed as
-// trunc(float(n) · reciprocal) is the truncating division n / d wherever the numerators are
-// exact in a float (below 2^24) and the reciprocal's excess keeps every quotient short of
-// the next integer; YccToRgbRow8's exhaustive test checks that for every input, under every
-// rounding mode, since the one rounded step (the product) follows the processor's mode.
-constexpr float ReciprocalAtOrAbove(int32_t d)
-{
-    float c = float(1.0 / double(d));
-    if (double(c) * double(d) < 1.0) c = std::bit_cast<float>(std::bit_cast<uint32_t>(c) + 1);
-    return c;
-}
-
+// Every quotient below is trunc(float(n) · ReciprocalAtOrAbove(d)) of a numerator exact in
+// a float (below 2^24), which truncates towards zero like the per-pixel division;
+// YccToRgbRow8's exhaustive test checks that for every input under every rounding mode, since
+// the one rounded step (the product) follows the processor's mode.
 // Converts 8-bit video-range pixels a run at a time: planar Y', Cb and Cr (chroma the rounded
 // means) into R, G, B at the precision S takes, clamped, each the value the per-pixel
 // conversion YCbCrToRgbAt<S> gives. With SSE2 (the 64-bit baseline) eight pixels a step in
@@ -332,6 +326,18 @@ struct YccPixel {
     uint32_t y, cbSum, crSum, a;
 };
 
+// The alpha expansions of every 8-bit sample, worked out while compiling.
+template <class Expand>
+constexpr std::array<uint16_t, 256> AlphaTable(Expand expand)
+{
+    std::array<uint16_t, 256> t{};
+    for (uint32_t a = 0; a < 256; ++a) t[a] = uint16_t(expand(a));
+    return t;
+}
+inline constexpr std::array<uint16_t, 256> kAlphaVideoToFull8 = AlphaTable(AlphaVideoToFull8);
+inline constexpr std::array<uint16_t, 256> kAlphaVideoToFull9x128 =
+    AlphaTable([](uint32_t a) { return AlphaVideoToFull9(a) << 7; });
+
 // How the converted values of an 8-bit video-range Y'CbCr source reach each RGB-type
 // precision: 8-bit, video and studio values as they are, the 9-bit full-range values
 // doubled for 'F210' and 'F10k' and shifted to the top of the 16-bit words; alpha expanded
@@ -340,28 +346,59 @@ struct YccRgbSamples {
     static constexpr int kBits = 8;
     static constexpr uint32_t kAlphaFullScale16 = 0xFF80;
 
+    // Left shift of each precision's converted values.
+    template <RgbScale S>
+    static constexpr int kMapShift = S == RgbScale::kFull10 ? 1 : S == RgbScale::k16 ? 7 : 0;
+
     template <RgbScale S>
     static inline uint32_t Map(uint32_t v)
     {
-        if constexpr (S == RgbScale::kFull10) return v << 1;
-        else if constexpr (S == RgbScale::k16) return v << 7;
-        else if constexpr (S == RgbScale::k8 || S == RgbScale::kVideo8 || S == RgbScale::kStudio10) return v;
-        else static_assert(S == RgbScale::k8, "no Y'CbCr conversion reaches this precision");
+        static_assert(S == RgbScale::k8 || S == RgbScale::kVideo8 || S == RgbScale::kStudio10 ||
+                          S == RgbScale::kFull10 || S == RgbScale::k16,
+                      "no Y'CbCr conversion reaches this precision");
+        return v << kMapShift<S>;
     }
-    static inline uint32_t Alpha8(uint32_t a) { return AlphaVideoToFull8(a); }
-    static inline uint32_t Alpha16(uint32_t a) { return AlphaVideoToFull9(a) << 7; }
+    static inline uint32_t Alpha8(uint32_t a) { return kAlphaVideoToFull8[a & 255]; }
+    static inline uint32_t Alpha16(uint32_t a) { return kAlphaVideoToFull9x128[a & 255]; }
 };
 
+namespace ycc_detail {
+
+// Byte order of the RGB-type formats whose runs are stored interleaved in vector lanes:
+// four 8-bit or four 16-bit samples a pixel (R 0, G 1, B 2, A 3).
+struct ChannelOrder {
+    bool interleaved;
+    bool bigEndian16;
+    uint8_t c[4];
+};
+
+template <Dst D>
+constexpr ChannelOrder OrderOf()
+{
+    if constexpr (D == Dst::k32 || D == Dst::kVRGB || D == Dst::kL64A) return {true, false, {3, 0, 1, 2}};
+    else if constexpr (D == Dst::kb64a) return {true, true, {3, 0, 1, 2}};
+    else if constexpr (D == Dst::kBGRA || D == Dst::kA46L) return {true, false, {2, 1, 0, 3}};
+    else if constexpr (D == Dst::kRGBA) return {true, false, {0, 1, 2, 3}};
+    else if constexpr (D == Dst::kABGR) return {true, false, {3, 2, 1, 0}};
+    else return {false, false, {0, 1, 2, 3}};
+}
+
+}  // namespace ycc_detail
+
 // The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
-// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on. From
-// 8-bit sources the pixels are gathered and converted a run at a time (YccToRgbRow8), then
-// stored in order; from deeper ones each is converted as it arrives.
+// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+//
+// From 8-bit sources (YccRgbSamples) it works a run at a time: Put gathers pixels, and a
+// family that has its pixels in runs already hands them over whole with PutRun; each run is
+// converted by YccToRgbRow8 and stored, interleaved in vector lanes where SSE2 is the
+// baseline and the format holds four samples a pixel. From deeper sources each pixel is
+// converted as it arrives.
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccRgbWriter {
     using Inner = RgbWriter<D, Samples, kSourceAlpha>;
     static constexpr RgbScale kScale = Info(D).rgbScale;
-    static constexpr bool kRowWise = Samples::kBits == 8;
-    static constexpr uint32_t kRun = 64;  // pixels gathered before they are converted
+    static constexpr AlphaSlot kSlot = Info(D).alphaSlot;
+    static constexpr ycc_detail::ChannelOrder kOrder = ycc_detail::OrderOf<D>();
     struct Rgba {
         uint32_t r, g, b, a;
     };
@@ -369,16 +406,25 @@ class YccRgbWriter {
 public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
+    // Runs of at most kRun pixels reach PutRun.
+    static constexpr bool kTakesRuns = std::is_same_v<Samples, YccRgbSamples>;
+    static constexpr uint32_t kRun = 64;
+    static constexpr uint32_t kRunBlock = YccToRgbRow8<RgbScale::k8>::kBlock;
 
     explicit YccRgbWriter(const DecodeCall& c)
-        : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)), row_(k_)
+        : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)), row_(k_),
+          fill_(AlphaFill(kSlot, c.opaqueAlpha, Samples::kAlphaFullScale16))
     {
     }
 
-    void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
+    void BeginRow(uint8_t* row)
+    {
+        inner_.BeginRow(row);
+        out_ = row;
+    }
     void EndRow()
     {
-        if constexpr (kRowWise) {
+        if constexpr (kTakesRuns) {
             if (count_ != 0) Flush();
         }
         inner_.EndRow();
@@ -386,7 +432,7 @@ public:
 
     NACRE_ALWAYS_INLINE void Put(const YccPixel& px)
     {
-        if constexpr (kRowWise) {
+        if constexpr (kTakesRuns) {
             y_[count_] = uint8_t(px.y);
             cb_[count_] = uint8_t((px.cbSum + 1) >> 1);
             cr_[count_] = uint8_t((px.crSum + 1) >> 1);
@@ -399,17 +445,98 @@ public:
         }
     }
 
+    // n (at most kRun) pixels from planar 8-bit samples, chroma the rounded means; y, cb, cr
+    // and a (read only when the writer stores source alpha) readable for n rounded up to
+    // kRunBlock.
+    NACRE_ALWAYS_INLINE void PutRun(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* a,
+                                    uint32_t n)
+    {
+        static_assert(kTakesRuns);
+        row_(y, cb, cr, n, r_, g_, b_);
+        if constexpr (kOrder.interleaved && kHasVectorStores) {
+            StoreInterleaved(a, n);
+        } else {
+            for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a[i] : 0u});
+        }
+    }
+
 private:
+#if defined(__SSE2__)
+    static constexpr bool kHasVectorStores = true;
+#else
+    static constexpr bool kHasVectorStores = false;
+#endif
+
     void Flush()
     {
-        row_(y_, cb_, cr_, count_, r_, g_, b_);
-        for (uint32_t i = 0; i < count_; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a_[i] : 0u});
+        PutRun(y_, cb_, cr_, a_, count_);
         count_ = 0;
     }
 
+#if defined(__SSE2__)
+    // Eight alpha values at the slot's precision, in 16-bit lanes.
+    NACRE_ALWAYS_INLINE __m128i AlphaLanes(const uint8_t* a) const
+    {
+        if constexpr (kUsesSourceAlpha) {
+            const auto& table = kSlot == AlphaSlot::k16 ? kAlphaVideoToFull9x128 : kAlphaVideoToFull8;
+            return _mm_setr_epi16(int16_t(table[a[0]]), int16_t(table[a[1]]), int16_t(table[a[2]]),
+                                  int16_t(table[a[3]]), int16_t(table[a[4]]), int16_t(table[a[5]]),
+                                  int16_t(table[a[6]]), int16_t(table[a[7]]));
+        } else {
+            return _mm_set1_epi16(int16_t(fill_));
+        }
+    }
+
+    // Stores whole blocks of eight pixels while they fit the run, then the rest one by one.
+    NACRE_ALWAYS_INLINE void StoreInterleaved(const uint8_t* a, uint32_t n)
+    {
+        constexpr int kShift = Samples::template kMapShift<kScale>;
+        const uint16_t* channel[3] = {r_, g_, b_};
+        uint32_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            __m128i c[4];
+            for (int k = 0; k < 4; ++k) {
+                const int from = kOrder.c[k];
+                if (from == 3) {
+                    c[k] = AlphaLanes(a + i);
+                } else {
+                    c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channel[from] + i));
+                    if constexpr (kShift != 0) c[k] = _mm_slli_epi16(c[k], kShift);
+                }
+                if constexpr (kOrder.bigEndian16) c[k] = _mm_or_si128(_mm_slli_epi16(c[k], 8), _mm_srli_epi16(c[k], 8));
+            }
+            __m128i* out = reinterpret_cast<__m128i*>(out_);
+            if constexpr (Info(D).unitBytes == 4) {
+                const __m128i first = _mm_or_si128(c[0], _mm_slli_epi16(c[1], 8));
+                const __m128i second = _mm_or_si128(c[2], _mm_slli_epi16(c[3], 8));
+                _mm_storeu_si128(out, _mm_unpacklo_epi16(first, second));
+                _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(first, second));
+            } else {
+                static_assert(Info(D).unitBytes == 8);
+                const __m128i lo01 = _mm_unpacklo_epi16(c[0], c[1]), lo23 = _mm_unpacklo_epi16(c[2], c[3]);
+                const __m128i hi01 = _mm_unpackhi_epi16(c[0], c[1]), hi23 = _mm_unpackhi_epi16(c[2], c[3]);
+                _mm_storeu_si128(out, _mm_unpacklo_epi32(lo01, lo23));
+                _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(lo01, lo23));
+                _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(hi01, hi23));
+                _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(hi01, hi23));
+            }
+            out_ += 8 * Info(D).unitBytes;
+        }
+        for (; i < n; ++i) {
+            const uint32_t alpha = kUsesSourceAlpha ? (kSlot == AlphaSlot::k16 ? Samples::Alpha16(a[i])
+                                                                                : Samples::Alpha8(a[i]))
+                                                    : fill_;
+            StoreRgbPixel<D>(out_, r_[i] << kShift, g_[i] << kShift, b_[i] << kShift, alpha);
+            out_ += Info(D).unitBytes;
+        }
+    }
+#endif
+
     Inner inner_;
     YccToRgbCoefficients k_;
-    YccToRgbRow8<kRowWise ? kScale : RgbScale::k8> row_;
+    YccToRgbRow8<kTakesRuns ? kScale : RgbScale::k8> row_;
+    uint32_t fill_;
+    uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
     uint8_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
     uint16_t r_[kRun], g_[kRun], b_[kRun];

@@ -178,25 +178,12 @@ TEST(TruncatingDivisor, EqualsCsDivisionForEveryGreenWeight)
 }  // namespace
 }  // namespace nacre
 
-#include <cfenv>
 #include <vector>
+
+#include "exhaustive.h"
 
 namespace nacre {
 namespace {
-
-// Without optimisation (the sanitizer build) a lattice of the cube stands in for all of it.
-#if defined(__SANITIZE_ADDRESS__)
-#define NACRE_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NACRE_TEST_SANITIZED 1
-#endif
-#endif
-#if defined(NACRE_TEST_SANITIZED)
-constexpr int kCubeStride = 7;
-#else
-constexpr int kCubeStride = 1;
-#endif
 
 // The run conversion against the per-pixel one for every 8-bit Y', Cb, Cr, every precision
 // and matrix, under each rounding mode the processor may have been left in (the quotients
@@ -204,8 +191,6 @@ constexpr int kCubeStride = 1;
 template <RgbScale S>
 void ExpectRowConversionExact()
 {
-    constexpr int kModes[] = {FE_TONEAREST, FE_DOWNWARD, FE_UPWARD, FE_TOWARDZERO};
-    const int savedMode = std::fegetround();
     std::vector<uint8_t> y(256), cb(256), cr(256);
     std::vector<uint16_t> r(256), g(256), b(256);
     std::vector<RgbValues> expected(256);
@@ -213,16 +198,14 @@ void ExpectRowConversionExact()
     for (ColorSpace cs : {0, 1, 2}) {
         const YccToRgbCoefficients k = YccCoefficients(cs, 8);
         const YccToRgbRow8<S> row(k);
-        for (int luma = 0; luma < 256; luma += kCubeStride)
-            for (int blue = 0; blue < 256; blue += kCubeStride) {
+        for (int luma = 0; luma < 256; luma += test::kCubeStride)
+            for (int blue = 0; blue < 256; blue += test::kCubeStride) {
                 for (int i = 0; i < 256; ++i) {
                     y[size_t(i)] = uint8_t(luma), cb[size_t(i)] = uint8_t(blue);
                     expected[size_t(i)] = YCbCrToRgbAt<S>(luma, blue, i, k);
                 }
-                for (int mode : kModes) {
-                    std::fesetround(mode);
-                    row(y.data(), cb.data(), cr.data(), 256, r.data(), g.data(), b.data());
-                    std::fesetround(savedMode);
+                for (int mode : test::kRoundingModes) {
+                    test::UnderRoundingMode(mode, [&] { row(y.data(), cb.data(), cr.data(), 256, r.data(), g.data(), b.data()); });
                     for (int i = 0; i < 256; ++i)
                         if (RgbValues{r[size_t(i)], g[size_t(i)], b[size_t(i)]} != expected[size_t(i)])
                             FAIL() << "precision " << int(S) << " colorSpace " << cs << " rounding mode " << mode
