@@ -317,6 +317,29 @@ constexpr uint32_t AlphaVideoToFull8(uint32_t a) { return ClampTo((255 * int32_t
 // The same to full 9-bit range, for the 16-bit formats: (511·A − 8067) / 219, 0..511.
 constexpr uint32_t AlphaVideoToFull9(uint32_t a) { return ClampTo((511 * int32_t(a) - 8067) / 219, 0, 511); }
 
+#if defined(__SSE2__)
+// Either expansion of eight 8-bit alpha samples in 16-bit lanes, kFull 255 or 511:
+// (kFull·A − (16·kFull − 109)) / 219, the quotient a product with the reciprocal truncated
+// towards zero (checked for every sample under every rounding mode), clamped to 0..kFull.
+template <int16_t kFull>
+NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
+{
+    static_assert(kFull == 255 || kFull == 511);
+    const __m128i samples =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
+    const __m128i terms =
+        _mm_set1_epi32(int32_t(uint32_t(uint16_t(kFull)) | uint32_t(uint16_t(int16_t(109 - 16 * kFull))) << 16));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128 byDivisor = _mm_set1_ps(ReciprocalAtOrAbove(219));
+    const auto expand = [&](__m128i withOne) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(withOne, terms)), byDivisor));
+    };
+    const __m128i v =
+        _mm_packs_epi32(expand(_mm_unpacklo_epi16(samples, one)), expand(_mm_unpackhi_epi16(samples, one)));
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kFull));
+}
+#endif
+
 // ---- pixels and the RGB-type writers ----
 
 // A pixel of a Y'CbCr family as its writers receive it. Chroma is carried doubled: twice a
@@ -478,43 +501,49 @@ private:
     NACRE_ALWAYS_INLINE __m128i AlphaLanes(const uint8_t* a) const
     {
         if constexpr (kUsesSourceAlpha) {
-            const auto& table = kSlot == AlphaSlot::k16 ? kAlphaVideoToFull9x128 : kAlphaVideoToFull8;
-            return _mm_setr_epi16(int16_t(table[a[0]]), int16_t(table[a[1]]), int16_t(table[a[2]]),
-                                  int16_t(table[a[3]]), int16_t(table[a[4]]), int16_t(table[a[5]]),
-                                  int16_t(table[a[6]]), int16_t(table[a[7]]));
+            if constexpr (kSlot == AlphaSlot::k16) return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
+            else return AlphaVideoToFullLanes<255>(a);
         } else {
             return _mm_set1_epi16(int16_t(fill_));
         }
+    }
+
+    // One sample of eight pixels in 16-bit lanes, at the format's precision and byte order:
+    // channel 0, 1, 2 the converted R, G, B, channel 3 alpha.
+    template <int kChannel>
+    NACRE_ALWAYS_INLINE __m128i Lanes(const uint8_t* a, uint32_t i) const
+    {
+        constexpr int kShift = Samples::template kMapShift<kScale>;
+        __m128i v;
+        if constexpr (kChannel == 3) {
+            v = AlphaLanes(a + i);
+        } else {
+            const uint16_t* c = kChannel == 0 ? r_ : kChannel == 1 ? g_ : b_;
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            if constexpr (kShift != 0) v = _mm_slli_epi16(v, kShift);
+        }
+        if constexpr (kOrder.bigEndian16) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        return v;
     }
 
     // Stores whole blocks of eight pixels while they fit the run, then the rest one by one.
     NACRE_ALWAYS_INLINE void StoreInterleaved(const uint8_t* a, uint32_t n)
     {
         constexpr int kShift = Samples::template kMapShift<kScale>;
-        const uint16_t* channel[3] = {r_, g_, b_};
         uint32_t i = 0;
         for (; i + 8 <= n; i += 8) {
-            __m128i c[4];
-            for (int k = 0; k < 4; ++k) {
-                const int from = kOrder.c[k];
-                if (from == 3) {
-                    c[k] = AlphaLanes(a + i);
-                } else {
-                    c[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(channel[from] + i));
-                    if constexpr (kShift != 0) c[k] = _mm_slli_epi16(c[k], kShift);
-                }
-                if constexpr (kOrder.bigEndian16) c[k] = _mm_or_si128(_mm_slli_epi16(c[k], 8), _mm_srli_epi16(c[k], 8));
-            }
+            const __m128i c0 = Lanes<kOrder.c[0]>(a, i), c1 = Lanes<kOrder.c[1]>(a, i);
+            const __m128i c2 = Lanes<kOrder.c[2]>(a, i), c3 = Lanes<kOrder.c[3]>(a, i);
             __m128i* out = reinterpret_cast<__m128i*>(out_);
             if constexpr (Info(D).unitBytes == 4) {
-                const __m128i first = _mm_or_si128(c[0], _mm_slli_epi16(c[1], 8));
-                const __m128i second = _mm_or_si128(c[2], _mm_slli_epi16(c[3], 8));
+                const __m128i first = _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+                const __m128i second = _mm_or_si128(c2, _mm_slli_epi16(c3, 8));
                 _mm_storeu_si128(out, _mm_unpacklo_epi16(first, second));
                 _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(first, second));
             } else {
                 static_assert(Info(D).unitBytes == 8);
-                const __m128i lo01 = _mm_unpacklo_epi16(c[0], c[1]), lo23 = _mm_unpacklo_epi16(c[2], c[3]);
-                const __m128i hi01 = _mm_unpackhi_epi16(c[0], c[1]), hi23 = _mm_unpackhi_epi16(c[2], c[3]);
+                const __m128i lo01 = _mm_unpacklo_epi16(c0, c1), lo23 = _mm_unpacklo_epi16(c2, c3);
+                const __m128i hi01 = _mm_unpackhi_epi16(c0, c1), hi23 = _mm_unpackhi_epi16(c2, c3);
                 _mm_storeu_si128(out, _mm_unpacklo_epi32(lo01, lo23));
                 _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(lo01, lo23));
                 _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(hi01, hi23));

@@ -240,3 +240,29 @@ TEST(YccToRgbRow8, PartialBlocks)
 
 }  // namespace
 }  // namespace nacre
+
+#if defined(__SSE2__)
+namespace nacre {
+namespace {
+
+TEST(YccToRgbRow8, AlphaLanesEqualTheExpansionForEverySample)
+{
+    uint8_t a[256];
+    for (int i = 0; i < 256; ++i) a[i] = uint8_t(i);
+    for (int mode : test::kRoundingModes)
+        test::UnderRoundingMode(mode, [&] {
+            for (int i = 0; i < 256; i += 8) {
+                uint16_t full8[8], full9[8];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), AlphaVideoToFullLanes<255>(a + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full9), AlphaVideoToFullLanes<511>(a + i));
+                for (int j = 0; j < 8; ++j) {
+                    ASSERT_EQ(full8[j], AlphaVideoToFull8(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                    ASSERT_EQ(full9[j], AlphaVideoToFull9(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                }
+            }
+        });
+}
+
+}  // namespace
+}  // namespace nacre
+#endif
