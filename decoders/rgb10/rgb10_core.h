@@ -53,7 +53,7 @@ struct Rgb10Syntax {
         Rgb10Residuals d{};
         reader.Refill();
         if constexpr (kAlpha) {
-            const uint32_t a = Codes::Secondary::Decode(reader);
+            const uint32_t a = Codes::Secondary::DecodeLikelyZero(reader);
             if constexpr (kKeepAlpha) d.a = a;
         }
         d.r = Codes::Primary::Decode(reader);

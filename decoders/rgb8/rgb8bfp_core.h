@@ -50,7 +50,7 @@ NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
 {
     Rgb8Residuals d{};
     reader.Refill();
-    if constexpr (kAlpha) d.a = Secondary::Decode(reader);
+    if constexpr (kAlpha) d.a = Secondary::DecodeLikelyZero(reader);
     ResidualRun<Primary, Secondary, Secondary>::Decode(reader, d.r, d.g, d.b);
     return d;
 }
