@@ -39,6 +39,24 @@ public:
         out_ += Info(D).unitBytes;
     }
 
+    // An 8-bit pixel packed R, G, B, A from the low byte, for the formats that take it
+    // whole: one rotate (and the fill) gives 32's A, R, G, B; 'b64a' spreads those bytes
+    // into the high bytes of its big-endian 16-bit samples.
+    NACRE_ALWAYS_INLINE void PutPacked8(uint32_t rgba)
+        requires(Samples::kBits == 8 && (D == Dst::k32 || D == Dst::kb64a))
+    {
+        uint32_t argb = rgba << 8 | rgba >> 24;
+        if constexpr (!kUsesSourceAlpha) argb = (argb & ~0xFFu) | (D == Dst::k32 ? fill_ : fill_ >> 8);
+        if constexpr (D == Dst::k32) {
+            StoreLE32(out_, argb);
+        } else {
+            uint64_t lanes = (argb | uint64_t(argb) << 16) & 0x0000FFFF0000FFFF;
+            lanes = (lanes | lanes << 8) & 0x00FF00FF00FF00FF;
+            StoreLE64(out_, lanes);
+        }
+        out_ += Info(D).unitBytes;
+    }
+
 private:
     uint8_t* out_ = nullptr;
     uint32_t fill_;
