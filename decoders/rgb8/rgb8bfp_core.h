@@ -85,6 +85,33 @@ NACRE_ALWAYS_INLINE Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const R
                      keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0};
 }
 
+// A pixel packed in one word, R, G, B, A from the low byte (A 0 where alpha is not kept):
+// how the line buffer holds it and the cores predict it (PackedGradient8).
+template <bool keepAlpha>
+inline uint32_t PackRgb8(const Rgb8Pixel& p)
+{
+    return p.r | p.g << 8 | p.b << 16 | (keepAlpha ? p.a << 24 : 0);
+}
+
+// The residual lanes of PackedGradient8: R and B in the even word, G and A in the odd.
+inline uint32_t EvenResidualLanes(const Rgb8Residuals& d) { return d.r | d.b << 16; }
+template <bool keepAlpha>
+inline uint32_t OddResidualLanes(const Rgb8Residuals& d)
+{
+    return d.g | (keepAlpha ? d.a << 16 : 0);
+}
+
+// A packed pixel to the writer: whole where it takes packed 8-bit pixels.
+template <class Writer>
+NACRE_ALWAYS_INLINE void PutPackedRgb8(Writer& writer, uint32_t packed)
+{
+    if constexpr (requires { writer.PutPacked8(packed); }) {
+        writer.PutPacked8(packed);
+    } else {
+        writer.Put(Rgb8Pixel{packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, packed >> 24});
+    }
+}
+
 template <bool kAlpha>
 class Rgb8ProgressiveCore : public Rgb8ProgressiveSizes<kAlpha> {
 public:
@@ -120,39 +147,16 @@ private:
     }
     static void StoreEntry(uint8_t* entry, uint32_t v) { std::memcpy(entry, &v, 4); }
 
-    template <bool keepAlpha>
-    static uint32_t Pack(const Rgb8Pixel& p)
-    {
-        return p.r | p.g << 8 | p.b << 16 | (keepAlpha ? p.a << 24 : 0);
-    }
-
-    // A packed pixel to the writer: whole where it takes packed 8-bit pixels.
-    template <class Writer>
-    NACRE_ALWAYS_INLINE static void Put(Writer& writer, uint32_t packed)
-    {
-        if constexpr (requires { writer.PutPacked8(packed); }) {
-            writer.PutPacked8(packed);
-        } else {
-            writer.Put(Rgb8Pixel{packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, packed >> 24});
-        }
-    }
-
     template <bool keepAlpha, class Writer>
     inline void RawRow(BitReader& reader, Writer& writer)
     {
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const uint32_t p = Pack<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader));
+            const uint32_t p = PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader));
             StoreEntry(entry, p);
-            Put(writer, p);
+            PutPackedRgb8(writer, p);
         }
     }
-
-    // The residual lanes of PackedGradient8: R and B in the even word, G and A in the odd.
-    template <bool keepAlpha>
-    static uint32_t EvenResiduals(const Rgb8Residuals& d) { return d.r | d.b << 16; }
-    template <bool keepAlpha>
-    static uint32_t OddResiduals(const Rgb8Residuals& d) { return d.g | (keepAlpha ? d.a << 16 : 0); }
 
     template <bool keepAlpha, class Writer>
     inline void FirstCodedRow(BitReader& reader, Writer& writer)
@@ -162,11 +166,11 @@ private:
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
-            even = (LeftPredictor(even) + EvenResiduals<keepAlpha>(d)) & G::kLanes;
-            odd = (LeftPredictor(odd) + OddResiduals<keepAlpha>(d)) & G::kLanes;
+            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
             const uint32_t p = G::Join(even, odd);
             StoreEntry(entry, p);
-            Put(writer, p);
+            PutPackedRgb8(writer, p);
         }
     }
 
@@ -183,12 +187,12 @@ private:
             const uint32_t above = LoadEntry(entry);
             const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
             const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
-            leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResiduals<keepAlpha>(d));
-            leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResiduals<keepAlpha>(d));
+            leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
+            leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
             aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
             const uint32_t p = G::Join(leftEven, leftOdd);
             StoreEntry(entry, p);
-            Put(writer, p);
+            PutPackedRgb8(writer, p);
         }
     }
 
