@@ -57,6 +57,26 @@ public:
         out_ += Info(D).unitBytes;
     }
 
+    // A 10-bit pixel as four 16-bit lanes A, R, G, B from the low bits (A 0 without source
+    // alpha), for 32 (each sample's top 8 bits) and 'b64a' (each at the top of its
+    // big-endian word): shifts and masks on the whole word.
+    NACRE_ALWAYS_INLINE void PutPacked10(uint64_t lanes)
+        requires(Samples::kBits == 10 && (D == Dst::k32 || D == Dst::kb64a))
+    {
+        if constexpr (D == Dst::k32) {
+            const uint64_t bytes = (lanes >> 2) & 0x00FF00FF00FF00FF;
+            const uint64_t pairs = bytes | bytes >> 8;  // a | r << 8 and g | b << 8 in the even lanes
+            uint32_t argb = uint32_t(pairs & 0xFFFF) | (uint32_t(pairs >> 16) & 0xFFFF0000);
+            if constexpr (!kUsesSourceAlpha) argb |= fill_;
+            StoreLE32(out_, argb);
+        } else {
+            uint64_t words = lanes << 6;
+            if constexpr (!kUsesSourceAlpha) words |= fill_;
+            StoreLE64(out_, SwapLaneBytes16(words));
+        }
+        out_ += Info(D).unitBytes;
+    }
+
 private:
     uint8_t* out_ = nullptr;
     uint32_t fill_;

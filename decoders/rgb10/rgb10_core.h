@@ -163,7 +163,11 @@ struct Rgb10Runs {
                                  kKeepAlpha ? G::kLanes : G::kColourLanes);
             aboveLeftLanes = above;
             std::memcpy(&records[x], &leftLanes, 8);
-            writer.Put(G::ToPixel(leftLanes));
+            if constexpr (requires { writer.PutPacked10(leftLanes); }) {
+                writer.PutPacked10(leftLanes);
+            } else {
+                writer.Put(G::ToPixel(leftLanes));
+            }
         }
         left = G::ToPixel(leftLanes);
         aboveLeft = G::ToPixel(aboveLeftLanes);
