@@ -477,7 +477,7 @@ public:
         static_assert(kTakesRuns);
         row_(y, cb, cr, n, r_, g_, b_);
         if constexpr (kOrder.interleaved && kHasVectorStores) {
-            StoreInterleaved(a, n);
+            this->StoreInterleaved(a, n);
         } else {
             for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a[i] : 0u});
         }
