@@ -189,6 +189,11 @@ struct YccRgbSamples {
     static constexpr uint32_t kAlphaFullScale16 = 0xFF80;
 
     template <RgbScale S>
+    static constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
+    {
+        return YCbCrToRgbAt<S>(y, cb, cr, k);
+    }
+    template <RgbScale S>
     static inline uint32_t Map(uint32_t v)
     {
         if constexpr (S == RgbScale::kFull10) return v << 1;
@@ -200,8 +205,9 @@ struct YccRgbSamples {
     static inline uint32_t Alpha16(uint32_t a) { return AlphaVideoToFull9(a) << 7; }
 };
 
-// The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
-// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+// The RGB-type writer of a Y'CbCr family: converts each pixel by its Samples policy's
+// variant for the destination's precision, chroma the rounded mean (a + b + 1) >> 1, and
+// hands it on.
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccRgbWriter {
     using Inner = RgbWriter<D, Samples, kSourceAlpha>;
@@ -220,7 +226,7 @@ public:
 
     inline void Put(const YccPixel& px)
     {
-        const RgbValues v = YCbCrToRgbAt<Info(D).rgbScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
+        const RgbValues v = Samples::template Convert<Info(D).rgbScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
                                                            int32_t((px.crSum + 1) >> 1), k_);
         inner_.Put(Rgba{v.r, v.g, v.b, px.a});
     }

@@ -4,20 +4,9 @@
 #include "decoders/common/routine_frame.h"
 #include "decoders/ycc422/ycbcr8bv422p_family.h"
 #include "decoders/ycc422/ycc422_writers.h"
-#include "decoders/ycc422/ycc422p_core.h"
-
-namespace nacre::ycc422 {
-
-template <Source S, Dst D>
-struct YCbCr8bv422pBinding {
-    using Traits = YCbCr8bv422pTraits<Info(S).alpha>;
-    using Writer = Ycc422SampleWriter<D, Traits>;
-    using Core = Ycc422ProgressiveCore<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
-};
-
-}  // namespace nacre::ycc422
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SCALAR_ROUTINE(nacre::ycc422::YCbCr8bv422pBinding, source, part, dst, sig, bpp, mask)
+    NACRE_DEFINE_SCALAR_ROUTINE(nacre::ycc422::Ycc422ScalarBinding<nacre::ycc422::YCbCr8bv422pTraits>::Of, source, part, \
+                                dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
 #include "decoders/ycc422/ycbcr8bv422p_routines.def"
