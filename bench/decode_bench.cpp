@@ -41,6 +41,12 @@ const char* const kRoutines[] = {
     "NacreYCbCr8bv422pTo_RGBDecode", "NacreYCbCr8bv422pTob64_Decode", "NacreYCbCrA8bv4224pTo2vuyDecode",
     "NacreYCbCrA8bv4224pTo2vuyDecodeSSE", "NacreYCbCrA8bv4224pTov210Decode", "NacreYCbCrA8bv4224pToARGBDecode",
     "NacreYCbCrA8bv4224pTob64aDecode",
+    // Y'CbCr 10-bit 4:2:2 progressive
+    "NacreYCbCr10bv422pTov210Decode", "NacreYCbCr10bv422pTov210DecodeSSE", "NacreYCbCr10bv422pTov216Decode",
+    "NacreYCbCr10bv422pTov216DecodeSSE", "NacreYCbCr10bv422pTo2vuyDecode", "NacreYCbCr10bv422pTo2vuyDecodeSSE",
+    "NacreYCbCr10bv422pTo_RGBDecode", "NacreYCbCr10bv422pTob64_Decode", "NacreYCbCrA10bv4224pTov210Decode",
+    "NacreYCbCrA10bv4224pTov210DecodeSSE", "NacreYCbCrA10bv4224pTov216Decode", "NacreYCbCrA10bv4224pTov216DecodeSSE",
+    "NacreYCbCrA10bv4224pToARGBDecode", "NacreYCbCrA10bv4224pTob64aDecode",
 };
 
 const std::vector<uint8_t>& FrameOf(Source source)

@@ -4,6 +4,7 @@
 // tests of the 4:2:2 progressive families check every routine against the test encoder.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,32 @@ TEST(YCbCr10bv422p, LongCodewordsEndInTheSourceRangeStatus)
         EXPECT_NE(r.image[7 * 4], kGuard);
         EXPECT_EQ(std::vector<uint8_t>(r.image.begin() + 8 * 4, r.image.end()), std::vector<uint8_t>(8, kGuard));
     }
+}
+
+// The same through every SSE2 routine and its twin: width 64, height 4, reading from word 5,
+// 2049 bits a row (3073 with alpha); after the fourth row the next bit is bit 4 of word
+// 261 (389), beyond 20 + 901 (20 + 1349) bytes: status 4 with every row written.
+TEST(YCbCr10bv422p, LongCodewordsThroughTheSse2Routines)
+{
+    for (const RoutineRow& routine : kRoutineRows) {
+        if (!routine.sse || (routine.source != kPlain && routine.source != kAlpha)) continue;
+        const std::string row = LongCodedRow(routine.source, 32);
+        EXPECT_EQ(row.size(), routine.source == kAlpha ? 3073u : 2049u);
+        std::vector<uint8_t> frame(20, 0);
+        const auto body = BodyFromBits(row + row + row + row);
+        frame.insert(frame.end(), body.begin(), body.end());
+        DecodeOptions o;
+        o.rowPadding = int32_t((16 - RealRowBytes(routine.dst, 64) % 16) % 16);
+        for (const RoutineRow* r : {&routine, &RoutineNamed(std::string(routine.name, std::strlen(routine.name) - 3).c_str())}) {
+            const auto result = Decode(*r, 64, 4, frame, o);
+            EXPECT_EQ(result.status, kDecodeErrSourceRange) << r->name;
+            EXPECT_EQ(result.wordIndex, routine.source == kAlpha ? 389 : 261) << r->name;
+            EXPECT_EQ(result.bitOffset, 4u) << r->name;
+            EXPECT_NE(result.image.back(), kGuard) << r->name;
+        }
+    }
+    EXPECT_EQ(NacreYCbCr10bv422MaxFrameBytes(64, 4), 901u);
+    EXPECT_EQ(NacreYCbCrA10bv4224MaxFrameBytes(64, 4), 1349u);
 }
 
 // Sums wrap modulo 1024 and the predictors floor: a raw row, then a coded row predicted

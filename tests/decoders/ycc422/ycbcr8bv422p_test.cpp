@@ -674,7 +674,10 @@ TEST(Ycc422p, LineBufferStaysWithinItsSize)
                                       0,         &wordIndex, &bitOffset,        frame.bytes.data(),
                                       line.get() + phase, 1, frame.bytes.data() + frame.bytes.size()};
                 const DecodeStatus status = routine->entry(call);
-                EXPECT_EQ(status, routine->sse && rowBytes % 16 ? kDecodeWarnRowBytesAlign : kDecodeOK)
+                const bool dstOff = (reinterpret_cast<uintptr_t>(call.dst) & routine->alignMask) != 0;  // 'v216': 8
+                EXPECT_EQ(status, dstOff ? kDecodeWarnDestAlign
+                                  : routine->sse && rowBytes % 16 ? kDecodeWarnRowBytesAlign
+                                                                  : kDecodeOK)
                     << routine->name;
                 EXPECT_EQ(std::vector<uint8_t>(dst.begin() + 4 * phase, dst.begin() + 4 * phase + long(expected.size())),
                           expected)
