@@ -35,15 +35,17 @@ struct ResidualLanes {
 template <class Stream, int kPairs>
 NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
 {
-    __m128i y[4], c[4];
-    for (int i = 0; i < kPairs; ++i) {
-        const Ycc422Pair r = Stream::ReadResiduals(reader);
-        y[i] = _mm_cvtsi32_si128(int(LumaWord(r)));
-        c[i] = _mm_cvtsi32_si128(int(ChromaWord(r)));
+    static_assert(kPairs == 3 || kPairs == 4);
+    const Ycc422Pair r0 = Stream::ReadResiduals(reader);
+    const Ycc422Pair r1 = Stream::ReadResiduals(reader);
+    const Ycc422Pair r2 = Stream::ReadResiduals(reader);
+    uint64_t yHigh = LumaWord(r2), cHigh = ChromaWord(r2);
+    if constexpr (kPairs == 4) {
+        const Ycc422Pair r3 = Stream::ReadResiduals(reader);
+        yHigh |= uint64_t(LumaWord(r3)) << 32, cHigh |= uint64_t(ChromaWord(r3)) << 32;
     }
-    if constexpr (kPairs == 3) y[3] = c[3] = _mm_setzero_si128();
-    return {_mm_unpacklo_epi64(_mm_unpacklo_epi32(y[0], y[1]), _mm_unpacklo_epi32(y[2], y[3])),
-            _mm_unpacklo_epi64(_mm_unpacklo_epi32(c[0], c[1]), _mm_unpacklo_epi32(c[2], c[3]))};
+    return {_mm_set_epi64x(int64_t(yHigh), int64_t(LumaWord(r0) | uint64_t(LumaWord(r1)) << 32)),
+            _mm_set_epi64x(int64_t(cHigh), int64_t(ChromaWord(r0) | uint64_t(ChromaWord(r1)) << 32))};
 }
 
 // The chains' carried state from the scalar pairs (left and above-left: Y1 in lane 0,
