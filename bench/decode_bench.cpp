@@ -198,11 +198,13 @@ testenc::Picture SourcePicture(Source source)
 
 // ---- the families measured: one line each ----
 
-// A source family and its own lossless destination. Lines whose source has no landed
-// routine (or that the test encoder does not write yet) are skipped.
+// A source family, its own lossless destination and, where it has one, a further
+// destination of its own kind. Lines whose source has no landed routine (or that the test
+// encoder does not write yet) are skipped.
 struct BenchFamily {
     Source source;
     Dst own;
+    Dst also = Dst::kCount;
 };
 const BenchFamily kFamilies[] = {
     {Source::kRGB8bfp, Dst::k32},          {Source::kRGBA8bfp, Dst::k32},
@@ -212,7 +214,7 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bv422p, Dst::k2vuy},   {Source::kYCbCrA8bv4224p, Dst::k2vuy},
     {Source::kYCbCr8bv422i, Dst::k2vuy},   {Source::kYCbCrA8bv4224i, Dst::k2vuy},
     {Source::kYCbCr8bw422p, Dst::kyuvu},   {Source::kYCbCr8bw422i, Dst::kyuvu},
-    {Source::kYCbCr10bv422p, Dst::kv210},
+    {Source::kYCbCr10bv422p, Dst::kv210, Dst::kv216}, {Source::kYCbCrA10bv4224p, Dst::kv210, Dst::kv216},
     {Source::kYCbCr10bv422i, Dst::kv210},  {Source::kYCbCr8bv444p, Dst::kv408},
     {Source::kYCbCr10bv444p, Dst::kv410},
 };
@@ -291,6 +293,12 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
                 uint32_t word = 0;
                 for (size_t k = 0; k < 3 && i + k < samples.size(); ++k) word |= samples[i + k] << (10 * k);
                 StoreLE32At(out, row * y + 4 * (i / 3), word);
+            }
+        } else if (!rgb && dst == Dst::kv216 && info.bitDepth == 10) {
+            for (int x = 0; x < kWidth; x += 2, o += 8) {
+                const uint32_t v[] = {p.At(x, y, testenc::kCb), p.At(x, y, testenc::kY), p.At(x, y, testenc::kCr),
+                                      p.At(x + 1, y, testenc::kY)};
+                for (int c = 0; c < 4; ++c) o[2 * c] = uint8_t(v[c] << 6), o[2 * c + 1] = uint8_t(v[c] >> 2);
             }
         } else if (!rgb && dst == Dst::kv408 && info.bitDepth == 8) {
             for (int x = 0; x < kWidth; ++x, o += 4)
@@ -561,6 +569,7 @@ void RegisterAll()
         Add(benchmark::RegisterBenchmark(qoiAgain.c_str(), QoiBench));
         std::vector<Dst> dsts(std::begin(kMainDestinations), std::end(kMainDestinations));
         if (std::find(dsts.begin(), dsts.end(), family.own) == dsts.end()) dsts.push_back(family.own);
+        if (family.also != Dst::kCount) dsts.push_back(family.also);
         for (Dst dst : dsts) {
             // Which routines a host reaches: the scalar one with flags 0, with the SIMD flags the
             // SSE2 one where the pair has it (rowBytes and dst are 16-byte aligned here).

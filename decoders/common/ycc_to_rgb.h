@@ -374,6 +374,11 @@ struct YccRgbSamples {
     static constexpr int kMapShift = S == RgbScale::kFull10 ? 1 : S == RgbScale::k16 ? 7 : 0;
 
     template <RgbScale S>
+    static constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
+    {
+        return YCbCrToRgbAt<S>(y, cb, cr, k);
+    }
+    template <RgbScale S>
     static inline uint32_t Map(uint32_t v)
     {
         static_assert(S == RgbScale::k8 || S == RgbScale::kVideo8 || S == RgbScale::kStudio10 ||
@@ -408,8 +413,8 @@ constexpr ChannelOrder OrderOf()
 
 }  // namespace ycc_detail
 
-// The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
-// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+// The RGB-type writer of a Y'CbCr family: converts each pixel by its Samples policy's
+// variant for the destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
 //
 // From 8-bit sources (YccRgbSamples) it works a run at a time: Put gathers pixels, and a
 // family that has its pixels in runs already hands them over whole with PutRun; each run is
@@ -462,8 +467,8 @@ public:
             if constexpr (kUsesSourceAlpha) a_[count_] = uint8_t(px.a);
             if (++count_ == kRun) Flush();
         } else {
-            const RgbValues v = YCbCrToRgbAt<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
-                                                     int32_t((px.crSum + 1) >> 1), k_);
+            const RgbValues v = Samples::template Convert<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
+                                                                  int32_t((px.crSum + 1) >> 1), k_);
             inner_.Put(Rgba{v.r, v.g, v.b, px.a});
         }
     }

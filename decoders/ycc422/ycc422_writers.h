@@ -19,16 +19,16 @@ namespace nacre::ycc422 {
 
 // A pair stored whole, as soon as it is decoded; an odd width's last pair too, with the
 // luma beyond the image. Samples at kDepth bits reach 'v210' as 10-bit values, 'v216' at
-// the top of its 16-bit words and 'Y216' two bits lower.
+// the top of its 16-bit words and 'Y216' two bits lower; the 8-bit formats take deeper
+// samples truncated (kDrop low bits dropped).
 template <Dst D, int kDepth>
 class PairWriter {
     static_assert(Info(D).unit == Unit::kPair || D == Dst::kv210, "not a 4:2:2 destination");
-    static_assert(kDepth == 8 || !(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy),
-                  "8-bit pair formats take 8-bit samples");
     static constexpr int kShift = D == Dst::kv210 ? 10 - kDepth
                                   : D == Dst::kv216 ? 16 - kDepth
                                   : D == Dst::kY216 ? 14 - kDepth
                                                     : 0;
+    static constexpr int kDrop = D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy ? kDepth - 8 : 0;
 
 public:
     static constexpr Dst kDst = D;
@@ -47,7 +47,8 @@ public:
         if constexpr (D == Dst::kv210) {
             packer_.PutPair(p.cb << kShift, p.y0 << kShift, p.cr << kShift, p.y1 << kShift);
         } else {
-            StoreYccPair<D>(out_, p.y0 << kShift, p.cb << kShift, p.y1 << kShift, p.cr << kShift);
+            StoreYccPair<D>(out_, p.y0 << kShift >> kDrop, p.cb << kShift >> kDrop, p.y1 << kShift >> kDrop,
+                            p.cr << kShift >> kDrop);
             out_ += Info(D).unitBytes;
         }
     }

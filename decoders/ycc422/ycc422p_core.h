@@ -70,6 +70,12 @@ struct Ycc422Stream {
 
     static constexpr bool kProgressive = true;
     static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return Traits::MaxFrameBytes(w, h); }
+    // The source's own line-buffer size (with alpha the larger one of the routines that keep
+    // it): what the SSE2 routines, which keep no alpha, are given and check against.
+    static uint32_t SourceLineBufferBytes(uint32_t w)
+    {
+        return Traits::kAlpha ? Traits::AlphaLineBufferBytes(w) : Traits::LineBufferBytes(w);
+    }
     // The longest codeword is 16 bits.
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(CodedPairs(w)) * kCodesPerPair * 16; }
 

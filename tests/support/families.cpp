@@ -270,6 +270,41 @@ static_assert(CodewordIs(kYCbCr8bw422pSecondary.words[0], "0") && CodewordIs(kYC
 
 constexpr ChannelRule kLeftFrom0{0, Prediction::Left};
 constexpr ChannelRule kSignedHalfGradientFrom0{0, Prediction::SignedHalfGradient};
+// Y'CbCr 10-bit 4:2:2 progressive: YCbCr10bv422p (A2 59 52 59) and "CA2p". The
+// fields and predictions of the 8-bit 4:2:2 sources (kYCbCr422Fields,
+// kYCbCrA4224Fields) at 10 bits: luma and alpha start at 502, chroma at 512,
+// with codes of their own.
+
+constexpr CodeLengthRun kYCbCr10bv422pPrimaryCodeLengths[] = {
+    {1, 4},   {6, 5},   {6, 6},   {8, 7},   {12, 8},   {18, 9},  {21, 10}, {27, 11},
+    {29, 12}, {36, 13}, {47, 14}, {71, 15}, {462, 16}, {72, 15}, {46, 14}, {36, 13},
+    {29, 12}, {27, 11}, {21, 10}, {17, 9},  {13, 8},   {7, 7},   {7, 6},   {5, 5},
+};
+constexpr CodeLengthRun kYCbCr10bv422pSecondaryCodeLengths[] = {
+    {1, 2},  {2, 3},  {1, 4},  {1, 5},   {1, 6},    {2, 7},   {3, 8},   {2, 9},  {4, 10}, {5, 11},
+    {5, 12}, {8, 13}, {14, 14}, {16, 15}, {896, 16}, {18, 15}, {11, 14}, {7, 13}, {7, 12}, {4, 11},
+    {4, 10}, {3, 9},  {2, 8},  {2, 7},   {1, 6},    {1, 5},   {2, 4},   {1, 3},
+};
+
+constexpr auto kYCbCr10bv422pPrimary = BuildResidualCode<1024>(kYCbCr10bv422pPrimaryCodeLengths);
+constexpr auto kYCbCr10bv422pSecondary = BuildResidualCode<1024>(kYCbCr10bv422pSecondaryCodeLengths);
+
+static_assert(kYCbCr10bv422pPrimary.valid && kYCbCr10bv422pSecondary.valid);
+// The shortest codewords: residual 0 all zeros, 1 to 6 and -1 to -5 five bits, -1 all ones.
+static_assert(CodewordIs(kYCbCr10bv422pPrimary.words[0], "0000") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1], "00010") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[6], "00111") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1019], "11011") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1023], "11111"));
+static_assert(kYCbCr10bv422pPrimary.words[7].length == 6 && kYCbCr10bv422pPrimary.words[1018].length == 6);
+// Secondary: 0 two bits, 1 and 2 three bits, -1 the three-bit all ones.
+static_assert(CodewordIs(kYCbCr10bv422pSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[1], "010") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[2], "011") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[1023], "111"));
+
+constexpr ChannelRule kGradientFrom502{502, Prediction::Gradient};
+constexpr ChannelRule kHalfGradientFrom512{512, Prediction::HalfGradient};
 
 // ---------------------------------------------------------------------------
 
@@ -309,6 +344,12 @@ const SourceFamily kFamilies[] = {
      kYCbCr8bw422pPrimary.words, kYCbCr8bw422pSecondary.words},
     {"YCbCr8bw422i", 0x72796259, 8, 2, kYCbCr422Fields, {kLeftFrom128, kLeftFrom0, kLeftFrom0, kLeftFrom128},
      RowStart::FirstOfRowAbove, kYCbCr8bw422iPrimary.words, kYCbCr8bw422iSecondary.words},
+    {"YCbCr10bv422p", 0x595259A2, 10, 2, kYCbCr422Fields,
+     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
+    {"YCbCrA10bv4224p", 0x70324143, 10, 2, kYCbCrA4224Fields,
+     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
 };
 
 }  // namespace

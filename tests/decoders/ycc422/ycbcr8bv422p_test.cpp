@@ -1,7 +1,8 @@
 // The 8-bit 4:2:2 progressive sources "BYRY" and "C82p": frames written bit by bit from
-// the row syntax, worked bytes of the destinations, every routine against rows built from
-// the pictures the test encoder coded, alpha-dropping routines against their counterparts,
-// the read bound, the row-size test and the line-buffer bounds.
+// the row syntax and worked bytes of the destinations. Then, for every progressive 4:2:2
+// source (8 and 10 bits): every routine against rows built from the pictures the test
+// encoder coded, alpha-dropping routines against their counterparts, the read bound, the
+// row-size test, the dispatchers and the line-buffer bounds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,69 +12,37 @@
 #include <string>
 #include <vector>
 
-#include "decode_harness.h"
-#include "frame_bits.h"
 #include "decoders/common/ycc_to_rgb.h"
-#include "support/test_encoder.h"
+#include "ycc422p_test_support.h"
 
 namespace nacre::test {
 namespace {
 
-using testenc::Picture;
-using testenc::RowKind;
-using Sample4 = std::array<uint16_t, 4>;  // Y, Cb, Cr, A
-
 constexpr Source kPlain = Source::kYCbCr8bv422p;
 constexpr Source kAlpha = Source::kYCbCrA8bv4224p;
 
-std::vector<const RoutineRow*> ScalarRoutinesOf(Source s)
+// The shared tests below cover every progressive 4:2:2 source: 8 and 10 bits, each
+// without and with alpha.
+constexpr Source kSources[] = {kPlain, kAlpha, Source::kYCbCr10bv422p, Source::kYCbCrA10bv4224p};
+constexpr Source PlainOf(Source s) { return s == kAlpha ? kPlain : s == Source::kYCbCrA10bv4224p ? Source::kYCbCr10bv422p : s; }
+constexpr bool IsFamilySource(Source s) { return std::find(std::begin(kSources), std::end(kSources), s) != std::end(kSources); }
+int DepthOf(Source s) { return Info(s).bitDepth; }
+
+uint32_t MaxFrameBytesOf(Source s, uint32_t width, uint32_t height)
 {
-    std::vector<const RoutineRow*> rows;
-    for (const RoutineRow& r : kRoutineRows)
-        if (r.source == s && !r.sse) rows.push_back(&r);
-    return rows;
+    switch (s) {
+    case kPlain: return NacreYCbCr8bv422MaxFrameBytes(width, height);
+    case kAlpha: return NacreYCbCrA8bv4224MaxFrameBytes(width, height);
+    case Source::kYCbCr10bv422p: return NacreYCbCr10bv422MaxFrameBytes(width, height);
+    default: return NacreYCbCrA10bv4224MaxFrameBytes(width, height);
+    }
 }
 
-// Whether a routine of the alpha source reconstructs alpha (its destination stores it).
-bool KeepsAlpha(const RoutineRow& r) { return Info(r.source).alpha && Info(r.dst).alphaSlot != AlphaSlot::kNone; }
-
+// The line-buffer size a scalar routine keeps to: its own source's where it keeps alpha,
+// the source without alpha's otherwise.
 uint32_t LineBufferBytes(const RoutineRow& r, uint32_t width)
 {
-    return KeepsAlpha(r) ? NacreYCbCrA8bv4224pLineBufferBytes(width) : NacreYCbCr8bv422pLineBufferBytes(width);
-}
-
-Picture PictureOf(int width, const std::vector<Sample4>& pixels)
-{
-    Picture p = testenc::MakePicture(width, int(pixels.size()) / width);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int c = 0; c < testenc::kChannels; ++c) p.samples[i * testenc::kChannels + size_t(c)] = pixels[i][size_t(c)];
-    return p;
-}
-
-// Decodes an encoder frame of the routine's source and checks the stored position and the
-// guard bytes (the position only when the frame stays within the read bound).
-DecodeResult DecodePicture(const RoutineRow& routine, const Picture& picture, const std::vector<RowKind>& rows,
-                           const DecodeOptions& options = {}, const testenc::EncodeOptions& encode = {})
-{
-    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, encode);
-    DecodeResult r = Decode(routine, picture.width, picture.height, frame.bytes, options);
-    EXPECT_TRUE(r.guardsIntact) << routine.name;
-    if (r.status != kDecodeErrSourceRange) {
-        EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine.name;
-        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << routine.name;
-    }
-    return r;
-}
-
-DecodeResult DecodeRawRow(Source s, Dst d, int width, const std::vector<Sample4>& pixels, ColorSpace cs = 0,
-                          uint32_t opaqueAlpha = 1)
-{
-    DecodeOptions o;
-    o.colorSpace = cs;
-    o.opaqueAlpha = opaqueAlpha;
-    o.rowPadding = 8;
-    const Picture p = PictureOf(width, pixels);
-    return DecodePicture(ScalarRoutine(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
+    return KeepsAlpha(r) ? LineBufferBytesOf(r.source, int32_t(width)) : LineBufferBytesOf(PlainOf(r.source), int32_t(width));
 }
 
 // ---------------------------------------------------------------------------
@@ -393,84 +362,13 @@ TEST(YCbCrA8bv4224p, RowStartValuesIntoDeepRgb)
 // ---------------------------------------------------------------------------
 // Every routine against rows built from the coded picture
 
-struct Pair {
-    uint32_t y0, cb, y1, cr, a0, a1;
-};
-struct Pixel {
-    uint32_t y, cbSum, crSum, a;
-};
-
-// The pairs of row y as the encoder codes them: chroma of the first pixel, and an odd
-// width's last pair repeating its pixel.
-std::vector<Pair> PairsOf(const Picture& p, int y)
-{
-    std::vector<Pair> pairs;
-    for (int x = 0; x < p.width; x += 2) {
-        const int x1 = std::min(x + 1, p.width - 1);
-        pairs.push_back({p.At(x, y, testenc::kY), p.At(x, y, testenc::kCb), p.At(x1, y, testenc::kY),
-                         p.At(x, y, testenc::kCr), p.A(x, y), p.A(x1, y)});
-    }
-    return pairs;
-}
-
-std::vector<Pixel> PixelsOf(const std::vector<Pair>& pairs, int width)
-{
-    std::vector<Pixel> pixels;
-    for (size_t k = 0; k < pairs.size(); ++k) {
-        const Pair& a = pairs[k];
-        pixels.push_back({a.y0, 2 * a.cb, 2 * a.cr, a.a0});
-        if (int(2 * k + 1) >= width) break;
-        const Pair& b = k + 1 < pairs.size() ? pairs[k + 1] : a;
-        pixels.push_back({a.y1, a.cb + b.cb, a.cr + b.cr, a.a1});
-    }
-    return pixels;
-}
-
-void Push16(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    out.push_back(uint8_t(bigEndian ? v >> 8 : v));
-    out.push_back(uint8_t(bigEndian ? v : v >> 8));
-}
-void Push32(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
-}
-
 // The bytes a row of destination d holds, from the formats' layouts as written down here.
 std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int y, ColorSpace cs, uint32_t oa)
 {
     const bool opaque = (oa & 0xFF) != 0;
     const std::vector<Pair> pairs = PairsOf(p, y);
+    if (Info(d).unit != Unit::kPixel) return ExpectedPairRow(d, pairs, 8);
     std::vector<uint8_t> out;
-    switch (d) {
-    case Dst::kUYVY:
-    case Dst::kyuvs:
-    case Dst::k2vuy:
-        for (const Pair& q : pairs) {
-            const std::array<uint32_t, 4> b = d == Dst::kUYVY   ? std::array<uint32_t, 4>{q.y0, q.cr, q.y1, q.cb}
-                                              : d == Dst::kyuvs ? std::array<uint32_t, 4>{q.y0, q.cb, q.y1, q.cr}
-                                                                : std::array<uint32_t, 4>{q.cb, q.y0, q.cr, q.y1};
-            for (uint32_t v : b) out.push_back(uint8_t(v));
-        }
-        return out;
-    case Dst::kv216:
-    case Dst::kY216:
-        for (const Pair& q : pairs)
-            for (uint32_t v : {q.cb, q.y0, q.cr, q.y1}) Push16(out, v << (d == Dst::kv216 ? 8 : 6), false);
-        return out;
-    case Dst::kv210: {
-        std::vector<uint32_t> samples;
-        for (const Pair& q : pairs) samples.insert(samples.end(), {q.cb, q.y0, q.cr, q.y1});
-        for (size_t i = 0; i < samples.size(); i += 3) {
-            uint32_t w = 0;
-            for (size_t j = 0; j < 3 && i + j < samples.size(); ++j) w |= 4 * samples[i + j] << (10 * j);
-            Push32(out, w, false);
-        }
-        return out;
-    }
-    default:
-        break;
-    }
     const LumaWeights k = YccCoefficients(cs, 8);
     for (const Pixel& px : PixelsOf(pairs, p.width)) {
         const uint32_t cb = (px.cbSum + 1) / 2, cr = (px.crSum + 1) / 2;
@@ -483,6 +381,14 @@ std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int 
         const auto bytes = [&](std::initializer_list<uint32_t> v) {
             for (uint32_t b : v) out.push_back(uint8_t(b));
         };
+        switch (Info(d).rgbScale) {
+        case RgbScale::k8: PushRgbPixel(out, d, c8, a8); continue;
+        case RgbScale::kVideo8: PushRgbPixel(out, d, v8, a8); continue;
+        case RgbScale::kStudio10: PushRgbPixel(out, d, s10, 0); continue;
+        case RgbScale::kFull10: PushRgbPixel(out, d, {2 * f9.r, 2 * f9.g, 2 * f9.b}, 0); continue;
+        case RgbScale::k16: PushRgbPixel(out, d, {f9.r << 7, f9.g << 7, f9.b << 7}, a16); continue;
+        default: break;
+        }
         switch (d) {
         case Dst::kr408: bytes({a8, px.y > 16 ? px.y - 16 : 0, cb, cr}); break;
         case Dst::kVUYA: bytes({cr, cb, px.y, alphaSource ? px.a : opaque ? 235u : 16u}); break;
@@ -492,26 +398,6 @@ std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int 
             for (uint32_t v : {128 * px.crSum, 128 * px.cbSum, 256 * px.y,
                                alphaSource ? 256 * px.a : opaque ? 0xEB00u : 0x1000u})
                 Push16(out, v, false);
-            break;
-        case Dst::kVRGB: bytes({a8, v8.r, v8.g, v8.b}); break;
-        case Dst::k24BG: bytes({c8.b, c8.g, c8.r}); break;
-        case Dst::k24: bytes({c8.r, c8.g, c8.b}); break;
-        case Dst::kBGRA: bytes({c8.b, c8.g, c8.r, a8}); break;
-        case Dst::kRGBA: bytes({c8.r, c8.g, c8.b, a8}); break;
-        case Dst::kABGR: bytes({a8, c8.b, c8.g, c8.r}); break;
-        case Dst::k32: bytes({a8, c8.r, c8.g, c8.b}); break;
-        case Dst::kS210: Push32(out, s10.r << 20 | s10.g << 10 | s10.b, true); break;
-        case Dst::kS10k: Push32(out, s10.r << 22 | s10.g << 12 | s10.b << 2, true); break;
-        case Dst::kF210: Push32(out, 2 * f9.r << 20 | 2 * f9.g << 10 | 2 * f9.b, true); break;
-        case Dst::kF10k: Push32(out, 2 * f9.r << 22 | 2 * f9.g << 12 | 2 * f9.b << 2, true); break;
-        case Dst::kA46L:
-            for (uint32_t v : {f9.b << 7, f9.g << 7, f9.r << 7, a16}) Push16(out, v, false);
-            break;
-        case Dst::kL64A:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, false);
-            break;
-        case Dst::kb64a:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, true);
             break;
         default: ADD_FAILURE() << "no expectation for " << Info(d).name;
         }
@@ -523,7 +409,8 @@ std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const 
 {
     std::vector<uint8_t> image;
     for (int y = 0; y < p.height; ++y) {
-        const auto row = ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha);
+        const auto row = DepthOf(r.source) == 10 ? ExpectedRow10(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha)
+                                                 : ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha);
         image.insert(image.end(), row.begin(), row.end());
     }
     return image;
@@ -542,8 +429,9 @@ TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
         for (int height : {1, 3}) {
             ++variant;
             const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000));
+            const int depth = DepthOf(routine.source);
+            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), depth)
+                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), depth);
             const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
             DecodeOptions o;
             o.colorSpace = spaces[random.Below(5)];
@@ -568,31 +456,32 @@ TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
     }
 }
 
-std::vector<const RoutineRow*> BothSources()
+std::vector<const RoutineRow*> AllSources()
 {
-    auto rows = ScalarRoutinesOf(kPlain);
-    const auto alpha = ScalarRoutinesOf(kAlpha);
-    rows.insert(rows.end(), alpha.begin(), alpha.end());
+    std::vector<const RoutineRow*> rows;
+    for (Source s : kSources) {
+        const auto own = ScalarRoutinesOf(s);
+        rows.insert(rows.end(), own.begin(), own.end());
+    }
     return rows;
 }
 
-INSTANTIATE_TEST_SUITE_P(Ycc422p, EveryRoutine, ::testing::ValuesIn(BothSources()),
+INSTANTIATE_TEST_SUITE_P(Ycc422p, EveryRoutine, ::testing::ValuesIn(AllSources()),
                          [](const auto& info) { return std::string(info.param->name); });
 
-TEST(YCbCr8bv422p, TwentyFiveRoutinesASource)
+TEST(Ycc422p, TwentyFiveRoutinesASource)
 {
-    EXPECT_EQ(ScalarRoutinesOf(kPlain).size(), 25u);
-    EXPECT_EQ(ScalarRoutinesOf(kAlpha).size(), 25u);
+    for (Source s : kSources) EXPECT_EQ(ScalarRoutinesOf(s).size(), 25u) << Info(s).name;
 }
 
 // Larger frames of every row kind through the two lossless pair formats.
-TEST(YCbCr8bv422p, RoundTripsThroughLosslessPairFormats)
+TEST(Ycc422p, RoundTripsThroughThePairFormats)
 {
-    for (Source s : {kPlain, kAlpha})
-        for (Dst d : {Dst::k2vuy, Dst::kv216})
+    for (Source s : kSources)
+        for (Dst d : {Dst::k2vuy, Dst::kv216, Dst::kv210})
             for (int width : {1, 63, 64, 200}) {
                 const int height = 12;
-                const Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width));
+                const Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width), DepthOf(s));
                 for (const auto& rows : {testenc::AllRows(height, RowKind::Raw),
                                          testenc::AllRows(height, RowKind::Coded), testenc::MixedRows(height, 9)}) {
                     const RoutineRow& routine = ScalarRoutine(s, d);
@@ -600,23 +489,25 @@ TEST(YCbCr8bv422p, RoundTripsThroughLosslessPairFormats)
                     EXPECT_EQ(r.status, kDecodeOK) << routine.name << " " << width;
                     EXPECT_EQ(r.image, ExpectedImage(routine, picture, {})) << routine.name << " " << width;
                 }
-                // An all-raw frame takes exactly h·(1 + 32·P) bits (48 with alpha).
+                // An all-raw frame takes exactly h·(1 + 4·depth·P) bits (6·depth with alpha).
                 const auto raw = testenc::EncodeFrame(Info(s).code, picture, RowKind::Raw);
-                EXPECT_EQ(raw.BodyBits(), uint64_t(height) * (1 + (s == kAlpha ? 48 : 32) * ((width + 1) / 2)));
+                const uint64_t pairBits = uint64_t(Info(s).alpha ? 6 : 4) * uint64_t(DepthOf(s));
+                EXPECT_EQ(raw.BodyBits(), uint64_t(height) * (1 + pairBits * uint64_t((width + 1) / 2)));
             }
 }
 
 // An alpha-dropping routine writes what its counterpart writes for the same Y'CbCr
 // samples, whatever the alpha, and ends where the alpha-keeping routines end.
-TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
+TEST(Ycc422p, AlphaDroppingRoutinesEqualTheirCounterparts)
 {
-    for (const RoutineRow* dropping : ScalarRoutinesOf(kAlpha)) {
+    for (Source source : {kAlpha, Source::kYCbCrA10bv4224p})
+    for (const RoutineRow* dropping : ScalarRoutinesOf(source)) {
         if (KeepsAlpha(*dropping)) continue;
-        const RoutineRow& counterpart = ScalarRoutine(kPlain, dropping->dst);
+        const RoutineRow& counterpart = ScalarRoutine(PlainOf(source), dropping->dst);
         for (int width : {1, 2, 5, 8, 21}) {
             const int height = 4;
-            Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width) + 3);
-            const Picture alpha = testenc::MakeNoisePicture(width, height, uint32_t(width) + 4);
+            Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width) + 3, DepthOf(source));
+            const Picture alpha = testenc::MakeNoisePicture(width, height, uint32_t(width) + 4, DepthOf(source));
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x) picture.A(x, y) = alpha.A(x, y);
             const auto rows = testenc::MixedRows(height, uint32_t(width));
@@ -624,7 +515,7 @@ TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
             o.colorSpace = width % 3;
             const auto a = DecodePicture(*dropping, picture, rows, o);
             const auto b = DecodePicture(counterpart, picture, rows, o);
-            const auto keeping = DecodePicture(ScalarRoutine(kAlpha, Dst::kV416), picture, rows, o);
+            const auto keeping = DecodePicture(ScalarRoutine(source, Dst::kV416), picture, rows, o);
             EXPECT_EQ(a.status, kDecodeOK);
             EXPECT_EQ(a.image, b.image) << dropping->name << " " << width;
             EXPECT_EQ(a.wordIndex, keeping.wordIndex);
@@ -635,14 +526,13 @@ TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
 
 // Frames of coded noise outgrow the worst-case size: status 4 after the row that crosses
 // it, every row up to it written, the position after that row.
-TEST(YCbCr8bv422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
+TEST(Ycc422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 {
-    for (Source s : {kPlain, kAlpha}) {
+    for (Source s : kSources) {
         const int width = 40, height = 6;
-        const Picture picture = testenc::MakeNoisePicture(width, height, 11);
+        const Picture picture = testenc::MakeNoisePicture(width, height, 11, DepthOf(s));
         const auto frame = testenc::EncodeFrame(Info(s).code, picture, RowKind::Coded);
-        const uint32_t bound =
-            s == kAlpha ? NacreYCbCrA8bv4224MaxFrameBytes(width, height) : NacreYCbCr8bv422MaxFrameBytes(width, height);
+        const uint32_t bound = MaxFrameBytesOf(s, width, height);
         const int failing = frame.FirstRowPastReadBound(bound);
         ASSERT_GE(failing, 0);
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kVUYA, Dst::kb64a}) {
@@ -666,13 +556,13 @@ TEST(YCbCr8bv422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 // A frame cut short: bytes past its real end read as zeros (never touched; the harness
 // keeps the frame in an allocation of its own size), and the row that needed them ends in
 // status 4 with the rows before it written.
-TEST(YCbCr8bv422p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+TEST(Ycc422p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
     for (const RoutineRow& routine : kRoutineRows) {
-        if (routine.source != kPlain && routine.source != kAlpha) continue;
+        if (!IsFamilySource(routine.source)) continue;
         for (int width : {5, 40}) {
             const int height = 4;
-            const Picture picture = testenc::MakeSyntheticPicture(width, height, 6);
+            const Picture picture = testenc::MakeSyntheticPicture(width, height, 6, DepthOf(routine.source));
             const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::MixedRows(height, 6));
             const auto expected = ExpectedImage(routine, picture, {});
             const size_t realRow = expected.size() / size_t(height);
@@ -700,15 +590,16 @@ TEST(YCbCr8bv422p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 
 // Rows shorter than the bytes a routine stores are refused with 10 before anything is
 // read or written, although the validator's bit count lets them through.
-TEST(YCbCr8bv422p, RowsShorterThanTheStoredBytesAreRefused)
+TEST(Ycc422p, RowsShorterThanTheStoredBytesAreRefused)
 {
-    const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5);
     struct Case {
         Source source;
         Dst dst;
     };
     for (const Case c : {Case{kPlain, Dst::k2vuy}, Case{kPlain, Dst::kv210}, Case{kPlain, Dst::kb64a},
-                         Case{kAlpha, Dst::kV416}, Case{kAlpha, Dst::kY216}}) {
+                         Case{kAlpha, Dst::kV416}, Case{kAlpha, Dst::kY216}, Case{Source::kYCbCr10bv422p, Dst::kv216},
+                         Case{Source::kYCbCr10bv422p, Dst::kv410}, Case{Source::kYCbCrA10bv4224p, Dst::kA46L}}) {
+        const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5, DepthOf(c.source));
         const RoutineRow& routine = ScalarRoutine(c.source, c.dst);
         const auto frame = testenc::EncodeFrame(Info(c.source).code, picture, RowKind::Coded);
         DecodeOptions o;
@@ -724,16 +615,17 @@ TEST(YCbCr8bv422p, RowsShorterThanTheStoredBytesAreRefused)
 
 // Both sources reach every routine through their component's dispatcher and the universal
 // one, the SSE2 routines under the SSE2 gate, and decode what the routines decode.
-TEST(YCbCr8bv422p, ReachedThroughTheDispatchers)
+TEST(Ycc422p, ReachedThroughTheDispatchers)
 {
     const int width = 40, height = 3;
-    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
-    for (const RoutineRow* routine : BothSources()) {
+    for (const RoutineRow* routine : AllSources()) {
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 8, DepthOf(routine->source));
+        const NacreDispatcher family = DepthOf(routine->source) == 10 ? kNacreDispatchYCbCr10bv422 : kNacreDispatchYCbCr8bv422;
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 4));
         const auto expected = ExpectedImage(*routine, picture, {});
         const size_t realRow = expected.size() / height;
         const size_t rowBytes = (realRow + 15) / 16 * 16;
-        for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv422})
+        for (NacreDispatcher which : {NacreDispatcher(kNacreDispatchUniversal), family})
             for (DecodeFlags flags : {0u, 3u}) {
                 std::vector<uint8_t> dst(rowBytes * height + 16), line(16 * width + 64);
                 uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
@@ -756,23 +648,22 @@ TEST(YCbCr8bv422p, ReachedThroughTheDispatchers)
 
 // Every routine stays inside its line-buffer size, counted from lineBuffer: the buffer
 // here ends exactly there (AddressSanitizer sees any byte beyond), at each phase mod 4 and
-// each destination phase mod 16. The alpha-dropping scalar routines of the alpha source
+// each destination phase mod 16. The alpha-dropping scalar routines of an alpha source
 // keep to the smaller size of the source without alpha; its SSE2 routines, which store
-// 4 bytes a pair too, check against the size of their own source.
-TEST(YCbCr8bv422p, LineBufferStaysWithinItsSize)
+// no alpha either, check against the size of their own source.
+TEST(Ycc422p, LineBufferStaysWithinItsSize)
 {
     std::vector<const RoutineRow*> routines;
     for (const RoutineRow& r : kRoutineRows)
-        if (r.source == kPlain || r.source == kAlpha) routines.push_back(&r);
+        if (IsFamilySource(r.source)) routines.push_back(&r);
     for (const RoutineRow* routine : routines)
         for (int width : {1, 2, 7, 30, 31, 38, 64}) {
             const int height = 3;
-            const Picture picture = testenc::MakeSyntheticPicture(width, height, 2);
+            const Picture picture = testenc::MakeSyntheticPicture(width, height, 2, DepthOf(routine->source));
             const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 3));
             const auto expected = ExpectedImage(*routine, picture, {});
-            const size_t bytes = routine->sse && routine->source == kAlpha
-                                     ? NacreYCbCrA8bv4224pLineBufferBytes(uint32_t(width))
-                                     : LineBufferBytes(*routine, uint32_t(width));
+            const size_t bytes = routine->sse ? LineBufferBytesOf(routine->source, width)
+                                              : LineBufferBytes(*routine, uint32_t(width));
             const size_t rowBytes = expected.size() / size_t(height);
             for (uint32_t phase = 0; phase < 4; ++phase) {
                 const std::unique_ptr<uint8_t[]> line(new uint8_t[bytes + phase]);
@@ -783,7 +674,10 @@ TEST(YCbCr8bv422p, LineBufferStaysWithinItsSize)
                                       0,         &wordIndex, &bitOffset,        frame.bytes.data(),
                                       line.get() + phase, 1, frame.bytes.data() + frame.bytes.size()};
                 const DecodeStatus status = routine->entry(call);
-                EXPECT_EQ(status, routine->sse && rowBytes % 16 ? kDecodeWarnRowBytesAlign : kDecodeOK)
+                const bool dstOff = (reinterpret_cast<uintptr_t>(call.dst) & routine->alignMask) != 0;  // 'v216': 8
+                EXPECT_EQ(status, dstOff ? kDecodeWarnDestAlign
+                                  : routine->sse && rowBytes % 16 ? kDecodeWarnRowBytesAlign
+                                                                  : kDecodeOK)
                     << routine->name;
                 EXPECT_EQ(std::vector<uint8_t>(dst.begin() + 4 * phase, dst.begin() + 4 * phase + long(expected.size())),
                           expected)
