@@ -4,9 +4,16 @@
 #include "decoders/common/routine_frame.h"
 #include "decoders/ycc422/ycbcr10bv422p_family.h"
 #include "decoders/ycc422/ycc422_writers.h"
+#include "decoders/ycc422/ycc422p_core.h"
+
+namespace nacre::ycc422 {
+
+template <Source S, Dst D>
+using YCbCr10bv422pBinding = Ycc422Binding<YCbCr10bv422pTraits<Info(S).alpha>, Ycc422ProgressiveCore, D>;
+
+}  // namespace nacre::ycc422
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SCALAR_ROUTINE(nacre::ycc422::Ycc422ScalarBinding<nacre::ycc422::YCbCr10bv422pTraits>::Of, source, part, \
-                                dst, sig, bpp, mask)
+    NACRE_DEFINE_SCALAR_ROUTINE(nacre::ycc422::YCbCr10bv422pBinding, source, part, dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
 #include "decoders/ycc422/ycbcr10bv422p_routines.def"

@@ -106,17 +106,12 @@ using Ycc422SampleWriter = std::conditional_t<
     Info(D).unit != Unit::kPixel, PairWriter<D, Traits::kDepth>,
     ChromaUpsampler<YccSourcePixelWriter<D, typename Traits::YccSamples, typename Traits::RgbSamples, Traits::kAlpha>>>;
 
-// The scalar routine of source S into destination D for a 4:2:2 progressive family whose
-// traits are TraitsOf<source has alpha>: the routine tables name
-// Ycc422ScalarBinding<TraitsOf>::Of as their scalar routines' binding.
-template <template <bool> class TraitsOf>
-struct Ycc422ScalarBinding {
-    template <Source S, Dst D>
-    struct Of {
-        using Traits = TraitsOf<Info(S).alpha>;
-        using Writer = Ycc422SampleWriter<D, Traits>;
-        using Core = Ycc422ProgressiveCore<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
-    };
+// A routine of a 4:2:2 family: its writer of destination D, and the family's core (CoreOf<Traits,
+// alpha mode>) keeping the source's alpha only where that writer stores it.
+template <class Traits, template <class, AlphaMode> class CoreOf, Dst D>
+struct Ycc422Binding {
+    using Writer = Ycc422SampleWriter<D, Traits>;
+    using Core = CoreOf<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
 };
 
 }  // namespace nacre::ycc422

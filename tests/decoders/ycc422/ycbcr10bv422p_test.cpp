@@ -85,7 +85,7 @@ DecodeResult DecodeBits(Source s, Dst d, int width, int height, const std::strin
     DecodeOptions o;
     o.wordIndex = 0;
     o.colorSpace = cs;
-    return Decode(Scalar(s, d), width, height, BodyFromBits(bits), o);
+    return Decode(ScalarRoutine(s, d), width, height, BodyFromBits(bits), o);
 }
 
 // A coded first row of zero residuals gives the row-start values: Y 502, Cb 512, Cr 512
@@ -296,7 +296,7 @@ TEST(YCbCrA10bv4224p, AlphaOfEveryPixel)
     const std::vector<Sample4> three = {{502, 512, 512, 100}, {502, 512, 512, 900}, {502, 512, 512, 300}};
     const Picture p = PictureOf(3, three, 10);
     const auto frame = testenc::EncodeFrame(Info(kAlpha).code, p, RowKind::Raw);
-    const auto r = Decode(Scalar(kAlpha, Dst::kb64a), 3, 1, frame.bytes);
+    const auto r = Decode(ScalarRoutine(kAlpha, Dst::kb64a), 3, 1, frame.bytes);
     EXPECT_EQ(r.image[8] << 8 | r.image[9], 0xF440);
     EXPECT_EQ(r.image[16] << 8 | r.image[17], 0x44F0);
 }

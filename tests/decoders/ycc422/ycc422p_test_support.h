@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "decode_harness.h"
+#include "frame_bits.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "support/test_encoder.h"
 
@@ -20,13 +21,6 @@ namespace nacre::test {
 using testenc::Picture;
 using testenc::RowKind;
 using Sample4 = std::array<uint16_t, 4>;  // Y, Cb, Cr, A
-
-inline const RoutineRow& Scalar(Source s, Dst d)
-{
-    for (const RoutineRow& r : kRoutineRows)
-        if (r.source == s && r.dst == d && !r.sse) return r;
-    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
-}
 
 inline std::vector<const RoutineRow*> ScalarRoutinesOf(Source s)
 {
@@ -70,31 +64,7 @@ inline DecodeResult DecodeRawRow(Source s, Dst d, int width, const std::vector<S
     o.opaqueAlpha = opaqueAlpha;
     o.rowPadding = 8;
     const Picture p = PictureOf(width, pixels, Info(s).bitDepth);
-    return DecodePicture(Scalar(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
-}
-
-inline std::vector<uint32_t> LE16(const std::vector<uint8_t>& b)
-{
-    std::vector<uint32_t> w;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) w.push_back(b[i] | b[i + 1] << 8);
-    return w;
-}
-
-// Bits of `text` ('0' and '1', spaces ignored) as a frame body, padded to whole words.
-inline std::vector<uint8_t> BodyFromBits(const std::string& text)
-{
-    testenc::BitWriter w;
-    for (char ch : text)
-        if (ch != ' ') w.Put(ch == '1', 1);
-    w.PadTo(32);
-    return w.bytes;
-}
-
-inline std::string Bits(const testenc::Codeword& c)
-{
-    std::string s;
-    for (int i = c.length - 1; i >= 0; --i) s += ((c.bits >> i) & 1) ? '1' : '0';
-    return s;
+    return DecodePicture(ScalarRoutine(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
 }
 
 struct Pair {
