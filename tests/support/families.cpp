@@ -308,6 +308,39 @@ static_assert(CodewordIs(kYCbCr8bw422pSecondary.words[0], "0") && CodewordIs(kYC
 constexpr ChannelRule kLeftFrom0{0, Prediction::Left};
 constexpr ChannelRule kSignedHalfGradientFrom0{0, Prediction::SignedHalfGradient};
 
+// ---------------------------------------------------------------------------
+// Y'CbCr 10-bit 4:2:2 interlaced: YCbCr10bv422i (A2 59 52 79) and "CA2i". The fields of
+// the 8-bit 4:2:2 sources at 10 bits with codes of their own; every coded row is
+// predicted from the left, from 502 for luma and alpha and 512 for chroma.
+
+constexpr CodeLengthRun kYCbCr10bv422iPrimaryCodeLengths[] = {
+    {1, 3},   {3, 5},   {8, 6},   {9, 7},   {12, 8},  {19, 9},  {27, 10}, {27, 11},
+    {40, 12}, {48, 13}, {64, 14}, {93, 15}, {328, 16}, {89, 15}, {65, 14}, {49, 13},
+    {38, 12}, {26, 11}, {26, 10}, {20, 9},  {12, 8},  {9, 7},   {8, 6},   {3, 5},
+};
+constexpr CodeLengthRun kYCbCr10bv422iSecondaryCodeLengths[] = {
+    {1, 2},   {3, 4},   {1, 5},   {3, 6},   {3, 7},   {3, 8},   {6, 9},   {7, 10},  {7, 11},
+    {12, 12}, {11, 13}, {19, 14}, {23, 15}, {830, 16}, {20, 15}, {18, 14}, {12, 13}, {12, 12},
+    {8, 11},  {6, 10},  {5, 9},   {4, 8},   {3, 7},   {2, 6},   {2, 5},   {2, 4},   {1, 3},
+};
+
+constexpr auto kYCbCr10bv422iPrimary = BuildResidualCode<1024>(kYCbCr10bv422iPrimaryCodeLengths);
+constexpr auto kYCbCr10bv422iSecondary = BuildResidualCode<1024>(kYCbCr10bv422iSecondaryCodeLengths);
+
+static_assert(kYCbCr10bv422iPrimary.valid && kYCbCr10bv422iSecondary.valid);
+static_assert(CodewordIs(kYCbCr10bv422iPrimary.words[0], "000") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1], "00100") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[4], "001110") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1021], "11101") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1023], "11111"));
+static_assert(CodewordIs(kYCbCr10bv422iSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1], "0100") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[4], "01110") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1021], "1100") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1022], "1101") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1023], "111"));
+
+constexpr ChannelRule kLeftFrom502{502, Prediction::Left};
 
 // ---------------------------------------------------------------------------
 
@@ -353,6 +386,10 @@ const SourceFamily kFamilies[] = {
      kYCbCr8bw422pPrimary.words, kYCbCr8bw422pSecondary.words},
     {"YCbCr8bw422i", 0x72796259, 8, 2, kYCbCr422Fields, {kLeftFrom128, kLeftFrom0, kLeftFrom0, kLeftFrom128},
      RowStart::FirstOfRowAbove, kYCbCr8bw422iPrimary.words, kYCbCr8bw422iSecondary.words},
+    {"YCbCr10bv422i", 0x795259A2, 10, 2, kYCbCr422Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv422iPrimary.words, kYCbCr10bv422iSecondary.words},
+    {"YCbCrA10bv4224i", 0x69324143, 10, 2, kYCbCrA4224Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv422iPrimary.words, kYCbCr10bv422iSecondary.words},
 };
 
 }  // namespace
