@@ -60,6 +60,17 @@ private:
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
     }
+    // The pairs of a block in turn. A refill leaves at least 56 bits, and a run of two
+    // codewords takes at most 12 of them or refills itself, so four runs follow one refill:
+    // two pairs without alpha (two runs each), one with alpha (three).
+    struct BlockPairReader {
+        unsigned pair = 0;
+        NACRE_ALWAYS_INLINE Ycc422Pair operator()(BitReader& reader)
+        {
+            if (Traits::kAlpha || pair++ % 2 == 0) reader.Refill();
+            return Ycc422PackedResiduals<Traits>::ReadPair(reader);
+        }
+    };
     inline void ScalarPair(BitReader& reader, Ycc422Pair& left)
     {
         left = Stream::template PredictLeft<false>(left, Residuals(reader));
@@ -91,10 +102,10 @@ private:
         if constexpr (kV210) v210 = MakeV210Lanes();
         __m128i luma = _mm_cvtsi32_si128(int(left.y1));
         __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
-        ResidualLanes residuals = GatherBlockResiduals<kBlockPairs>(reader, Residuals);
+        ResidualLanes residuals = GatherBlockResiduals<kBlockPairs>(reader, BlockPairReader{});
         for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes) {
             const ResidualLanes current = residuals;
-            if (b + 1 < blocks_) residuals = GatherBlockResiduals<kBlockPairs>(reader, Residuals);
+            if (b + 1 < blocks_) residuals = GatherBlockResiduals<kBlockPairs>(reader, BlockPairReader{});
             luma = _mm_and_si128(RunningSums<2>(_mm_add_epi16(current.luma, luma)), mask);
             chroma = _mm_and_si128(RunningSums<4>(_mm_add_epi16(current.chroma, chroma)), mask);
             if constexpr (kV210) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), PackV210(luma, chroma, v210));
