@@ -22,27 +22,11 @@ using testenc::RowKind;
 constexpr Source kPlain = Source::kYCbCr10bv422i;
 constexpr Source kAlpha = Source::kYCbCrA10bv4224i;
 
-std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> sources, bool withSse)
-{
-    std::vector<const RoutineRow*> rows;
-    for (const RoutineRow& r : kRoutineRows)
-        for (Source s : sources)
-            if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
-    return rows;
-}
-
 std::string Code(testenc::CodeId id, uint32_t symbol)
 {
     return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(kPlain).code), id, symbol));
 }
 std::string Ten(uint32_t v) { return std::bitset<10>(v).to_string() + " "; }
-
-DecodeOptions AtWordZero()
-{
-    DecodeOptions o;
-    o.wordIndex = 0;
-    return o;
-}
 
 std::vector<uint32_t> LE32(const std::vector<uint8_t>& b)
 {

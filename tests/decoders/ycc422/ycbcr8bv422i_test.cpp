@@ -29,15 +29,6 @@ constexpr Source kBwProgressive = Source::kYCbCr8bw422p;
 constexpr Source k10Plain = Source::kYCbCr10bv422i;
 constexpr Source k10Alpha = Source::kYCbCrA10bv4224i;
 
-std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> sources, bool withSse)
-{
-    std::vector<const RoutineRow*> rows;
-    for (const RoutineRow& r : kRoutineRows)
-        for (Source s : sources)
-            if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
-    return rows;
-}
-
 // The routine no dispatcher reaches, as a row the harness can call.
 const RoutineRow kReducedPrecision{"NacreYCbCr8bv422irTo2vuyDecode", kPlain, Dst::k2vuy, false,
                                    &entry::NacreYCbCr8bv422irTo2vuyDecode, 16, 3};
@@ -55,13 +46,6 @@ Source ProgressiveSibling(Source s)
 std::string Code(Source s, testenc::CodeId id, uint32_t symbol)
 {
     return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(s).code), id, symbol));
-}
-
-DecodeOptions AtWordZero()
-{
-    DecodeOptions o;
-    o.wordIndex = 0;
-    return o;
 }
 
 // ---------------------------------------------------------------------------
