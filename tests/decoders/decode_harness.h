@@ -128,4 +128,22 @@ inline const RoutineRow& ScalarRoutine(Source s, Dst d)
     throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
 }
 
+// The routines of the sources in table order, their SSE2 routines too when asked.
+inline std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> sources, bool withSse)
+{
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows)
+        for (Source s : sources)
+            if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
+    return rows;
+}
+
+// Options for a frame body that starts at word 0 (a body written bit by bit, no header).
+inline DecodeOptions AtWordZero()
+{
+    DecodeOptions o;
+    o.wordIndex = 0;
+    return o;
+}
+
 }  // namespace nacre::test
