@@ -273,7 +273,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
                     const uint32_t v = uint32_t(p.At(x, y, (c + 3) % 4)) << shift;  // A, R, G, B
                     o[2 * c] = uint8_t(v >> 8), o[2 * c + 1] = uint8_t(v);
                 }
-        } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8) {
+        } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8 && testenc::FamilyFor(info.code).pixelsPerUnit == 2) {
             for (int x = 0; x < kWidth; x += 2, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
                 o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.At(x + 1, y, testenc::kY));
@@ -291,7 +291,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
         } else if (!rgb && dst == Dst::kv408 && info.bitDepth == 8) {
             for (int x = 0; x < kWidth; ++x, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
-                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.A(x, y));
+                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(info.alpha ? p.A(x, y) : 235);
         } else if (!rgb && dst == Dst::kr408 && info.bitDepth == 8) {
             for (int x = 0; x < kWidth; ++x, o += 4)
                 o[0] = uint8_t(p.A(x, y)), o[1] = uint8_t(p.At(x, y, testenc::kY)),

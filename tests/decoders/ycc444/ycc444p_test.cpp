@@ -417,5 +417,83 @@ TEST(YCbCr8b444p, WorkedConversions)
               (std::array<uint32_t, 3>{1022, 784, 1022}));
 }
 
+// ---------------------------------------------------------------------------
+// Bad input
+
+// Coded noise (long codewords everywhere) outgrows the worst-case size: status 4 after the
+// row that crosses it, every row up to it as the encoder coded it, the position after it.
+TEST(YCbCr8b444p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
+{
+    for (Source s : kSources) {
+        const int width = 40, height = 6;
+        const Picture picture = testenc::MakeNoisePicture(width, height, 11);
+        const auto frame = testenc::EncodeFrame(Info(s).code, picture, RowKind::Coded);
+        const uint32_t bound = Info(s).alpha ? NacreYCbCrA8bv4444MaxFrameBytes(width, height)
+                                             : NacreYCbCr8bv444MaxFrameBytes(width, height);
+        const int failing = frame.FirstRowPastReadBound(bound);
+        ASSERT_GE(failing, 0);
+        for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kr408, Dst::kVUYA, Dst::k32, Dst::kb64a}) {
+            const RoutineRow& routine = Scalar(s, d);
+            const auto r = Decode(routine, width, height, frame.bytes);
+            EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
+            const uint64_t end = frame.rowEndBits[size_t(failing)];
+            EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
+            EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
+            const auto expected = ExpectedImage(routine, picture, {});
+            const size_t written = size_t(failing + 1) * size_t(RealRowBytes(d, width));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(written), r.image.begin())) << routine.name;
+            for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
+            EXPECT_TRUE(r.guardsIntact);
+        }
+    }
+}
+
+// A frame cut short: bytes past its real end read as zeros, and the row that needed them
+// ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
+// watches each writer and the core past the end.
+TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+{
+    for (const RoutineRow* routine : ScalarRoutines()) {
+        const int width = 13, height = 4;
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6);
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
+        const auto expected = ExpectedImage(*routine, picture, {});
+        const size_t realRow = expected.size() / size_t(height);
+        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
+            const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
+            int failing = height;
+            for (int y = 0; y < height; ++y)
+                if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
+                    failing = y;
+                    break;
+                }
+            const auto r = Decode(*routine, width, height, truncated);
+            SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
+            EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(size_t(failing) * realRow), r.image.begin()));
+            EXPECT_TRUE(r.guardsIntact);
+            EXPECT_TRUE(r.lineGuardsIntact);
+        }
+    }
+}
+
+// Rows shorter than the bytes a routine stores are refused with 10 before anything is read
+// or written, although the validator's bit count lets them through.
+TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
+{
+    const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5);
+    for (const RoutineRow* routine : {&Scalar(Source::kYCbCr8bv444p, Dst::k2vuy), &Scalar(Source::kYCbCr8bu444p, Dst::kv210),
+                                      &Scalar(Source::kYCbCr8bu444p, Dst::kV416), &Scalar(Source::kYCbCrA8bv4444p, Dst::kb64a),
+                                      &Scalar(Source::kYCbCrA8bu4444p, Dst::kVRGB)}) {
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Coded);
+        DecodeOptions o;
+        o.rowPadding = -1;
+        const auto r = Decode(*routine, 3, 2, frame.bytes, o);
+        EXPECT_EQ(r.status, kDecodeErrRowBytes) << routine->name;
+        EXPECT_EQ(r.wordIndex, 5) << routine->name;
+        EXPECT_TRUE(r.guardsIntact);
+    }
+}
+
 }  // namespace
 }  // namespace nacre::test
