@@ -495,5 +495,45 @@ TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Dispatch
+
+// The component's dispatcher and the universal one take each source under either byte
+// order of its code, and serve 'b64a' with the 'L64A' routine for a legacy host.
+TEST(YCbCr8b444p, ReachedThroughTheDispatchersUnderBothCodeOrders)
+{
+    const int width = 9, height = 3;
+    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
+    const uint32_t reversed[] = {FourBytes("RbY "), FourBytes("RBY "), FourBytes("RbYA"), FourBytes("RBYA")};
+    for (size_t i = 0; i < std::size(kSources); ++i) {
+        const Source s = kSources[i];
+        struct Case {
+            Dst asked, served;
+            DecodeFlags flags;
+        };
+        for (const Case c : {Case{Dst::kv408, Dst::kv408, 0}, Case{Dst::kb64a, Dst::kb64a, 0},
+                             Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
+            const auto expected = ExpectedImage(Scalar(s, c.served), picture, {});
+            const size_t rowBytes = expected.size() / height;
+            for (uint32_t code : {Info(s).code, reversed[i]}) {
+                testenc::EncodeOptions e;
+                e.headerCode = code;
+                const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
+                for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv444}) {
+                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr8bv444pLineBufferBytes(width));
+                    int32_t wordIndex = 0;
+                    uint32_t bitOffset = 0;
+                    const DecodeStatus status = NacreDecodeFrameWithLength(
+                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
+                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
+                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace nacre::test
