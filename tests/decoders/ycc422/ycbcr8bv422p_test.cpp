@@ -13,6 +13,7 @@
 
 #include "decode_harness.h"
 #include "frame_bits.h"
+#include "ycc_expected.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "support/test_encoder.h"
 
@@ -42,28 +43,7 @@ uint32_t LineBufferBytes(const RoutineRow& r, uint32_t width)
     return KeepsAlpha(r) ? NacreYCbCrA8bv4224pLineBufferBytes(width) : NacreYCbCr8bv422pLineBufferBytes(width);
 }
 
-Picture PictureOf(int width, const std::vector<Sample4>& pixels)
-{
-    Picture p = testenc::MakePicture(width, int(pixels.size()) / width);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int c = 0; c < testenc::kChannels; ++c) p.samples[i * testenc::kChannels + size_t(c)] = pixels[i][size_t(c)];
-    return p;
-}
 
-// Decodes an encoder frame of the routine's source and checks the stored position and the
-// guard bytes (the position only when the frame stays within the read bound).
-DecodeResult DecodePicture(const RoutineRow& routine, const Picture& picture, const std::vector<RowKind>& rows,
-                           const DecodeOptions& options = {}, const testenc::EncodeOptions& encode = {})
-{
-    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, encode);
-    DecodeResult r = Decode(routine, picture.width, picture.height, frame.bytes, options);
-    EXPECT_TRUE(r.guardsIntact) << routine.name;
-    if (r.status != kDecodeErrSourceRange) {
-        EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine.name;
-        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << routine.name;
-    }
-    return r;
-}
 
 DecodeResult DecodeRawRow(Source s, Dst d, int width, const std::vector<Sample4>& pixels, ColorSpace cs = 0,
                           uint32_t opaqueAlpha = 1)
@@ -72,8 +52,8 @@ DecodeResult DecodeRawRow(Source s, Dst d, int width, const std::vector<Sample4>
     o.colorSpace = cs;
     o.opaqueAlpha = opaqueAlpha;
     o.rowPadding = 8;
-    const Picture p = PictureOf(width, pixels);
-    return DecodePicture(ScalarRoutine(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
+    const Picture p = PictureOfPixels(width, pixels);
+    return DecodeEncoded(ScalarRoutine(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
 }
 
 // ---------------------------------------------------------------------------
@@ -350,8 +330,8 @@ TEST(YCbCrA8bv4224p, WorkedPairIntoEightBitRgb)
     };
     for (const Case& c : cases) {
         // Two rows: the second coded from the first, predicted to the same samples.
-        const Picture p = PictureOf(2, {pair[0], pair[1], pair[0], pair[1]});
-        const auto r = DecodePicture(ScalarRoutine(kAlpha, c.dst), p, {RowKind::Raw, RowKind::Coded});
+        const Picture p = PictureOfPixels(2, {pair[0], pair[1], pair[0], pair[1]});
+        const auto r = DecodeEncoded(ScalarRoutine(kAlpha, c.dst), p, {RowKind::Raw, RowKind::Coded});
         EXPECT_EQ(r.status, kDecodeOK);
         std::vector<uint8_t> twice = c.bytes;
         twice.insert(twice.end(), c.bytes.begin(), c.bytes.end());
@@ -371,12 +351,12 @@ TEST(YCbCrA8bv4224p, RowStartValuesIntoDeepRgb)
     for (ColorSpace cs : {0, 1, 2, 3, 4}) {
         DecodeOptions o;
         o.colorSpace = cs;
-        const auto s210 = DecodePicture(ScalarRoutine(kAlpha, Dst::kS210), p, {RowKind::Coded}, o);
+        const auto s210 = DecodeEncoded(ScalarRoutine(kAlpha, Dst::kS210), p, {RowKind::Coded}, o);
         EXPECT_EQ(fields(s210.image), (std::array<uint32_t, 3>{500, 500, 500})) << cs;
-        const auto f210 = DecodePicture(ScalarRoutine(kAlpha, Dst::kF210), p, {RowKind::Coded}, o);
+        const auto f210 = DecodeEncoded(ScalarRoutine(kAlpha, Dst::kF210), p, {RowKind::Coded}, o);
         const bool rec601 = cs != 1 && cs != 2;
         EXPECT_EQ(fields(f210.image), (std::array<uint32_t, 3>{508, rec601 ? 510u : 508u, 508})) << cs;
-        const auto a46l = DecodePicture(ScalarRoutine(kAlpha, Dst::kA46L), p, {RowKind::Coded}, o);
+        const auto a46l = DecodeEncoded(ScalarRoutine(kAlpha, Dst::kA46L), p, {RowKind::Coded}, o);
         EXPECT_EQ(LE16(a46l.image)[3], 0x7F00u) << cs;
     }
     // Black and white.
@@ -426,60 +406,20 @@ std::vector<Pixel> PixelsOf(const std::vector<Pair>& pairs, int width)
     return pixels;
 }
 
-void Push16(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    out.push_back(uint8_t(bigEndian ? v >> 8 : v));
-    out.push_back(uint8_t(bigEndian ? v : v >> 8));
-}
-void Push32(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
-}
-
 // The bytes a row of destination d holds, from the formats' layouts as written down here.
 std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int y, ColorSpace cs, uint32_t oa)
 {
     const bool opaque = (oa & 0xFF) != 0;
     const std::vector<Pair> pairs = PairsOf(p, y);
     std::vector<uint8_t> out;
-    switch (d) {
-    case Dst::kUYVY:
-    case Dst::kyuvs:
-    case Dst::k2vuy:
-        for (const Pair& q : pairs) {
-            const std::array<uint32_t, 4> b = d == Dst::kUYVY   ? std::array<uint32_t, 4>{q.y0, q.cr, q.y1, q.cb}
-                                              : d == Dst::kyuvs ? std::array<uint32_t, 4>{q.y0, q.cb, q.y1, q.cr}
-                                                                : std::array<uint32_t, 4>{q.cb, q.y0, q.cr, q.y1};
-            for (uint32_t v : b) out.push_back(uint8_t(v));
-        }
-        return out;
-    case Dst::kv216:
-    case Dst::kY216:
-        for (const Pair& q : pairs)
-            for (uint32_t v : {q.cb, q.y0, q.cr, q.y1}) Push16(out, v << (d == Dst::kv216 ? 8 : 6), false);
-        return out;
-    case Dst::kv210: {
-        std::vector<uint32_t> samples;
-        for (const Pair& q : pairs) samples.insert(samples.end(), {q.cb, q.y0, q.cr, q.y1});
-        for (size_t i = 0; i < samples.size(); i += 3) {
-            uint32_t w = 0;
-            for (size_t j = 0; j < 3 && i + j < samples.size(); ++j) w |= 4 * samples[i + j] << (10 * j);
-            Push32(out, w, false);
-        }
-        return out;
-    }
-    default:
-        break;
-    }
-    const LumaWeights k = YccCoefficients(cs, 8);
+    std::vector<ExpectedPair> pairRow;
+    for (const Pair& q : pairs) pairRow.push_back({q.y0, q.cb, q.y1, q.cr});
+    if (PushPairRow(d, pairRow, out)) return out;
+    const YccToRgbCoefficients k = YccCoefficients(cs, 8);
     for (const Pixel& px : PixelsOf(pairs, p.width)) {
         const uint32_t cb = (px.cbSum + 1) / 2, cr = (px.crSum + 1) / 2;
         const uint32_t a8 = alphaSource ? AlphaVideoToFull8(px.a) : opaque ? 255 : 0;
         const uint32_t a16 = alphaSource ? AlphaVideoToFull9(px.a) * 128 : opaque ? 0xFF80 : 0;
-        const RgbValues c8 = NacreYCbCrToRGB8(int32_t(px.y), int32_t(cb), int32_t(cr), k);
-        const RgbValues v8 = NacreYCbCrToVRGB(int32_t(px.y), int32_t(cb), int32_t(cr), k);
-        const RgbValues s10 = NacreYCbCrToStudioRGB10(int32_t(px.y), int32_t(cb), int32_t(cr), k);
-        const RgbValues f9 = NacreYCbCrToFullRGB9(int32_t(px.y), int32_t(cb), int32_t(cr), k);
         const auto bytes = [&](std::initializer_list<uint32_t> v) {
             for (uint32_t b : v) out.push_back(uint8_t(b));
         };
@@ -493,27 +433,9 @@ std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int 
                                alphaSource ? 256 * px.a : opaque ? 0xEB00u : 0x1000u})
                 Push16(out, v, false);
             break;
-        case Dst::kVRGB: bytes({a8, v8.r, v8.g, v8.b}); break;
-        case Dst::k24BG: bytes({c8.b, c8.g, c8.r}); break;
-        case Dst::k24: bytes({c8.r, c8.g, c8.b}); break;
-        case Dst::kBGRA: bytes({c8.b, c8.g, c8.r, a8}); break;
-        case Dst::kRGBA: bytes({c8.r, c8.g, c8.b, a8}); break;
-        case Dst::kABGR: bytes({a8, c8.b, c8.g, c8.r}); break;
-        case Dst::k32: bytes({a8, c8.r, c8.g, c8.b}); break;
-        case Dst::kS210: Push32(out, s10.r << 20 | s10.g << 10 | s10.b, true); break;
-        case Dst::kS10k: Push32(out, s10.r << 22 | s10.g << 12 | s10.b << 2, true); break;
-        case Dst::kF210: Push32(out, 2 * f9.r << 20 | 2 * f9.g << 10 | 2 * f9.b, true); break;
-        case Dst::kF10k: Push32(out, 2 * f9.r << 22 | 2 * f9.g << 12 | 2 * f9.b << 2, true); break;
-        case Dst::kA46L:
-            for (uint32_t v : {f9.b << 7, f9.g << 7, f9.r << 7, a16}) Push16(out, v, false);
-            break;
-        case Dst::kL64A:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, false);
-            break;
-        case Dst::kb64a:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, true);
-            break;
-        default: ADD_FAILURE() << "no expectation for " << Info(d).name;
+        default:
+            if (!PushRgbTypePixel(d, int32_t(px.y), int32_t(cb), int32_t(cr), a8, a16, k, out))
+                ADD_FAILURE() << "no expectation for " << Info(d).name;
         }
     }
     return out;
@@ -521,12 +443,7 @@ std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int 
 
 std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
 {
-    std::vector<uint8_t> image;
-    for (int y = 0; y < p.height; ++y) {
-        const auto row = ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha);
-        image.insert(image.end(), row.begin(), row.end());
-    }
-    return image;
+    return ImageOfRows(p.height, [&](int y) { return ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha); });
 }
 
 class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
@@ -534,38 +451,8 @@ class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
-    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
-    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
-    int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38}) {
-        for (int height : {1, 3}) {
-            ++variant;
-            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000));
-            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
-            DecodeOptions o;
-            o.colorSpace = spaces[random.Below(5)];
-            o.opaqueAlpha = alphas[random.Below(4)];
-            o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(4)) * 2;
-            o.dstPhase = variant % 4 == 1 ? 2 : 0;
-            o.lineBufferPhase = random.Below(4);
-            testenc::EncodeOptions e;
-            e.startBit = variant % 5 == 0 ? 45 : 0;
-            o.bitOffset = e.startBit;
-            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                         " colorSpace " + std::to_string(o.colorSpace));
-            const auto r = DecodePicture(routine, picture, rows, o, e);
-            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
-            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
-                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
-                                                                           : kDecodeOK;
-            EXPECT_EQ(r.status, expected);
-            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
-        }
-    }
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38},
+                          [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
 std::vector<const RoutineRow*> BothSources()
@@ -596,7 +483,7 @@ TEST(YCbCr8bv422p, RoundTripsThroughLosslessPairFormats)
                 for (const auto& rows : {testenc::AllRows(height, RowKind::Raw),
                                          testenc::AllRows(height, RowKind::Coded), testenc::MixedRows(height, 9)}) {
                     const RoutineRow& routine = ScalarRoutine(s, d);
-                    const auto r = DecodePicture(routine, picture, rows);
+                    const auto r = DecodeEncoded(routine, picture, rows);
                     EXPECT_EQ(r.status, kDecodeOK) << routine.name << " " << width;
                     EXPECT_EQ(r.image, ExpectedImage(routine, picture, {})) << routine.name << " " << width;
                 }
@@ -622,9 +509,9 @@ TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
             const auto rows = testenc::MixedRows(height, uint32_t(width));
             DecodeOptions o;
             o.colorSpace = width % 3;
-            const auto a = DecodePicture(*dropping, picture, rows, o);
-            const auto b = DecodePicture(counterpart, picture, rows, o);
-            const auto keeping = DecodePicture(ScalarRoutine(kAlpha, Dst::kV416), picture, rows, o);
+            const auto a = DecodeEncoded(*dropping, picture, rows, o);
+            const auto b = DecodeEncoded(counterpart, picture, rows, o);
+            const auto keeping = DecodeEncoded(ScalarRoutine(kAlpha, Dst::kV416), picture, rows, o);
             EXPECT_EQ(a.status, kDecodeOK);
             EXPECT_EQ(a.image, b.image) << dropping->name << " " << width;
             EXPECT_EQ(a.wordIndex, keeping.wordIndex);
