@@ -233,4 +233,30 @@ void CheckVariedRoundTrips(const RoutineRow& routine, std::initializer_list<int>
     }
 }
 
+// A decode that stopped with status 4 after row `failing` of an encoded frame: the position
+// after that row, the rows up to it as `expected` holds them, nothing written after them.
+inline void ExpectStoppedAfterRow(const DecodeResult& r, const RoutineRow& routine, const testenc::EncodedFrame& frame,
+                                  int failing, const std::vector<uint8_t>& expected, int32_t width)
+{
+    EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
+    const uint64_t end = frame.rowEndBits[size_t(failing)];
+    EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
+    EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
+    const size_t written = size_t(failing + 1) * size_t(RealRowBytes(routine.dst, width));
+    EXPECT_EQ(std::vector<uint8_t>(r.image.begin(), r.image.begin() + long(written)),
+              std::vector<uint8_t>(expected.begin(), expected.begin() + long(written)))
+        << routine.name;
+    for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
+    EXPECT_TRUE(r.guardsIntact);
+}
+
+// The first row of an encoded frame that needs bytes at or past `cut` bytes from the frame's
+// start (the frame's row count when none does).
+inline int FirstRowPastCut(const testenc::EncodedFrame& frame, size_t cut)
+{
+    for (size_t y = 0; y < frame.rowEndBits.size(); ++y)
+        if (8 * testenc::kHeaderBytes + frame.rowEndBits[y] > 8 * cut) return int(y);
+    return int(frame.rowEndBits.size());
+}
+
 }  // namespace nacre::test

@@ -534,18 +534,8 @@ TEST(YCbCr8bv422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
         ASSERT_GE(failing, 0);
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kVUYA, Dst::kb64a}) {
             const RoutineRow& routine = ScalarRoutine(s, d);
-            const auto r = Decode(routine, width, height, frame.bytes);
-            EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
-            const uint64_t end = frame.rowEndBits[size_t(failing)];
-            EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
-            EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
-            const auto expected = ExpectedImage(routine, picture, {});
-            const size_t written = size_t(failing + 1) * size_t(RealRowBytes(d, width));
-            EXPECT_EQ(std::vector<uint8_t>(r.image.begin(), r.image.begin() + long(written)),
-                      std::vector<uint8_t>(expected.begin(), expected.begin() + long(written)))
-                << routine.name;
-            for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
-            EXPECT_TRUE(r.guardsIntact);
+            ExpectStoppedAfterRow(Decode(routine, width, height, frame.bytes), routine, frame, failing,
+                                  ExpectedImage(routine, picture, {}), width);
         }
     }
 }
@@ -565,12 +555,7 @@ TEST(YCbCr8bv422p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
             const size_t realRow = expected.size() / size_t(height);
             for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
                 const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
-                int failing = height;
-                for (int y = 0; y < height; ++y)
-                    if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
-                        failing = y;
-                        break;
-                    }
+                const int failing = FirstRowPastCut(frame, cut);
                 DecodeOptions o;
                 o.rowPadding = int32_t((16 - realRow % 16) % 16);
                 const auto r = Decode(routine, width, height, truncated, o);
