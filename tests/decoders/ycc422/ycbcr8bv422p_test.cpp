@@ -451,7 +451,8 @@ class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38},
+    // Runs of 64 pixels and their ends.
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38, 64, 65, 130, 131},
                           [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
