@@ -112,8 +112,23 @@ NACRE_ALWAYS_INLINE void PutPackedRgb8(Writer& writer, uint32_t packed)
     }
 }
 
-template <bool kAlpha>
-class Rgb8ProgressiveCore : public Rgb8ProgressiveSizes<kAlpha> {
+// What an RGB 8-bit progressive source brings to the core: its sizes, the row-start
+// values of a coded first row and the residuals of a coded pixel.
+template <bool kAlphaSource>
+struct Rgb8ProgressiveStream : Rgb8ProgressiveSizes<kAlphaSource> {
+    static constexpr bool kAlpha = kAlphaSource;
+    static constexpr Rgb8Pixel kRowStartPixel{kRowStart, kRowStart, kRowStart, kRowStart};
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResiduals(BitReader& reader) { return ReadRgb8Residuals<kAlpha>(reader); }
+};
+
+// The core of every progressive source of three 8-bit samples a pixel, four with alpha,
+// raw pixels in the order of the pixel's fields (alpha first). Stream describes the
+// source: kAlpha, its sizes, kRowStartPixel and ReadResiduals(reader), which gives the
+// value each sample's prediction is moved by.
+template <bool kAlpha, class Stream = Rgb8ProgressiveStream<kAlpha>>
+class Rgb8ProgressiveCore : public Stream {
+    static_assert(Stream::kAlpha == kAlpha);
+
 public:
 
     explicit Rgb8ProgressiveCore(const DecodeCall& c) : line_(AlignLineBuffer4(c.lineBuffer)), width_(uint32_t(c.width))
@@ -162,10 +177,11 @@ private:
     inline void FirstCodedRow(BitReader& reader, Writer& writer)
     {
         using G = PackedGradient8;
-        uint32_t even = kRowStart | kRowStart << 16, odd = kRowStart | (keepAlpha ? kRowStart << 16 : 0);
+        constexpr Rgb8Pixel s = Stream::kRowStartPixel;
+        uint32_t even = s.r | s.b << 16, odd = s.g | (keepAlpha ? s.a << 16 : 0);
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
+            const Rgb8Residuals d = Stream::ReadResiduals(reader);
             even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
             odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
             const uint32_t p = G::Join(even, odd);
@@ -186,7 +202,7 @@ private:
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const uint32_t above = LoadEntry(entry);
             const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
-            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
+            const Rgb8Residuals d = Stream::ReadResiduals(reader);
             leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
             leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
             aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
