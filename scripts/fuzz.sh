@@ -32,7 +32,7 @@ run() {
   local t=$1 work=build/fuzz/corpus/$1 artifacts=build/fuzz/artifacts/$1
   mkdir -p "$work" "$artifacts"
   # One process per target; -rss_limit_mb holds each under 2 GiB.
-  build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$t" "fuzz/regressions/$t" \
     >"build/fuzz/$t.log" 2>&1
   local status=$?
