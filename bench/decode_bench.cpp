@@ -1,59 +1,308 @@
-// Frames per second at 1920x1080: each benchmark decodes one frame of a realistic picture
-// (smooth gradients with a little noise, so most rows are coded) with one routine, beside a
-// memcpy of the same number of output bytes.
+// Decode speed on a real photograph, beside the fastest lossless image formats.
+//
+// The picture is a 1920x1080 crop (+320+260) of the Debian wallpaper EveningGlow
+// (package plasma-workspace-wallpapers, installed here when missing), decoded with
+// libjpeg-turbo; its sha256 is printed beside the one the crop must have. When the
+// wallpaper cannot be had the benchmark says so and uses a synthetic picture.
+//
+// Every source family that has landed is encoded by the test encoder and decoded through
+// the universal dispatcher with the flags a QuickTime host passes (0 on a processor
+// without SIMD, 3 with it), into 32, '2vuy', 'v210', 'b64a' and the source's own lossless
+// format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
+// decompression of the same picture and a memcpy of each destination's bytes. Every decode
+// is checked before it is timed. The closing table gives ms per frame (the fastest of the
+// repetitions, processor time), megapixels per second, the ratio to QOI, and the sizes.
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <lz4.h>
+#include <openssl/sha.h>
+#include <sched.h>
+#include <spng.h>
+#include <unistd.h>
+#include <zstd.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/dispatch.h"
 #include "core/nacre_decoder.h"
 #include "decoders/common/routine_entries.h"
 #include "support/test_encoder.h"
+
+// QOI decodes into a buffer allocated once, so that its time is the decoder's and not
+// the page faults of a fresh 8 MB allocation every frame.
+namespace qoibench {
+void* Allocate(size_t bytes);
+}
+#define QOI_MALLOC(sz) qoibench::Allocate(sz)
+#define QOI_FREE(p) ((void)(p))
+#define QOI_IMPLEMENTATION
+#include <qoi.h>
 
 namespace {
 
 using namespace nacre;
 
 constexpr int32_t kWidth = 1920, kHeight = 1080;
+constexpr int kCropX = 320, kCropY = 260;
+constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
+constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
+constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
+constexpr int kRepetitions = 3;
+constexpr double kMinSeconds = 0.2;
 
-// Routines measured; lines naming routines that have not landed are skipped.
-const char* const kRoutines[] = {
-    // RGB 8-bit progressive
-    "NacreRGB8bfpTo_RGBDecode", "NacreRGB8bfpTo_RGBDecodeSSE", "NacreRGB8bfpToBGR_Decode", "NacreRGB8bfpToRGBDecode",
-    "NacreRGB8bfpTob64_Decode", "NacreRGB8bfpTo2vuyDecode", "NacreRGB8bfpTov210Decode",
-    "NacreRGBA8bfpToARGBDecode", "NacreRGBA8bfpToARGBDecodeSSE", "NacreRGBA8bfpToBGRADecode",
-    "NacreRGBA8bfpToRGBDecode", "NacreRGBA8bfpTob64aDecode", "NacreRGBA8bfpTo2vuyDecode",
-    "NacreRGBA8bfpTov210Decode",
-    // RGB 8-bit interlaced
-    "NacreRGB8bfiTo_RGBDecode", "NacreRGB8bfiTo_RGBDecodeSSE", "NacreRGB8bfiTo2vuyDecode", "NacreRGB8bfiTov210Decode",
-    "NacreRGBA8bfiToARGBDecode", "NacreRGBA8bfiToARGBDecodeSSE", "NacreRGBA8bfiTo2vuyDecode",
-    "NacreRGBA8bfiTov210Decode",
-    // RGB 10-bit progressive
-    "NacreRGB10bfpTo_RGBDecode", "NacreRGB10bfpTo_RGBDecodeSSE", "NacreRGB10bfpToF210Decode",
-    "NacreRGB10bfpToF210DecodeSSE", "NacreRGB10bfpTob64_Decode", "NacreRGB10bfpTob64_DecodeSSE",
-    "NacreRGB10bfpTo2vuyDecode", "NacreRGBA10bfpToARGBDecode", "NacreRGBA10bfpToARGBDecodeSSE",
-    "NacreRGBA10bfpToF210Decode", "NacreRGBA10bfpToF210DecodeSSE", "NacreRGBA10bfpTob64aDecode",
-    "NacreRGBA10bfpTob64aDecodeSSE", "NacreRGBA10bfpTo2vuyDecode",
-    // Y'CbCr 8-bit 4:2:2 progressive
-    "NacreYCbCr8bv422pTo2vuyDecode", "NacreYCbCr8bv422pTo2vuyDecodeSSE", "NacreYCbCr8bv422pTov210Decode",
-    "NacreYCbCr8bv422pTo_RGBDecode", "NacreYCbCr8bv422pTob64_Decode", "NacreYCbCrA8bv4224pTo2vuyDecode",
-    "NacreYCbCrA8bv4224pTo2vuyDecodeSSE", "NacreYCbCrA8bv4224pTov210Decode", "NacreYCbCrA8bv4224pToARGBDecode",
-    "NacreYCbCrA8bv4224pTob64aDecode",
+// ---- the picture ----
+
+struct RgbPicture {
+    std::vector<uint8_t> rgb;  // R, G, B a pixel, rows top down
+    std::string origin;
 };
 
-const std::vector<uint8_t>& FrameOf(Source source)
+std::optional<std::vector<uint8_t>> DecodeJpegCrop(const char* path)
 {
-    static std::map<Source, std::vector<uint8_t>> frames;
-    auto it = frames.find(source);
-    if (it == frames.end()) {
-        const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 2024, Info(source).bitDepth);
-        auto frame = testenc::EncodeFrame(Info(source).code, picture, testenc::RowKind::Coded);
-        it = frames.emplace(source, std::move(frame.bytes)).first;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return std::nullopt;
+    jpeg_decompress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = [](j_common_ptr) { throw std::runtime_error("jpeg decode failed"); };
+    std::vector<uint8_t> crop;
+    try {
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        if (info.output_width < kCropX + kWidth || info.output_height < kCropY + kHeight ||
+            info.output_components != 3)
+            throw std::runtime_error("unexpected wallpaper size");
+        std::vector<uint8_t> line(size_t(info.output_width) * 3);
+        crop.resize(size_t(kWidth) * kHeight * 3);
+        while (info.output_scanline < unsigned(kCropY + kHeight)) {
+            JSAMPROW rows[1] = {line.data()};
+            const unsigned y = info.output_scanline;
+            jpeg_read_scanlines(&info, rows, 1);
+            if (y >= unsigned(kCropY))
+                std::memcpy(&crop[size_t(y - kCropY) * kWidth * 3], &line[size_t(kCropX) * 3], size_t(kWidth) * 3);
+        }
+        jpeg_abort_decompress(&info);
+        jpeg_destroy_decompress(&info);
+    } catch (const std::exception&) {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+        return std::nullopt;
+    }
+    std::fclose(file);
+    return crop;
+}
+
+std::string Sha256Hex(const std::vector<uint8_t>& bytes)
+{
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(bytes.data(), bytes.size(), digest);
+    std::string hex;
+    char two[3];
+    for (unsigned char d : digest) {
+        std::snprintf(two, sizeof two, "%02x", d);
+        hex += two;
+    }
+    return hex;
+}
+
+RgbPicture LoadPhoto()
+{
+    if (access(kWallpaper, R_OK) != 0) {
+        std::printf("%s is missing: installing %s\n", kWallpaper, kWallpaperPackage);
+        std::fflush(stdout);
+        const std::string sudo = geteuid() == 0 ? "" : "sudo -n ";
+        const std::string install = sudo + "env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
+                                           "--no-install-recommends " + kWallpaperPackage + " >/dev/null 2>&1";
+        if (std::system(install.c_str()) != 0) {
+            const std::string update = sudo + "apt-get update -qq >/dev/null 2>&1";
+            if (std::system(update.c_str()) == 0) (void)!std::system(install.c_str());
+        }
+    }
+    if (auto crop = DecodeJpegCrop(kWallpaper)) {
+        const std::string sha = Sha256Hex(*crop);
+        std::printf("picture: %s, crop %dx%d+%d+%d, sha256 %s (%s the expected %s)\n", kWallpaper, kWidth, kHeight,
+                    kCropX, kCropY, sha.c_str(), sha == kCropSha256 ? "equals" : "DIFFERS FROM", kCropSha256);
+        return {std::move(*crop), "EveningGlow photo"};
+    }
+    std::printf("picture: the wallpaper %s could not be had; FALLING BACK to the synthetic picture "
+                "(gradients with light noise), which flatters the decoders\n", kWallpaper);
+    const testenc::Picture synthetic = testenc::MakeSyntheticPicture(kWidth, kHeight, 2024, 8);
+    RgbPicture p{std::vector<uint8_t>(size_t(kWidth) * kHeight * 3), "synthetic picture"};
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
+        for (int c = 0; c < 3; ++c) p.rgb[3 * i + c] = uint8_t(synthetic.samples[4 * i + c]);
+    return p;
+}
+
+const RgbPicture& Photo()
+{
+    static const RgbPicture photo = LoadPhoto();
+    return photo;
+}
+
+// The photo as a source of one family takes it: RGB with alpha 255, 10-bit samples
+// widened by bit replication; Y'CbCr by the BT.709 video-range conversion at the source's
+// depth, 4:2:2 chroma the mean of each pair (in both pixels of the pair), alpha opaque.
+testenc::Picture SourcePicture(Source source)
+{
+    const SourceInfo& info = Info(source);
+    const int bits = info.bitDepth;
+    testenc::Picture p = testenc::MakePicture(kWidth, kHeight, bits);
+    const std::vector<uint8_t>& rgb = Photo().rgb;
+    const double scale = double(1 << (bits - 8));
+    const bool pairs = info.model != ColourModel::kRGB && testenc::FamilyFor(info.code).pixelsPerUnit == 2;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const uint8_t* s = &rgb[(size_t(y) * kWidth + x) * 3];
+            p.A(x, y) = p.MaxSample();
+            if (info.model == ColourModel::kRGB) {
+                for (int c = 0; c < 3; ++c) p.At(x, y, c) = uint16_t(bits == 8 ? s[c] : s[c] << 2 | s[c] >> 6);
+                continue;
+            }
+            const double r = s[0] / 255.0, g = s[1] / 255.0, b = s[2] / 255.0;
+            const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+            p.At(x, y, testenc::kY) = uint16_t(std::lround((16 + 219 * luma) * scale));
+            // Chroma kept unrounded in the Cb/Cr slots' place until the pair is complete.
+            const double cb = (b - luma) / 1.8556, cr = (r - luma) / 1.5748;
+            if (!pairs || x % 2 == 1) {
+                double cbMean = cb, crMean = cr;
+                if (pairs) {
+                    const uint8_t* t = s - 3;
+                    const double lr = t[0] / 255.0, lg = t[1] / 255.0, lb = t[2] / 255.0;
+                    const double l = 0.2126 * lr + 0.7152 * lg + 0.0722 * lb;
+                    cbMean = (cb + (lb - l) / 1.8556) / 2, crMean = (cr + (lr - l) / 1.5748) / 2;
+                }
+                const uint16_t cbq = uint16_t(std::lround((128 + 224 * cbMean) * scale));
+                const uint16_t crq = uint16_t(std::lround((128 + 224 * crMean) * scale));
+                for (int k = pairs ? x - 1 : x; k <= x; ++k) p.At(k, y, testenc::kCb) = cbq, p.At(k, y, testenc::kCr) = crq;
+            }
+        }
+    }
+    return p;
+}
+
+// ---- the families measured: one line each ----
+
+// A source family and its own lossless destination. Lines whose source has no landed
+// routine (or that the test encoder does not write yet) are skipped.
+struct BenchFamily {
+    Source source;
+    Dst own;
+};
+const BenchFamily kFamilies[] = {
+    {Source::kRGB8bfp, Dst::k32},          {Source::kRGBA8bfp, Dst::k32},
+    {Source::kRGB8bfi, Dst::k32},          {Source::kRGBA8bfi, Dst::k32},
+    {Source::kRGB10bfp, Dst::kb64a},       {Source::kRGBA10bfp, Dst::kb64a},
+    {Source::kRGB10bfi, Dst::kb64a},       {Source::kRGBA10bfi, Dst::kb64a},
+    {Source::kYCbCr8bv422p, Dst::k2vuy},   {Source::kYCbCrA8bv4224p, Dst::k2vuy},
+    {Source::kYCbCr8bv422i, Dst::k2vuy},   {Source::kYCbCr10bv422p, Dst::kv210},
+    {Source::kYCbCr10bv422i, Dst::kv210},  {Source::kYCbCr8bv444p, Dst::kv408},
+    {Source::kYCbCr10bv444p, Dst::kv410},
+};
+// The main destinations every family is measured into, besides its own format.
+const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};
+
+struct SourceData {
+    testenc::Picture picture;
+    std::vector<uint8_t> frame;
+};
+
+bool Landed(Source source)
+{
+    bool routine = false;
+    for (const RoutineRow& r : kRoutineRows) routine = routine || r.source == source;
+    if (!routine) return false;
+    for (const testenc::SourceFamily& f : testenc::Families())
+        if (f.sourceFormat == Info(source).code) return true;
+    return false;
+}
+
+const SourceData& DataOf(Source source)
+{
+    static std::map<Source, SourceData> data;
+    auto it = data.find(source);
+    if (it == data.end()) {
+        SourceData d{SourcePicture(source), {}};
+        d.frame = testenc::EncodeFrame(Info(source).code, d.picture, testenc::RowKind::Coded).bytes;
+        it = data.emplace(source, std::move(d)).first;
     }
     return it->second;
 }
+
+// ---- destination bytes the decode must give ----
+
+void StoreLE32At(std::vector<uint8_t>& out, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+}
+
+// The bytes of a lossless destination for the picture (rows of RealRowBytes, packed), or
+// nothing where the destination changes the samples.
+std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const testenc::Picture& p)
+{
+    const SourceInfo& info = Info(source);
+    const size_t row = RealRowBytes(dst, kWidth);
+    std::vector<uint8_t> out(row * kHeight);
+    const bool rgb = info.model == ColourModel::kRGB;
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* o = &out[row * y];
+        if (rgb && dst == Dst::k32 && info.bitDepth == 8) {
+            for (int x = 0; x < kWidth; ++x, o += 4)
+                o[0] = uint8_t(p.A(x, y)), o[1] = uint8_t(p.R(x, y)), o[2] = uint8_t(p.G(x, y)), o[3] = uint8_t(p.B(x, y));
+        } else if (rgb && dst == Dst::kb64a) {
+            const int shift = 16 - info.bitDepth;
+            for (int x = 0; x < kWidth; ++x, o += 8)
+                for (int c = 0; c < 4; ++c) {
+                    const uint32_t v = uint32_t(p.At(x, y, (c + 3) % 4)) << shift;  // A, R, G, B
+                    o[2 * c] = uint8_t(v >> 8), o[2 * c + 1] = uint8_t(v);
+                }
+        } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8) {
+            for (int x = 0; x < kWidth; x += 2, o += 4)
+                o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
+                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.At(x + 1, y, testenc::kY));
+        } else if (!rgb && dst == Dst::kv210 && info.bitDepth == 10) {
+            std::vector<uint32_t> samples;
+            for (int x = 0; x < kWidth; x += 2)
+                for (uint32_t s : {p.At(x, y, testenc::kCb), p.At(x, y, testenc::kY), p.At(x, y, testenc::kCr),
+                                   p.At(x + 1, y, testenc::kY)})
+                    samples.push_back(s);
+            for (size_t i = 0; i < samples.size(); i += 3) {
+                uint32_t word = 0;
+                for (size_t k = 0; k < 3 && i + k < samples.size(); ++k) word |= samples[i + k] << (10 * k);
+                StoreLE32At(out, row * y + 4 * (i / 3), word);
+            }
+        } else if (!rgb && dst == Dst::kv408 && info.bitDepth == 8) {
+            for (int x = 0; x < kWidth; ++x, o += 4)
+                o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
+                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.A(x, y));
+        } else if (!rgb && dst == Dst::kv410 && info.bitDepth == 10) {
+            for (int x = 0; x < kWidth; ++x)
+                StoreLE32At(out, row * y + 4 * x,
+                            uint32_t(p.At(x, y, testenc::kCr)) << 22 | uint32_t(p.At(x, y, testenc::kY)) << 12 |
+                                uint32_t(p.At(x, y, testenc::kCb)) << 2);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// ---- decoding through the dispatcher ----
+
+constexpr DecodeFlags kScalarFlags = 0;                                        // a host without SIMD
+constexpr DecodeFlags kSimdFlags = kDecodeFlagSIMD | kDecodeFlagIntegerSSE;  // a host on this processor
 
 struct Buffers {
     std::vector<uint8_t> dst, line;
@@ -68,62 +317,202 @@ struct Buffers {
         dstAligned = dst.data() + ((64 - (reinterpret_cast<uintptr_t>(dst.data()) & 63)) & 63);
         lineAligned = line.data() + ((64 - (reinterpret_cast<uintptr_t>(line.data()) & 63)) & 63);
     }
+    // The rows as stored bytes, without the padding up to rowBytes.
+    std::vector<uint8_t> Rows(uint64_t realRow) const
+    {
+        std::vector<uint8_t> out(realRow * kHeight);
+        for (int y = 0; y < kHeight; ++y) std::memcpy(&out[realRow * y], dstAligned + size_t(rowBytes) * y, realRow);
+        return out;
+    }
 };
 
-void Report(benchmark::State& state, uint64_t bytes)
-{
-    state.SetBytesProcessed(int64_t(state.iterations() * bytes));
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-}
-
-void DecodeWith(benchmark::State& state, const RoutineRow* routine)
-{
-    const std::vector<uint8_t>& frame = FrameOf(routine->source);
-    const uint64_t realRow = RealRowBytes(routine->dst, kWidth);
-    Buffers b(realRow);
-    for (auto _ : state) {
-        int32_t wordIndex = 5;
-        uint32_t bitOffset = 0;
-        const DecodeCall call{kWidth, kHeight, b.rowBytes, b.dstAligned, kColorSpaceRec709, &wordIndex,
-                              &bitOffset, frame.data(), b.lineAligned, 1, frame.data() + frame.size()};
-        const DecodeStatus s = routine->entry(call);
-        if (s != kDecodeOK) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(b.dstAligned[0]);
-    }
-    Report(state, realRow * kHeight);
-}
-
-// Through the universal dispatcher, as the component calls it: flags 0 take the scalar
-// routine, flags 3 (SIMD, SSE2) the SSE2 one where the pair has it.
-struct DispatchCase {
+struct DecodeCase {
     Source source;
     Dst dst;
     DecodeFlags flags;
 };
-const DispatchCase kDispatched[] = {
-    {Source::kRGB8bfp, Dst::k32, 0},   {Source::kRGB8bfp, Dst::k32, 3},   {Source::kRGB8bfp, Dst::k2vuy, 0},
-    {Source::kRGB8bfp, Dst::k2vuy, 3}, {Source::kRGB8bfp, Dst::kv210, 0}, {Source::kRGB8bfp, Dst::kv210, 3},
-};
 
-void DispatchWith(benchmark::State& state, DispatchCase c)
+DecodeStatus Decode(const DecodeCase& c, const std::vector<uint8_t>& frame, Buffers& b)
 {
-    const std::vector<uint8_t>& frame = FrameOf(c.source);
-    const uint64_t realRow = RealRowBytes(c.dst, kWidth);
-    Buffers b(realRow);
-    for (auto _ : state) {
-        int32_t wordIndex = 0;
-        uint32_t bitOffset = 0;
-        const DecodeStatus s = NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(c.dst).code, kWidth, kHeight,
-                                                          b.rowBytes, b.dstAligned, kColorSpaceRec709, &wordIndex,
-                                                          &bitOffset, frame.data(), c.flags, b.lineAligned,
-                                                          frame.size());
-        if (s != kDecodeOK) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(b.dstAligned[0]);
-    }
-    Report(state, realRow * kHeight);
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    return NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(c.dst).code, kWidth, kHeight, b.rowBytes,
+                                      b.dstAligned, kColorSpaceRec709, &wordIndex, &bitOffset, frame.data(), c.flags,
+                                      b.lineAligned, frame.size());
 }
 
-void Memcpy(benchmark::State& state, uint64_t bytes)
+// Checks one case before it is timed: the source's own format must give the picture back,
+// an alpha source's alpha must survive into 32, and every case must give the bytes of the
+// scalar routine of its pair (which is checked against the picture where it is lossless).
+std::string CheckCase(const DecodeCase& c)
+{
+    const SourceData& data = DataOf(c.source);
+    const uint64_t realRow = RealRowBytes(c.dst, kWidth);
+    Buffers b(realRow);
+    if (Decode(c, data.frame, b) != kDecodeOK) return "decode failed";
+    const std::vector<uint8_t> got = b.Rows(realRow);
+    if (const auto expected = LosslessBytes(c.source, c.dst, data.picture)) {
+        if (got != *expected) return "not the picture";
+    }
+    if (c.dst == Dst::k32 && Info(c.source).alpha) {
+        for (size_t i = 0; i < got.size(); i += 4)
+            if (got[i] != data.picture.A(int(i / 4 % kWidth), int(i / 4 / kWidth)) >> (Info(c.source).bitDepth - 8))
+                return "alpha lost";
+    }
+    if (c.flags != kScalarFlags) {
+        Buffers scalar(realRow);
+        if (Decode({c.source, c.dst, kScalarFlags}, data.frame, scalar) != kDecodeOK) return "scalar decode failed";
+        if (scalar.Rows(realRow) != got) return "differs from the scalar routine";
+    }
+    return {};
+}
+
+void DecodeBench(benchmark::State& state, DecodeCase c)
+{
+    if (const std::string failure = CheckCase(c); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    const std::vector<uint8_t>& frame = DataOf(c.source).frame;
+    Buffers b(RealRowBytes(c.dst, kWidth));
+    for (auto _ : state) {
+        if (Decode(c, frame, b) != kDecodeOK) state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(b.dstAligned[0]);
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- the other formats, on the same picture ----
+
+std::vector<uint8_t> gQoiOutput;
+}  // namespace
+
+void* qoibench::Allocate(size_t bytes)
+{
+    if (gQoiOutput.size() < bytes) gQoiOutput.resize(bytes);
+    return gQoiOutput.data();
+}
+
+namespace {
+
+struct OtherFormats {
+    std::vector<uint8_t> qoi, png, zstd, lz4;
+};
+
+const OtherFormats& Others()
+{
+    static const OtherFormats formats = [] {
+        OtherFormats f;
+        const std::vector<uint8_t>& rgb = Photo().rgb;
+        qoi_desc desc{uint32_t(kWidth), uint32_t(kHeight), 3, QOI_SRGB};
+        int qoiBytes = 0;
+        void* qoi = qoi_encode(rgb.data(), &desc, &qoiBytes);
+        if (!qoi) throw std::runtime_error("QOI encode failed");
+        f.qoi.assign(static_cast<uint8_t*>(qoi), static_cast<uint8_t*>(qoi) + qoiBytes);
+        gQoiOutput.clear();  // qoi_encode used the shared buffer
+
+        spng_ctx* enc = spng_ctx_new(SPNG_CTX_ENCODER);
+        spng_set_option(enc, SPNG_ENCODE_TO_BUFFER, 1);
+        spng_ihdr ihdr{};
+        ihdr.width = kWidth, ihdr.height = kHeight, ihdr.bit_depth = 8, ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR;
+        spng_set_ihdr(enc, &ihdr);
+        if (spng_encode_image(enc, rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
+            throw std::runtime_error("PNG encode failed");
+        size_t pngBytes = 0;
+        int error = 0;
+        void* png = spng_get_png_buffer(enc, &pngBytes, &error);
+        f.png.assign(static_cast<uint8_t*>(png), static_cast<uint8_t*>(png) + pngBytes);
+        std::free(png);
+        spng_ctx_free(enc);
+
+        f.zstd.resize(ZSTD_compressBound(rgb.size()));
+        f.zstd.resize(ZSTD_compress(f.zstd.data(), f.zstd.size(), rgb.data(), rgb.size(), 1));
+        f.lz4.resize(size_t(LZ4_compressBound(int(rgb.size()))));
+        f.lz4.resize(size_t(LZ4_compress_default(reinterpret_cast<const char*>(rgb.data()),
+                                                 reinterpret_cast<char*>(f.lz4.data()), int(rgb.size()),
+                                                 int(f.lz4.size()))));
+        return f;
+    }();
+    return formats;
+}
+
+// QOI decodes into RGBA, four bytes a pixel as destination 32.
+bool QoiDecode()
+{
+    qoi_desc desc;
+    const OtherFormats& f = Others();
+    const uint8_t* out = static_cast<const uint8_t*>(qoi_decode(f.qoi.data(), int(f.qoi.size()), &desc, 4));
+    return out && desc.width == uint32_t(kWidth);
+}
+
+bool PngDecode(std::vector<uint8_t>& out)
+{
+    const OtherFormats& f = Others();
+    spng_ctx* ctx = spng_ctx_new(0);
+    spng_set_png_buffer(ctx, f.png.data(), f.png.size());
+    const int error = spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGB8, 0);
+    spng_ctx_free(ctx);
+    return error == 0;
+}
+
+void QoiBench(benchmark::State& state)
+{
+    const std::vector<uint8_t>& rgb = Photo().rgb;
+    if (!QoiDecode()) return state.SkipWithError("QOI decode failed");
+    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
+        if (std::memcmp(&gQoiOutput[4 * i], &rgb[3 * i], 3) != 0 || gQoiOutput[4 * i + 3] != 255)
+            return state.SkipWithError("QOI is not the picture");
+    for (auto _ : state) {
+        QoiDecode();
+        benchmark::DoNotOptimize(gQoiOutput.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void PngBench(benchmark::State& state)
+{
+    std::vector<uint8_t> out(Photo().rgb.size());
+    if (!PngDecode(out) || out != Photo().rgb) return state.SkipWithError("PNG is not the picture");
+    for (auto _ : state) {
+        PngDecode(out);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void ZstdBench(benchmark::State& state)
+{
+    const std::vector<uint8_t>& rgb = Photo().rgb;
+    const std::vector<uint8_t>& zstd = Others().zstd;
+    std::vector<uint8_t> out(rgb.size());
+    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
+    if (ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) != rgb.size() || out != rgb)
+        return state.SkipWithError("zstd is not the picture");
+    for (auto _ : state) {
+        ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void Lz4Bench(benchmark::State& state)
+{
+    const std::vector<uint8_t>& rgb = Photo().rgb;
+    const std::vector<uint8_t>& lz4 = Others().lz4;
+    std::vector<uint8_t> out(rgb.size());
+    const auto decode = [&] {
+        return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
+                                   int(lz4.size()), int(out.size()));
+    };
+    if (decode() != int(rgb.size()) || out != rgb) return state.SkipWithError("LZ4 is not the picture");
+    for (auto _ : state) {
+        decode();
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void MemcpyBench(benchmark::State& state, uint64_t bytes)
 {
     std::vector<uint8_t> from(bytes, 1), to(bytes);
     for (auto _ : state) {
@@ -131,30 +520,143 @@ void Memcpy(benchmark::State& state, uint64_t bytes)
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    Report(state, bytes);
 }
 
-int Register()
+// ---- registration and the closing table ----
+
+constexpr const char* kQoiName = "qoi/decode";
+
+std::string CaseName(const DecodeCase& c)
 {
-    std::map<uint64_t, bool> sizes;
-    for (const char* name : kRoutines)
-        for (const RoutineRow& r : kRoutineRows)
-            if (name == std::string(r.name)) {
-                benchmark::RegisterBenchmark(r.name, DecodeWith, &r)->Unit(benchmark::kMillisecond);
-                sizes[RealRowBytes(r.dst, kWidth) * kHeight] = true;
-            }
-    for (const DispatchCase& c : kDispatched) {
-        const std::string name = std::string("dispatch/") + Info(c.source).name + "/" + Info(c.dst).name +
-                                 (c.flags ? "/sse2" : "/scalar");
-        benchmark::RegisterBenchmark(name.c_str(), DispatchWith, c)->Unit(benchmark::kMillisecond);
-    }
-    for (const auto& [bytes, unused] : sizes)
-        benchmark::RegisterBenchmark(("memcpy/" + std::to_string(bytes)).c_str(), Memcpy, bytes)
-            ->Unit(benchmark::kMillisecond);
-    return 0;
+    return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
 }
-const int kRegistered = Register();
+
+void Add(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(kRepetitions);
+}
+
+void RegisterAll()
+{
+    Add(benchmark::RegisterBenchmark(kQoiName, QoiBench));
+    Add(benchmark::RegisterBenchmark("png/decode (libspng)", PngBench));
+    Add(benchmark::RegisterBenchmark("zstd-1/decompress", ZstdBench));
+    Add(benchmark::RegisterBenchmark("lz4/decompress", Lz4Bench));
+    std::map<uint64_t, std::string> copies;
+    for (const BenchFamily& family : kFamilies) {
+        if (!Landed(family.source)) continue;
+        std::vector<Dst> dsts(std::begin(kMainDestinations), std::end(kMainDestinations));
+        if (std::find(dsts.begin(), dsts.end(), family.own) == dsts.end()) dsts.push_back(family.own);
+        for (Dst dst : dsts) {
+            // Which routines a host reaches: the scalar one with flags 0, with the SIMD flags the
+            // SSE2 one where the pair has it (rowBytes and dst are 16-byte aligned here).
+            Buffers probe(RealRowBytes(dst, kWidth));
+            const RoutineRow* scalar = SelectRoutine(Info(dst).code, family.source, kScalarFlags, probe.rowBytes,
+                                                     probe.dstAligned);
+            if (!scalar) continue;
+            const RoutineRow* simd =
+                SelectRoutine(Info(dst).code, family.source, kSimdFlags, probe.rowBytes, probe.dstAligned);
+            for (const DecodeCase c : {DecodeCase{family.source, dst, kScalarFlags},
+                                       DecodeCase{family.source, dst, kSimdFlags}}) {
+                if (c.flags == kSimdFlags && simd == scalar) continue;
+                Add(benchmark::RegisterBenchmark(CaseName(c).c_str(), DecodeBench, c));
+            }
+            const uint64_t bytes = RealRowBytes(dst, kWidth) * kHeight;
+            std::string& names = copies[bytes];
+            if (names.find(Info(dst).name) == std::string::npos)
+                names += (names.empty() ? "" : ",") + std::string(Info(dst).name);
+        }
+    }
+    for (const auto& [bytes, names] : copies) {
+        const std::string name = "memcpy/" + names + " (" + std::to_string(bytes) + " bytes)";
+        Add(benchmark::RegisterBenchmark(name.c_str(), MemcpyBench, bytes));
+    }
+}
+
+// Collects the fastest repetition of each benchmark, then prints the table.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    TableReporter() : ConsoleReporter(OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            const std::string name = r.run_name.function_name;
+            if (r.error_occurred) {
+                failures_[name] = r.error_message;
+                continue;
+            }
+            auto [it, added] = best_.emplace(name, r.GetAdjustedCPUTime());
+            if (!added) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+            if (added) order_.push_back(name);
+        }
+    }
+
+    void Finalize() override
+    {
+        std::FILE* out = stdout;
+        std::fflush(out);
+        const double megapixels = double(kWidth) * kHeight / 1e6;
+        const auto qoi = best_.find(kQoiName);
+        std::fprintf(out, "\n%s, %dx%d, one core; ms per frame: the fastest of %d runs, processor time\n",
+                     Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
+        std::fprintf(out, "%-44s %10s %10s %12s\n", "decode", "ms/frame", "MP/s", "ratio to QOI");
+        for (const std::string& name : order_) {
+            const double ms = best_[name];
+            std::fprintf(out, "%-44s %10.3f %10.1f", name.c_str(), ms, megapixels / (ms / 1000));
+            if (qoi != best_.end()) std::fprintf(out, " %12.2f", ms / qoi->second);
+            std::fprintf(out, "\n");
+        }
+        for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
+
+        const OtherFormats& f = Others();
+        const double pixels = double(kWidth) * kHeight;
+        std::fprintf(out, "\n%-24s %12s %8s %10s %10s\n", "compressed size", "bytes", "bits/px", "/ QOI", "/ PNG");
+        const auto size = [&](const std::string& name, size_t bytes) {
+            std::fprintf(out, "%-24s %12zu %8.2f %10.3f %10.3f\n", name.c_str(), bytes, 8.0 * bytes / pixels,
+                         double(bytes) / f.qoi.size(), double(bytes) / f.png.size());
+        };
+        size("raw RGB", Photo().rgb.size());
+        size("QOI", f.qoi.size());
+        size("PNG (libspng)", f.png.size());
+        size("zstd -1", f.zstd.size());
+        size("LZ4", f.lz4.size());
+        for (const BenchFamily& family : kFamilies)
+            if (Landed(family.source)) size(Info(family.source).name, DataOf(family.source).frame.size());
+        std::fflush(out);
+    }
+
+private:
+    std::map<std::string, double> best_;
+    std::vector<std::string> order_;
+    std::map<std::string, std::string> failures_;
+};
+
+// Pins the process to the core it runs on, so every row runs where the others did.
+void PinToOneCore()
+{
+    const int cpu = sched_getcpu();
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu < 0 ? 0 : cpu, &set);
+    if (sched_setaffinity(0, sizeof set, &set) == 0) std::printf("pinned to core %d\n", cpu < 0 ? 0 : cpu);
+    else std::printf("could not pin to one core\n");
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    PinToOneCore();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    Photo();
+    Others();
+    RegisterAll();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

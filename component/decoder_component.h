@@ -183,8 +183,8 @@ struct BandDecompressRecord {
 OSErr SizeLineBufferPool(LineBufferPool& pool, uint32_t need);
 // The lowest free slot, taken for owner; -1 when all are held.
 int TakeLineBufferSlot(LineBufferPool& pool, const void* owner);
-// Gives slot k back when owner holds it; a slot held by anyone else stays.
-void ReleaseLineBufferSlot(LineBufferPool& pool, int slot, const void* owner);
+// Gives back the slot owner holds, when it holds one.
+void ReleaseLineBufferSlot(LineBufferPool& pool, const void* owner);
 void FreeLineBufferPool(LineBufferPool& pool);
 
 OSErr GetSourceFormatExtension(ImageDescriptionHandle description, Handle* extension);

@@ -183,16 +183,26 @@ ComponentResult DecoderInitialize(DecoderGlobals* g, ImageSubCodecDecompressCapa
     return noErr;
 }
 
-// Gives back what the band record holds: its gathered frame and its slot, when it owns one.
+// Makes the record hold nothing: the slot that the instance's pool records as this
+// record's goes back, and every other field of the band's is forgotten, not freed.
+// BeginBand starts from here because QuickTime may hand over a record uncleared,
+// or one whose last band never reached EndBand: nothing in it is trusted.
+template <const ComponentKind& K>
+void HoldNothing(DecoderGlobals* g, BandRecord<K>* band)
+{
+    if (g) ReleaseLineBufferSlot(g->pool, band);
+    band->frameCopy = nullptr;
+    band->frameBytes = 0;
+    band->lineBufferSlot = -1;
+    band->lineBuffer = nullptr;
+}
+
+// EndBand: the gathered frame that this band's BeginBand made, and the slot.
 template <const ComponentKind& K>
 void ReleaseBand(DecoderGlobals* g, BandRecord<K>* band)
 {
     std::free(band->frameCopy);
-    band->frameCopy = nullptr;
-    band->frameBytes = 0;
-    ReleaseLineBufferSlot(g->pool, band->lineBufferSlot, band);
-    band->lineBufferSlot = -1;
-    band->lineBuffer = nullptr;
+    HoldNothing<K>(g, band);
 }
 
 // Copies the frame that QuickTime delivers through its data-loading procedure
@@ -264,27 +274,34 @@ OSErr PlaceLineBuffer(DecoderGlobals* g, BandRecord<K>* band, uint64_t need)
     return noErr;
 }
 
+// The length of a frame that lies whole at codecData: what the call says its buffer
+// holds. The description's dataSize counts only when the call gives no size: an
+// application may share one description, with one dataSize, across frames of
+// different sizes. 0 when neither says.
+inline size_t WholeFrameBytes(const CodecDecompressParams* params)
+{
+    if (params->bufferSize > 0) return size_t(params->bufferSize);
+    const int32_t dataSize = (*params->imageDescription)->dataSize;
+    return dataSize > 0 ? size_t(dataSize) : 0;
+}
+
 template <const ComponentKind& K>
 ComponentResult DecoderBeginBand(DecoderGlobals* g, CodecDecompressParams* params, ImageSubCodecDecompressRecord* drp,
                                  int32_t)
 {
-    if (!g || !params || !params->imageDescription || !*params->imageDescription || !drp || !drp->userDecompressRecord)
-        return paramErr;
+    if (!drp || !drp->userDecompressRecord) return paramErr;
     auto* band = static_cast<BandRecord<K>*>(drp->userDecompressRecord);
-    ReleaseBand<K>(g, band);  // a record reads as holding nothing until this band takes something
-    drp->frameType = 1;       // every frame is a key frame
+    // Before anything can refuse the band: EndBand follows every BeginBand.
+    HoldNothing<K>(g, band);
+    if (!g || !params || !params->imageDescription || !*params->imageDescription) return paramErr;
+    drp->frameType = 1;  // every frame is a key frame
 
     const uint8_t* frame = reinterpret_cast<const uint8_t*>(drp->codecData);
     if (drp->dataProcRecord.dataProc) {
         if (OSErr err = GatherFrame<K>(params, drp, band); err != noErr) return err;
         frame = band->frameCopy;
     } else {
-        // The whole frame is at codecData: its length is the description's, bounded by the buffer.
-        const int32_t dataSize = (*params->imageDescription)->dataSize;
-        size_t length = dataSize > 0 ? size_t(dataSize) : 0;
-        if (params->bufferSize > 0 && (length == 0 || size_t(params->bufferSize) < length))
-            length = size_t(params->bufferSize);
-        band->frameBytes = length;
+        band->frameBytes = WholeFrameBytes(params);
     }
     if (!(params->conditionFlags & codecConditionFirstBand)) return noErr;
 
@@ -294,7 +311,8 @@ ComponentResult DecoderBeginBand(DecoderGlobals* g, CodecDecompressParams* param
     band->width = desc.width;
     band->wordIndex = 0;
     band->bitOffset = 0;
-    if (!frame || band->frameBytes < kNacreFrameHeaderBytes) return codecBadDataErr;  // no whole header
+    // No size known, or no whole header.
+    if (!frame || band->frameBytes < kNacreFrameHeaderBytes) return codecBadDataErr;
 
     OSErr status = noErr;
     SourceFormat zaro = 0;

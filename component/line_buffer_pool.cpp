@@ -43,13 +43,15 @@ int TakeLineBufferSlot(LineBufferPool& pool, const void* owner)
     return -1;
 }
 
-void ReleaseLineBufferSlot(LineBufferPool& pool, int slot, const void* owner)
+void ReleaseLineBufferSlot(LineBufferPool& pool, const void* owner)
 {
-    if (slot < 0 || slot >= kPoolSlots) return;
-    const uint32_t bit = uint32_t{1} << slot;
-    if (!(pool.inUseMask & bit) || pool.owners[slot] != owner) return;
-    pool.inUseMask &= ~bit;
-    pool.owners[slot] = nullptr;
+    for (int k = 0; k < kPoolSlots; ++k) {
+        const uint32_t bit = uint32_t{1} << k;
+        if (!(pool.inUseMask & bit) || pool.owners[k] != owner) continue;
+        pool.inUseMask &= ~bit;
+        pool.owners[k] = nullptr;
+        return;  // a record holds one slot at most
+    }
 }
 
 }  // namespace nacre::component

@@ -9,6 +9,7 @@
 // caller's thread for a frame the caller waits for. BeginBand and EndBand of one
 // instance always run one at a time.
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMaxBandsInFlight = 8;
 constexpr uint32_t kQuickTime7 = 0x07000000;
+std::atomic<bool> gBandRecordsCleared{true};
 
 class WorkerPool {
 public:
@@ -198,6 +200,8 @@ ComponentResult BandDecompress(BaseGlobals* g, CodecDecompressParams* params)
     job->drp.codecData = params->data;
     job->drp.dataProcRecord = params->dataProcRecord;
     job->drp.userDecompressRecord = job->userRecord.get();
+    if (!gBandRecordsCleared)
+        std::memset(job->userRecord.get(), kUnclearedRecordByte, size_t(std::max(g->caps.decompressRecordSize, 0)));
     job->drp.frameType = 0;
 
     ComponentResult result;
@@ -322,5 +326,6 @@ bool BaseDecompressorAvailable() { return gBaseAvailable.load(); }
 }  // namespace internal
 
 void SetBaseDecompressorAvailable(bool available) { gBaseAvailable = available; }
+void SetBandRecordsCleared(bool cleared) { gBandRecordsCleared = cleared; }
 
 }  // namespace nacre::qt

@@ -10,6 +10,7 @@
 struct nacre::qt::DecompressionSequence {
     ComponentInstance codec = nullptr;
     ImageDescriptionHandle description = nullptr;  // the sequence's own copy
+    DescribedFrameSize describedSize = DescribedFrameSize::kEachFrame;
     CodecCapabilities capabilities{};
     CodecDecompressParams params{};
     int32_t frameNumber = 0;
@@ -51,7 +52,8 @@ ImageDescriptionHandle CopyDescription(ImageDescriptionHandle desc)
 
 void PrepareFrame(DecompressionSequence* s, const void* data, int32_t dataSize)
 {
-    (*s->description)->dataSize = dataSize;
+    if (s->describedSize == DescribedFrameSize::kEachFrame) (*s->description)->dataSize = dataSize;
+    if (s->describedSize == DescribedFrameSize::kZero) (*s->description)->dataSize = 0;
     CodecDecompressParams& p = s->params;
     p.data = static_cast<Ptr>(const_cast<void*>(data));
     p.bufferSize = dataSize;
@@ -73,6 +75,7 @@ OSErr DecompressSequenceBegin(DecompressionSequence** sequence, const SequenceSe
     auto s = std::make_unique<DecompressionSequence>();
     s->description = CopyDescription(setup.description);
     if (!s->description) return memFullErr;
+    s->describedSize = setup.describedSize;
     if (OSErr err = OpenAComponent(setup.codec, &s->codec); err != noErr) {
         DisposeHandle(reinterpret_cast<Handle>(s->description));
         return err;
@@ -155,6 +158,7 @@ void ResetMachine()
     ResetPixelFormats();
     FailNewHandleAfter(-1);
     SetBaseDecompressorAvailable(true);
+    SetBandRecordsCleared(true);
 }
 
 }  // namespace nacre::qt

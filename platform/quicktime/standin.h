@@ -78,12 +78,21 @@ std::vector<uint8_t> NclcColorExtension(uint16_t primaries, uint16_t transfer, u
 
 // ---- decompression sequences (what an application does) ---------------------------
 
+// What the sequence's image description says of each frame's size (its dataSize);
+// the call's bufferSize says it in every case.
+enum class DescribedFrameSize : uint8_t {
+    kEachFrame,  // rewritten to each frame's size
+    kShared,     // one description across frames: dataSize stays as the application set it
+    kZero,       // 0: not known
+};
+
 struct SequenceSetup {
     Component codec = nullptr;
     ImageDescriptionHandle description = nullptr;
     PixMap destination{};  // baseAddr, rowBytes, bounds and pixelFormat; pixelSize is filled in
     CodecQ accuracy = codecNormalQuality;
     CGrafPtr finalDestination = nullptr;
+    DescribedFrameSize describedSize = DescribedFrameSize::kEachFrame;
 };
 
 struct DecompressionSequence;
@@ -137,6 +146,10 @@ int PixelFormatSetCount(OSType format);
 void FailNewHandleAfter(int successes);
 // Whether OpenADefaultComponent finds the base decompressor.
 void SetBaseDecompressorAvailable(bool available);
+// Whether the base decompressor hands BeginBand cleared band records (the start).
+// QuickTime need not: uncleared, every record comes filled with kUnclearedRecordByte.
+void SetBandRecordsCleared(bool cleared);
+inline constexpr uint8_t kUnclearedRecordByte = 0xA5;
 
 // Every setting above back to its start.
 void ResetMachine();

@@ -1,8 +1,9 @@
 // Initialize, BeginBand and EndBand: the band record, the frame's signature and
 // source, the destination checks, the line buffer (inline or a pool slot), frames
 // gathered from a data-loading procedure, and what EndBand gives back.
-#include "component_harness.h"
 #include "component/decoder_routines.h"
+#include "component_harness.h"
+#include "failing_allocations.h"
 
 namespace nacre::component::test {
 namespace {
@@ -70,8 +71,11 @@ TEST(BeginBand, SignatureVariantsByComponent)
                 BandCall band(inst.ci, desc.h, DestinationFor(code));
                 ASSERT_EQ(band.Preflight(), noErr);
                 const auto frame = HeaderFrame(code, word0, byte8);
-                EXPECT_EQ(band.Begin(frame), canonical || !k.nacrFFOnly ? noErr : readErr)
+                // The description, shared with a shorter frame, does not decide the length.
+                EXPECT_EQ(band.Begin(frame, 21), canonical || !k.nacrFFOnly ? noErr : readErr)
                     << n.exportName << " " << int(word0) << " " << int(byte8);
+                EXPECT_EQ(k.eightBitW ? band.Record<kNcr4>()->frameBytes : band.Record<kNcr0>()->frameBytes,
+                          frame.size());
                 EXPECT_EQ(band.End(), noErr);
             }
         }
@@ -352,6 +356,15 @@ struct ScriptedSource {
     }
 };
 
+// Hands the band its frame through the source's procedure, in pieces of the source's buffer.
+void DeliverThrough(BandCall& band, ScriptedSource& source)
+{
+    band.params.data = source.buffer.data();
+    band.params.bufferSize = int32_t(source.buffer.size());
+    band.drp.codecData = band.params.data;
+    band.drp.dataProcRecord = {ScriptedSource::Proc, reinterpret_cast<RefCon>(&source)};
+}
+
 struct GatherCase {
     int failAt;
     OSErr failWith;
@@ -377,10 +390,7 @@ TEST(Gathering, AThousandByteFrameInThreeHundredBytePieces)
         Description desc(16, 2, kRGB8bfp, int32_t(frame.size()));
         BandCall band(inst.ci, desc.h, 32);
         ScriptedSource source{frame, std::vector<char>(300), 0, {}, c.failAt, c.failWith, true};
-        band.params.data = source.buffer.data();
-        band.params.bufferSize = 300;
-        band.drp.codecData = band.params.data;
-        band.drp.dataProcRecord = {ScriptedSource::Proc, reinterpret_cast<RefCon>(&source)};
+        DeliverThrough(band, source);
         EXPECT_EQ(qt::ImageCodecBeginBand(inst.ci, &band.params, &band.drp, 0), c.expected);
         EXPECT_EQ(source.calls, c.calls);
         const auto* record = band.Record<kNcr1>();
@@ -413,6 +423,79 @@ TEST(Gathering, NothingToGatherOrNoProgressIsRefused)
         EXPECT_EQ(qt::ImageCodecBeginBand(inst.ci, &band.params, &band.drp, 0), paramErr);
         EXPECT_TRUE(source.calls.empty());
         band.End();
+    }
+}
+
+
+// No memory for the copy: -108 before the procedure is asked for anything, and
+// nothing for EndBand to free.
+TEST(Gathering, NoMemoryForTheCopy)
+{
+    if (!FailingAllocations::Available()) GTEST_SKIP() << "allocations cannot be made to fail in this build";
+    ResetMachine();
+    Instance inst(Q("Ncr1"));
+    const auto frame = HeaderFrame(kRGB8bfp);
+    constexpr int32_t kDataSize = 1 << 20;
+    Description desc(16, 2, kRGB8bfp, kDataSize);
+    BandCall band(inst.ci, desc.h, 32);
+    band.Unclear();
+    ScriptedSource source{frame, std::vector<char>(300), 0, {}, -1, noErr, false};
+    DeliverThrough(band, source);
+    {
+        FailingAllocations failing(kDataSize);
+        EXPECT_EQ(DecoderBeginBand<kNcr1>(inst.Globals(), &band.params, &band.drp, 0), memFullErr);
+    }
+    EXPECT_TRUE(source.calls.empty());
+    EXPECT_EQ(band.Record<kNcr1>()->frameCopy, nullptr);
+    EXPECT_EQ(band.End(), noErr);
+}
+
+
+// ---- records QuickTime hands over ----------------------------------------------------------------
+
+// A record that comes uncleared holds stray pointers and numbers: BeginBand frees and
+// trusts none of them, also when it refuses the band, and EndBand after it gives back
+// only what the band took.
+TEST(BeginBand, UnclearedRecordsHoldNothingUntilWritten)
+{
+    ResetMachine();
+    Instance inst(Q("Ncr1"));
+    const auto frame = HeaderFrame(kRGB8bfp);
+    for (int16_t width : {16, 5000}) {  // a line buffer in the record, and a slot
+        SCOPED_TRACE(width);
+        Description desc(width, 2, kRGB8bfp);
+        BandCall band(inst.ci, desc.h, 32);
+        ASSERT_EQ(band.Preflight(), noErr);
+        const auto* record = band.Record<kNcr1>();
+
+        band.Unclear();
+        EXPECT_EQ(qt::ImageCodecBeginBand(inst.ci, nullptr, &band.drp, 0), paramErr);
+        EXPECT_EQ(band.End(), noErr);
+
+        band.Unclear();
+        ASSERT_EQ(band.Begin(frame), noErr);
+        EXPECT_EQ(record->frameCopy, nullptr);
+        EXPECT_EQ(record->frameBytes, frame.size());
+        EXPECT_EQ(record->lineBufferSlot, width > 4101 ? 0 : -1);
+        EXPECT_EQ(band.End(), noErr);
+        EXPECT_EQ(inst.Globals()->pool.inUseMask, 0u);
+
+        // Refused before its line buffer is placed.
+        band.Unclear();
+        band.params.dstPixMap.pixelFormat = Q("RGBA");
+        EXPECT_EQ(band.Begin(frame), codecBadDataErr);
+        EXPECT_EQ(band.End(), noErr);
+        band.params.dstPixMap.pixelFormat = 32;
+
+        // Gathered from a data-loading procedure.
+        band.Unclear();
+        ScriptedSource source{frame, std::vector<char>(7), 0, {}, -1, noErr, false};
+        DeliverThrough(band, source);
+        (*desc.h)->dataSize = int32_t(frame.size());
+        EXPECT_EQ(qt::ImageCodecBeginBand(inst.ci, &band.params, &band.drp, 0), noErr);
+        EXPECT_EQ(record->frameBytes, frame.size());
+        EXPECT_EQ(band.End(), noErr);
+        EXPECT_EQ(inst.Globals()->pool.inUseMask, 0u);
     }
 }
 

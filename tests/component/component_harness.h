@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,14 +149,21 @@ struct BandCall {
         drp.userDecompressRecord = reinterpret_cast<uint8_t*>(recordStorage.data()) + recordPhase;
     }
     ComponentResult Preflight() { return qt::ImageCodecPreflight(ci, &params); }
-    // The frame stays the caller's; its length is the description's dataSize.
-    ComponentResult Begin(const std::vector<uint8_t>& frame)
+    // The frame stays the caller's. The description's dataSize and the call's
+    // bufferSize say the frame's size unless given otherwise.
+    ComponentResult Begin(const std::vector<uint8_t>& frame, std::optional<int32_t> dataSize = std::nullopt,
+                          std::optional<int32_t> bufferSize = std::nullopt)
     {
-        (*params.imageDescription)->dataSize = int32_t(frame.size());
+        (*params.imageDescription)->dataSize = dataSize.value_or(int32_t(frame.size()));
         params.data = reinterpret_cast<Ptr>(const_cast<uint8_t*>(frame.data()));
-        params.bufferSize = int32_t(frame.size());
+        params.bufferSize = bufferSize.value_or(int32_t(frame.size()));
         drp.codecData = params.data;
         return qt::ImageCodecBeginBand(ci, &params, &drp, 0);
+    }
+    // The record as QuickTime may hand it over: not cleared.
+    void Unclear()
+    {
+        std::memset(drp.userDecompressRecord, qt::kUnclearedRecordByte, size_t(subCodec.decompressRecordSize));
     }
     ComponentResult Draw(uint8_t* base, int32_t rowBytes)
     {

@@ -1,6 +1,7 @@
 // DrawBand: whole frames through the components decode exactly as direct calls of
 // the frame dispatchers do; the 'v210' row check; the decode flags; frames that
-// end early or are damaged; alignment warnings.
+// end early or are damaged; alignment warnings; the frame's length, from the call
+// rather than from a description shared by frames of other sizes.
 #include <algorithm>
 #include <random>
 
@@ -47,17 +48,73 @@ DecodeFlags FlagsOfThisMachine()
     return NacreHasMMX() ? kDecodeFlagSIMD | (NacreHasIntegerSSE() ? kDecodeFlagIntegerSSE : 0) : 0;
 }
 
+// Which destinations BeginBand lets each kind of source family decode into, after
+// QuickTime's code is mapped; every other one is refused.
+struct DestinationRow {
+    OSType requested, mapped;
+    bool rgb, ycbcr, eightBitW;  // RGB[A] families; Y'CbCr[A] families but the 8bw one; the 8bw one
+};
+constexpr DestinationRow kDestinationRows[] = {
+    {24, 24, true, true, false},
+    {32, 32, true, true, false},
+    {Q("24BG"), Q("24BG"), true, true, false},
+    {Q("ABGR"), Q("ABGR"), true, true, false},
+    {Q("BGRA"), Q("BGRA"), true, true, false},
+    {Q("VRGB"), Q("VRGB"), true, true, false},
+    {Q("L555"), Q("L555"), true, false, false},
+    {Q("L565"), Q("L565"), true, false, false},
+    {Q("b48r"), Q("b48r"), true, false, false},
+    {Q("b64a"), Q("b64a"), true, true, false},
+    {Q("L64A"), Q("L64A"), true, true, false},
+    {Q("A46L"), Q("A46L"), true, true, false},
+    {Q("F10k"), Q("F10k"), true, true, false},
+    {Q("R10k"), Q("F10k"), true, true, false},
+    {Q("F210"), Q("F210"), true, true, false},
+    {Q("r210"), Q("S210"), true, true, false},
+    {Q("S10k"), Q("S10k"), true, true, false},
+    {Q("S210"), Q("S210"), true, true, false},
+    {Q("2vuy"), Q("2vuy"), true, true, false},
+    {Q("2Vuy"), Q("2vuy"), true, true, false},
+    {Q("yuvs"), Q("yuvs"), true, true, false},
+    {Q("UYVY"), Q("UYVY"), true, true, false},
+    {Q("v210"), Q("v210"), true, true, false},
+    {Q("V210"), Q("V210"), true, true, false},  // allowed, and refused by the dispatcher
+    {Q("Y216"), Q("Y216"), true, true, false},
+    {Q("v216"), Q("v216"), true, true, false},
+    {Q("r408"), Q("r408"), true, true, false},
+    {Q("VUYA"), Q("VUYA"), true, true, false},
+    {Q("v408"), Q("v408"), true, true, false},
+    {Q("v410"), Q("v410"), true, true, false},
+    {Q("V416"), Q("V416"), true, true, false},
+    {Q("yuvu"), Q("yuvu"), false, false, true},
+    {16, 16, false, false, false},
+    {Q("RGBA"), 0, false, false, false},
+};
+
+bool AllowedFor(const DestinationRow& row, Family family)
+{
+    switch (family) {
+    case Family::kRGB8bf:
+    case Family::kRGBA8bf:
+    case Family::kRGB10bf:
+    case Family::kRGBA10bf: return row.rgb;
+    case Family::kYCbCr8bw422: return row.eightBitW;
+    default: return row.ycbcr;
+    }
+}
+
+bool Untouched(const Destination& dst)
+{
+    return std::all_of(dst.bytes.begin(), dst.bytes.end(), [](uint8_t b) { return b == 0xA5; });
+}
+
 // Every destination a frame of the source may be asked for, through each
-// component that accepts it: the component gives noErr and the dispatcher's bytes
-// where the dispatcher decodes, and -8972 where it refuses.
+// component that accepts it: where the destination is allowed and the dispatcher
+// decodes it, noErr and the dispatcher's bytes; anywhere else -8972, and nothing written.
 TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
 {
     ResetMachine();
     constexpr int kWidth = 37, kHeight = 9;
-    const OSType kCodes[] = {24,        32,        Q("24BG"), Q("ABGR"), Q("BGRA"), Q("VRGB"), Q("L555"), Q("L565"),
-                             Q("b48r"), Q("b64a"), Q("L64A"), Q("A46L"), Q("F10k"), Q("R10k"), Q("F210"), Q("r210"),
-                             Q("S10k"), Q("S210"), Q("2vuy"), Q("2Vuy"), Q("yuvs"), Q("UYVY"), Q("v210"), Q("V210"),
-                             Q("Y216"), Q("v216"), Q("r408"), Q("VUYA"), Q("v408"), Q("v410"), Q("V416"), Q("yuvu")};
     int compared = 0;
     for (const ComponentNames& names : kComponentNames) {
         const ComponentKind& k = *names.kind;
@@ -65,22 +122,23 @@ TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
             if (!(k.families & Bit(*FamilyOf(source.code))) || !EncoderWrites(source.code)) continue;
             const std::vector<uint8_t> frame = EncodedFrame(source.code, kWidth, kHeight);
             Description desc(kWidth, kHeight, source.code);
-            for (OSType code : kCodes) {
-                SCOPED_TRACE(std::string(names.exportName) + " " + source.name + " into " + std::to_string(code));
-                const uint32_t mapped = MapDestinationPixelFormat(code);
-                const int32_t rowBytes = RowBytesFor(mapped, kWidth);
+            for (const DestinationRow& row : kDestinationRows) {
+                SCOPED_TRACE(std::string(names.exportName) + " " + source.name + " into " +
+                             std::to_string(row.requested));
+                const int32_t rowBytes = RowBytesFor(row.mapped, kWidth);
                 Destination dst(rowBytes, kHeight);
-                const OSErr result = DecodeThroughSequence(k.subtype, desc.h, code, dst.Base(), rowBytes, frame);
+                const OSErr result =
+                    DecodeThroughSequence(k.subtype, desc.h, row.requested, dst.Base(), rowBytes, frame);
 
-                const bool allowed = DestinationAllowed(*FamilyOf(source.code), mapped);
                 const DirectResult direct =
-                    DecodeDirect(k, mapped, kWidth, kHeight, rowBytes, frame, FlagsOfThisMachine());
-                if (allowed && direct.status == kDecodeOK) {
+                    DecodeDirect(k, row.mapped, kWidth, kHeight, rowBytes, frame, FlagsOfThisMachine());
+                if (AllowedFor(row, *FamilyOf(source.code)) && direct.status == kDecodeOK) {
                     EXPECT_EQ(result, noErr);
                     EXPECT_EQ(dst.bytes, direct.bytes);
                     ++compared;
                 } else {
                     EXPECT_EQ(result, codecBadDataErr);
+                    EXPECT_TRUE(Untouched(dst));
                 }
             }
         }
@@ -88,29 +146,55 @@ TEST(DrawBand, DecodesEveryDestinationAsTheDispatcherDoes)
     EXPECT_GT(compared, 0);
 }
 
-}  // namespace
-}  // namespace nacre::component::test
+// One whole frame through a band of the instance into dst: DrawBand's result, or
+// the first refusal before it.
+ComponentResult DrawWholeFrame(ComponentInstance ci, ImageDescriptionHandle desc, OSType dstPixelFormat,
+                               const std::vector<uint8_t>& frame, Destination& dst)
+{
+    BandCall band(ci, desc, dstPixelFormat);
+    ComponentResult result = band.Preflight();
+    if (result == noErr) result = band.Begin(frame);
+    if (result == noErr) result = band.Draw(dst.Base(), dst.rowBytes);
+    band.End();
+    return result;
+}
 
-namespace nacre::component::test {
-namespace {
-
+// The processor's and the host's facts reach the dispatcher as flags. What shows
+// at the boundary is the legacy host's rule, 'b64a' served as 'L64A'; the SIMD
+// flags choose routines whose bytes equal the scalar ones.
 TEST(DrawBand, DecodeFlags)
 {
+    ResetMachine();
+    constexpr int kWidth = 24, kHeight = 3;
     const struct {
         int32_t mmx, integerSSE, legacy;
-        DecodeFlags flags, flags8bw;
+        DecodeFlags flags;
     } rows[] = {
-        {1, 1, 0, 3, 3}, {1, 0, 0, 1, 1}, {0, 1, 0, 0, 0}, {0, 0, 1, 4, 0}, {1, 1, 1, 7, 3}, {1, 0, 1, 5, 1},
+        {1, 1, 0, 3}, {1, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 4}, {1, 1, 1, 7}, {1, 0, 1, 5},
     };
-    for (const auto& row : rows) {
-        DecoderGlobals g{};
-        g.hasMMX = row.mmx;
-        g.hasIntegerSSE = row.integerSSE;
-        g.legacyHost = row.legacy;
-        EXPECT_EQ(DecodeFlagsFor<kNcr0>(&g), row.flags);
-        EXPECT_EQ(DecodeFlagsFor<kNcr1>(&g), row.flags);
-        EXPECT_EQ(DecodeFlagsFor<kNcr7>(&g), row.flags);
-        EXPECT_EQ(DecodeFlagsFor<kNcr4>(&g), row.flags8bw);
+    const struct {
+        const ComponentKind* kind;
+        uint32_t code;
+    } sources[] = {{&kNcr0, kRGB8bfp}, {&kNcr1, kRGBA8bfp}, {&kNcr7, kRGB10bfp}};
+    for (const auto& source : sources) {
+        const ComponentKind& k = *source.kind;
+        const auto frame = EncodedFrame(source.code, kWidth, kHeight, 9);
+        const DirectResult b64a = DecodeDirect(k, Q("b64a"), kWidth, kHeight, 8 * kWidth, frame, 0);
+        const DirectResult l64a = DecodeDirect(k, Q("L64A"), kWidth, kHeight, 8 * kWidth, frame, 0);
+        ASSERT_EQ(b64a.status, kDecodeOK);
+        ASSERT_EQ(l64a.status, kDecodeOK);
+        ASSERT_NE(b64a.bytes, l64a.bytes);
+        Instance inst(k.subtype);
+        Description desc(kWidth, kHeight, source.code);
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(k.resourceId) + " flags " + std::to_string(row.flags));
+            inst.Globals()->hasMMX = row.mmx;
+            inst.Globals()->hasIntegerSSE = row.integerSSE;
+            inst.Globals()->legacyHost = row.legacy;
+            Destination dst(8 * kWidth, kHeight);
+            EXPECT_EQ(DrawWholeFrame(inst.ci, desc.h, Q("b64a"), frame, dst), noErr);
+            EXPECT_EQ(dst.bytes, (row.flags & kDecodeFlagLegacyHost) ? l64a.bytes : b64a.bytes);
+        }
     }
 }
 
@@ -124,12 +208,8 @@ TEST(DrawBand, OldAfterEffectsGetsL64AForB64a)
     Instance inst(Q("Ncr1"));
     ASSERT_EQ(inst.Globals()->legacyHost, 1);
     Description desc(kWidth, kHeight, kRGB8bfp);
-    BandCall band(inst.ci, desc.h, Q("b64a"));
-    ASSERT_EQ(band.Preflight(), noErr);
-    ASSERT_EQ(band.Begin(frame), noErr);
     Destination dst(8 * kWidth, kHeight);
-    ASSERT_EQ(band.Draw(dst.Base(), 8 * kWidth), noErr);
-    band.End();
+    ASSERT_EQ(DrawWholeFrame(inst.ci, desc.h, Q("b64a"), frame, dst), noErr);
     const DirectResult legacy = DecodeDirect(kNcr1, Q("L64A"), kWidth, kHeight, 8 * kWidth, frame, 0);
     ASSERT_EQ(legacy.status, kDecodeOK);
     EXPECT_EQ(dst.bytes, legacy.bytes);
@@ -331,6 +411,114 @@ TEST(DrawBand, FramesInFlightOnWorkerThreads)
             DecodeDirect(kNcr0, 32, kWidth, kHeight, 4 * kWidth, frames[i], FlagsOfThisMachine());
         EXPECT_EQ(dsts[i].bytes, direct.bytes) << i;
     }
+}
+
+
+// ---- the length of a frame that lies whole at codecData ---------------------------------------
+
+// The call's bufferSize says how much the buffer holds; the description's dataSize
+// counts only when the call gives no size. The frame lies in an allocation of
+// exactly the size in force, so a read past it would be caught.
+TEST(DrawBand, FrameLengthIsWhatTheCallSays)
+{
+    ResetMachine();
+    constexpr int kWidth = 31, kHeight = 6;
+    const auto whole = EncodedFrame(kRGB8bfp, kWidth, kHeight, 4);
+    const int32_t n = int32_t(whole.size());
+    const DirectResult expected = DecodeDirect(kNcr1, 32, kWidth, kHeight, 4 * kWidth, whole, FlagsOfThisMachine());
+    ASSERT_EQ(expected.status, kDecodeOK);
+    const struct {
+        int32_t dataSize, bufferSize;
+        OSErr begin, draw;  // draw: noErr means the whole picture
+    } rows[] = {
+        {n / 2, n, noErr, noErr},  // a description shared with a shorter frame
+        {20, n, noErr, noErr},
+        {2 * n, n, noErr, noErr},  // ... or with a longer one
+        {0, n, noErr, noErr},      // a description that does not know
+        {-5, n, noErr, noErr},
+        {n, 0, noErr, noErr},  // a call that does not know: the description's
+        {n, -1, noErr, noErr},
+        {n, 3 * n / 4, noErr, codecBadDataErr},  // the buffer holds less than the frame
+        {2 * n, n / 2, noErr, codecBadDataErr},
+        {n, 19, codecBadDataErr, noErr},  // less than a header
+        {19, 0, codecBadDataErr, noErr},
+        {0, 0, codecBadDataErr, noErr},  // no size known
+        {-1, -1, codecBadDataErr, noErr},
+    };
+    Instance inst(Q("Ncr1"));
+    Description desc(kWidth, kHeight, kRGB8bfp);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.dataSize) + " " + std::to_string(row.bufferSize));
+        const int32_t held = row.bufferSize > 0 ? row.bufferSize : std::max(row.dataSize, 0);
+        std::vector<uint8_t> frame(whole.begin(), whole.begin() + std::min(held, n));
+        frame.shrink_to_fit();
+        BandCall band(inst.ci, desc.h, 32);
+        ASSERT_EQ(band.Preflight(), noErr);
+        ASSERT_EQ(band.Begin(frame, row.dataSize, row.bufferSize), row.begin);
+        if (row.begin == noErr) {
+            Destination dst(4 * kWidth, kHeight);
+            EXPECT_EQ(band.Draw(dst.Base(), 4 * kWidth), row.draw);
+            if (row.draw == noErr) {
+                EXPECT_EQ(dst.bytes, expected.bytes);
+            }
+        }
+        band.End();
+    }
+}
+
+// An application that keeps one image description for a whole sequence: frames
+// longer and shorter than its dataSize, or with a dataSize of 0, decode through
+// every component as they do alone, also when QuickTime hands over band records
+// uncleared.
+TEST(DrawBand, FramesOfVaryingSizeShareOneDescription)
+{
+    constexpr int kWidth = 40, kHeight = 8, kFrames = 6;
+    int components = 0;
+    for (bool cleared : {true, false}) {
+        for (auto described : {qt::DescribedFrameSize::kShared, qt::DescribedFrameSize::kZero}) {
+            ResetMachine();
+            qt::SetBandRecordsCleared(cleared);
+            for (const ComponentNames& names : kComponentNames) {
+                const ComponentKind& k = *names.kind;
+                const SourceInfo* source = nullptr;
+                for (const SourceInfo& s : kSourceInfo)
+                    if (!source && (k.families & Bit(*FamilyOf(s.code))) && EncoderWrites(s.code)) source = &s;
+                if (!source) continue;  // no frames of its sources can be made here
+                SCOPED_TRACE(std::string(names.exportName) + (cleared ? " cleared" : " uncleared") +
+                             (described == qt::DescribedFrameSize::kZero ? " dataSize 0" : " shared"));
+                std::vector<std::vector<uint8_t>> frames;
+                for (int i = 0; i < kFrames; ++i) frames.push_back(EncodedFrame(source->code, kWidth, kHeight, i + 1));
+                // The description says the size of one frame in the middle: others are longer and shorter.
+                std::vector<size_t> sizes;
+                for (const auto& f : frames) sizes.push_back(f.size());
+                std::sort(sizes.begin(), sizes.end());
+                ASSERT_LT(sizes.front(), sizes[kFrames / 2]);
+                ASSERT_LT(sizes[kFrames / 2], sizes.back());
+                Description desc(kWidth, kHeight, source->code, int32_t(sizes[kFrames / 2]));
+                const OSType dstFormat = FamilyOf(source->code) == Family::kYCbCr8bw422 ? Q("yuvu") : OSType{32};
+                const int32_t rowBytes = RowBytesFor(dstFormat, kWidth);
+                qt::SequenceSetup setup;
+                setup.codec = ComponentFor(k.subtype);
+                setup.description = desc.h;
+                setup.destination.rowBytes = rowBytes;
+                setup.destination.pixelFormat = dstFormat;
+                setup.describedSize = described;
+                Destination dst(rowBytes, kHeight);
+                setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.Base());
+                qt::DecompressionSequence* seq = nullptr;
+                ASSERT_EQ(qt::DecompressSequenceBegin(&seq, setup), noErr);
+                for (const auto& frame : frames) {
+                    ASSERT_EQ(qt::DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size())), noErr);
+                    EXPECT_EQ(dst.bytes,
+                              DecodeDirect(k, dstFormat, kWidth, kHeight, rowBytes, frame, FlagsOfThisMachine()).bytes);
+                }
+                qt::DecompressSequenceEnd(seq);
+                ++components;
+            }
+        }
+    }
+    EXPECT_GE(components, 4 * 4);
+    ResetMachine();
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Preflight: the extensions it reads, the capabilities it declares, the destination
 // lists it hands QuickTime by source family, host, accuracy and final destination,
 // and the line-buffer pool it sizes.
+#include "component/decoder_routines.h"
 #include "component_harness.h"
+#include "failing_allocations.h"
 
 namespace nacre::component::test {
 namespace {
@@ -300,6 +302,39 @@ TEST(Preflight, PoolSizedForTheWidestLineBufferOfTheComponentsFamilies)
         EXPECT_EQ(PreflightAt(inst, 1920, kRGB8bfp).block, nullptr);
         ExpectSlots(PreflightAt(inst, 4096, kRGB8bfp), SlotFor(32792));
     }
+}
+
+
+// No memory for the pool: Preflight says so and leaves no slots behind, also when it
+// was replacing a smaller block; a band that needs a slot is then refused, and the
+// next Preflight that gets memory makes the slots.
+TEST(Preflight, NoMemoryForThePool)
+{
+    if (!FailingAllocations::Available()) GTEST_SKIP() << "allocations cannot be made to fail in this build";
+    ResetMachine();
+    constexpr int kWidth = 8192;
+    const auto frame = EncodedFrame(kRGB8bfp, kWidth, 2);
+    Instance inst(Q("Ncr1"));
+    ExpectSlots(PreflightAt(inst, 5000, kRGB8bfp), SlotFor(20012));
+    Description desc(kWidth, 2, kRGB8bfp);
+    BandCall band(inst.ci, desc.h, 32);
+    {
+        FailingAllocations failing(256 << 10);
+        EXPECT_EQ(DecoderPreflight<kNcr1>(inst.Globals(), &band.params), memFullErr);
+    }
+    const LineBufferPool& pool = inst.Globals()->pool;
+    EXPECT_EQ(pool.block, nullptr);
+    EXPECT_EQ(pool.slotSize, 0u);
+    EXPECT_EQ(pool.slots[0], nullptr);
+    EXPECT_EQ(band.Begin(frame), codecBadDataErr);
+    band.End();
+
+    ASSERT_EQ(band.Preflight(), noErr);
+    ExpectSlots(pool, SlotFor(32780));
+    ASSERT_EQ(band.Begin(frame), noErr);
+    std::vector<uint8_t> dst(size_t(4) * kWidth * 2);
+    EXPECT_EQ(band.Draw(dst.data(), 4 * kWidth), noErr);
+    band.End();
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 // The in-process QuickTime's own pieces: handles, Gestalt, image-description
-// extensions, the pixel-format registry, the host facts, and the mixed-mode call
-// of a routine by its ProcInfo.
+// extensions, the pixel-format registry, the host facts, the mixed-mode call of a
+// routine by its ProcInfo, and what a decompression sequence hands its codec.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/quicktime/standin.h"
 
@@ -237,6 +238,101 @@ TEST(ComponentCalls, ComponentFilesMustCarryResources)
     EXPECT_NE(RegisterComponentFile("/proc/self/exe", &registered, &message), noErr);
     EXPECT_NE(message.find("trailer"), std::string::npos);
     EXPECT_TRUE(registered.empty());
+}
+
+
+// ---- decompression sequences ------------------------------------------------------
+
+// A decompressor that decodes nothing and notes what BeginBand is handed.
+struct BandSeen {
+    int32_t dataSize, bufferSize;
+    std::vector<uint8_t> record;
+};
+std::vector<BandSeen> gBandsSeen;
+constexpr int32_t kProbeRecordBytes = 64;
+
+ComponentResult ProbeEntry(ComponentParameters* params, Handle storage)
+{
+    auto* delegate = reinterpret_cast<ComponentInstance*>(storage);
+    const RefCon* a = &params->params[0];
+    switch (params->what) {
+    case kComponentOpenSelect: {
+        const auto self = reinterpret_cast<ComponentInstance>(a[0]);
+        auto* fresh = new ComponentInstance(nullptr);
+        SetComponentInstanceStorage(self, reinterpret_cast<Handle>(fresh));
+        const OSErr err = OpenADefaultComponent(decompressorComponentType, baseDecompressorSubType, fresh);
+        if (err == noErr) ComponentSetTarget(*fresh, self);
+        return err;
+    }
+    case kComponentCloseSelect:
+        if (delegate) {
+            if (*delegate) CloseComponent(*delegate);
+            delete delegate;
+        }
+        return noErr;
+    case kImageCodecPreflightSelect: return noErr;
+    case kImageCodecInitializeSelect:
+        reinterpret_cast<ImageSubCodecDecompressCapabilities*>(a[0])->decompressRecordSize = kProbeRecordBytes;
+        return noErr;
+    case kImageCodecBeginBandSelect: {
+        const auto* p = reinterpret_cast<const CodecDecompressParams*>(a[0]);
+        const auto* drp = reinterpret_cast<const ImageSubCodecDecompressRecord*>(a[1]);
+        const auto* record = static_cast<const uint8_t*>(drp->userDecompressRecord);
+        gBandsSeen.push_back({(*p->imageDescription)->dataSize, p->bufferSize,
+                              std::vector<uint8_t>(record, record + kProbeRecordBytes)});
+        return noErr;
+    }
+    case kImageCodecDrawBandSelect:
+    case kImageCodecEndBandSelect: return noErr;
+    default: return DelegateComponentCall(params, *delegate);
+    }
+}
+
+// What the sequence's description says of each frame's size, and whether the band
+// records come cleared, as the application and the machine are set up.
+TEST(Sequences, DescribedFrameSizeAndBandRecords)
+{
+    static const Component probe = [] {
+        ComponentDetails d;
+        d.description = {decompressorComponentType, NACRE_FOUR_CC('p', 'r', 'o', 'b'), 0, 0, 0};
+        d.version = 1;
+        return RegisterComponent(d, ProbeEntry);
+    }();
+    ASSERT_NE(probe, nullptr);
+    const std::vector<uint8_t> frames[] = {std::vector<uint8_t>(300), std::vector<uint8_t>(50)};
+    const struct {
+        DescribedFrameSize described;
+        int32_t dataSizes[2];
+    } rows[] = {{DescribedFrameSize::kEachFrame, {300, 50}},
+                {DescribedFrameSize::kShared, {1000, 1000}},
+                {DescribedFrameSize::kZero, {0, 0}}};
+    for (bool cleared : {true, false}) {
+        for (const auto& row : rows) {
+            ResetMachine();
+            SetBandRecordsCleared(cleared);
+            ImageDescriptionHandle desc = NewImageDescription(NACRE_FOUR_CC('p', 'r', 'o', 'b'), 4, 2, 1000);
+            SequenceSetup setup;
+            setup.codec = probe;
+            setup.description = desc;
+            setup.describedSize = row.described;
+            DecompressionSequence* seq = nullptr;
+            ASSERT_EQ(DecompressSequenceBegin(&seq, setup), noErr);
+            gBandsSeen.clear();
+            for (const auto& frame : frames)
+                EXPECT_EQ(DecompressSequenceFrame(seq, frame.data(), int32_t(frame.size())), noErr);
+            DecompressSequenceEnd(seq);
+            EXPECT_EQ((*desc)->dataSize, 1000);  // the application's own description is not touched
+            DisposeHandle(reinterpret_cast<Handle>(desc));
+            ASSERT_EQ(gBandsSeen.size(), 2u);
+            for (size_t i = 0; i < 2; ++i) {
+                EXPECT_EQ(gBandsSeen[i].dataSize, row.dataSizes[i]);
+                EXPECT_EQ(gBandsSeen[i].bufferSize, int32_t(frames[i].size()));
+                EXPECT_EQ(gBandsSeen[i].record,
+                          std::vector<uint8_t>(kProbeRecordBytes, cleared ? 0 : kUnclearedRecordByte));
+            }
+        }
+    }
+    ResetMachine();
 }
 
 }  // namespace
