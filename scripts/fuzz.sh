@@ -24,7 +24,7 @@ shift $((OPTIND - 1))
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(dispatch routines component installer)
 
-command -v clang++ >/dev/null || { sudo apt-get update && sudo apt-get install -y clang; }
+scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target $(printf 'fuzz_%s ' "${targets[@]}")
 
