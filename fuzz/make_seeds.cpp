@@ -1,6 +1,7 @@
 // Writes the fuzz targets' seed corpora: frames of every source format the routine tables
 // serve, made by the test encoder (valid frames, raw-only and mixed rows, and their
-// truncations), each behind the parameter block of its target.
+// truncations), each behind the parameter block of its target; for the dispatch and the
+// routine targets one for every routine of the tables.
 //     nacre-fuzz-seeds FOLDER   (writes FOLDER/dispatch, routines, component, installer)
 #include <cstdio>
 #include <filesystem>
@@ -74,16 +75,15 @@ int main(int argc, char** argv)
         for (const bool mixed : {false, true}) {
             const auto frame = Frame(code, 9, 4, mixed, 7);
             const std::string tag = name + (mixed ? "-mixed" : "-raw");
-            DispatchParams d{};
-            d.which = 1;  // the universal dispatcher
-            d.dstIndex = uint8_t(s.dst);
-            d.width = 9;
-            d.height = 4 + 2;
             std::vector<uint8_t> block;
-            AppendParams(block, d);
-            Write(root / "dispatch", tag, With(block, frame));
             if (mixed) {
                 // Truncations: inside the body, and inside the header.
+                DispatchParams d{};
+                d.which = 1;  // the universal dispatcher
+                d.dstIndex = uint8_t(s.dst);
+                d.width = 9;
+                d.height = 4 + 2;
+                AppendParams(block, d);
                 Write(root / "dispatch", tag + "-cut", With(block, {frame.begin(), frame.end() - 6}));
                 Write(root / "dispatch", tag + "-header", With(block, {frame.begin(), frame.begin() + 12}));
             }
@@ -104,9 +104,21 @@ int main(int argc, char** argv)
         }
     }
 
-    // Every named routine once, on a mixed frame of its source.
+    // Every routine once: through the universal dispatcher at a width whose rows are whole
+    // multiples of 16 bytes, with the SSE2 flags (so the SSE2 routines are chosen where the
+    // processor has SSE2), and by name.
     size_t index = 0;
     for (const RoutineRow& r : kRoutineRows) {
+        DispatchParams d{};
+        d.which = 1;
+        d.dstIndex = uint8_t(r.dst);
+        d.width = 16;
+        d.height = 3 + 2;
+        d.flagsAndSrcPhase = r.sse ? kDecodeFlagSIMD | kDecodeFlagIntegerSSE : 0;
+        std::vector<uint8_t> dispatchBlock;
+        AppendParams(dispatchBlock, d);
+        Write(root / "dispatch", r.name, With(dispatchBlock, Frame(Info(r.source).code, 16, 3, true, 13)));
+
         RoutineParams p{};
         p.routine = uint16_t(index++);
         p.width = 9;
