@@ -184,8 +184,10 @@ testenc::Picture SourcePicture(Source source)
                     const double l = 0.2126 * lr + 0.7152 * lg + 0.0722 * lb;
                     cbMean = (cb + (lb - l) / 1.8556) / 2, crMean = (cr + (lr - l) / 1.5748) / 2;
                 }
-                const uint16_t cbq = uint16_t(std::lround((128 + 224 * cbMean) * scale));
-                const uint16_t crq = uint16_t(std::lround((128 + 224 * crMean) * scale));
+                // The 8bw sources keep chroma as two's-complement bytes.
+                const int offset = info.model == ColourModel::kYCbCr8bw ? 0 : 128;
+                const uint16_t cbq = uint16_t(std::lround((offset + 224 * cbMean) * scale)) & p.MaxSample();
+                const uint16_t crq = uint16_t(std::lround((offset + 224 * crMean) * scale)) & p.MaxSample();
                 for (int k = pairs ? x - 1 : x; k <= x; ++k) p.At(k, y, testenc::kCb) = cbq, p.At(k, y, testenc::kCr) = crq;
             }
         }
@@ -207,7 +209,9 @@ const BenchFamily kFamilies[] = {
     {Source::kRGB10bfp, Dst::kb64a},       {Source::kRGBA10bfp, Dst::kb64a},
     {Source::kRGB10bfi, Dst::kb64a},       {Source::kRGBA10bfi, Dst::kb64a},
     {Source::kYCbCr8bv422p, Dst::k2vuy},   {Source::kYCbCrA8bv4224p, Dst::k2vuy},
-    {Source::kYCbCr8bv422i, Dst::k2vuy},   {Source::kYCbCr10bv422p, Dst::kv210},
+    {Source::kYCbCr8bv422i, Dst::k2vuy},   {Source::kYCbCrA8bv4224i, Dst::k2vuy},
+    {Source::kYCbCr8bw422p, Dst::kyuvu},   {Source::kYCbCr8bw422i, Dst::kyuvu},
+    {Source::kYCbCr10bv422p, Dst::kv210},
     {Source::kYCbCr10bv422i, Dst::kv210},  {Source::kYCbCr8bv444p, Dst::kv408},
     {Source::kYCbCr10bv444p, Dst::kv410},
 };
@@ -268,6 +272,10 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
                     const uint32_t v = uint32_t(p.At(x, y, (c + 3) % 4)) << shift;  // A, R, G, B
                     o[2 * c] = uint8_t(v >> 8), o[2 * c + 1] = uint8_t(v);
                 }
+        } else if (dst == Dst::kyuvu) {
+            for (int x = 0; x < kWidth; x += 2, o += 4)
+                o[0] = uint8_t(p.At(x, y, testenc::kY)), o[1] = uint8_t(p.At(x, y, testenc::kCb)),
+                o[2] = uint8_t(p.At(x + 1, y, testenc::kY)), o[3] = uint8_t(p.At(x, y, testenc::kCr));
         } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8) {
             for (int x = 0; x < kWidth; x += 2, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),

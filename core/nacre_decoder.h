@@ -191,9 +191,11 @@ DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixel
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) NACRE_PROTO_##sig(Nacre##source##To##part##Decode);
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
     NACRE_PROTO_##sig(Nacre##source##To##part##DecodeSSE);
+#define NACRE_ROUTINE_DIRECT(name, source, part, dst, sig, bpp, mask) NACRE_PROTO_##sig(Nacre##name##To##part##Decode);
 #include "core/routine_tables.def"
 #undef NACRE_ROUTINE
 #undef NACRE_ROUTINE_SSE
+#undef NACRE_ROUTINE_DIRECT
 
 #ifdef __cplusplus
 }

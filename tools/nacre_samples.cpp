@@ -38,7 +38,7 @@ Rgb TestColour(int x, int y, int width, int height)
 }
 
 // The picture in the source's own samples: RGB at full range, or Y'CbCr (Rec. 601)
-// at video levels, at the source's bit depth.
+// at video levels, at the source's bit depth (8bw chroma in two's complement).
 nacre::testenc::Picture MakeTestPicture(const nacre::SourceInfo& source, int width, int height)
 {
     auto picture = nacre::testenc::MakePicture(width, height, source.bitDepth);
@@ -56,6 +56,9 @@ nacre::testenc::Picture MakeTestPicture(const nacre::SourceInfo& source, int wid
                 s[0] = uint16_t(std::lround((16 + 219 * luma) * scale));
                 s[1] = uint16_t(std::lround((128 + 224 * (c.b - luma) / 1.772) * scale));
                 s[2] = uint16_t(std::lround((128 + 224 * (c.r - luma) / 1.402) * scale));
+                // The 8bw sources store chroma as two's-complement bytes, 0 for no colour.
+                if (source.model == nacre::ColourModel::kYCbCr8bw)
+                    for (int ch : {1, 2}) s[ch] = uint16_t((s[ch] - 128) & 255);
             }
             s[3] = uint16_t(std::lround(max * (width > 1 ? double(x) / (width - 1) : 1)));
             for (int ch = 0; ch < 4; ++ch) picture.At(x, y, ch) = s[ch];

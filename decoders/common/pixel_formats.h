@@ -58,7 +58,7 @@ enum class AlphaSlot : uint8_t {
     X(UYVY, 0x55595659, kPair, 4, kNone, kNone, 16, 16, 3, 3)      \
     X(yuvs, 0x79757673, kPair, 4, kNone, kNone, 16, 16, 3, 3)      \
     X(2vuy, 0x32767579, kPair, 4, kNone, kNone, 16, 16, 3, 3)      \
-    X(yuvu, 0x79757675, kPair, 4, kNone, kNone, 16, 16, 4, 0xFF)   \
+    X(yuvu, 0x79757675, kPair, 4, kNone, kNone, 16, 16, 3, 0xFF)   \
     X(v210, 0x76323130, kGroup6, 16, kNone, kNone, 20, 20, 3, 3)   \
     X(v216, 0x76323136, kPair, 8, kNone, kNone, 20, 20, 3, 7)      \
     X(Y216, 0x59323136, kPair, 8, kNone, kNone, 20, 20, 3, 0xFF)   \

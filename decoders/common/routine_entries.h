@@ -9,9 +9,12 @@ namespace nacre::entry {
     DecodeStatus Nacre##source##To##part##Decode(const nacre::DecodeCall&);
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
     DecodeStatus Nacre##source##To##part##DecodeSSE(const nacre::DecodeCall&);
+#define NACRE_ROUTINE_DIRECT(name, source, part, dst, sig, bpp, mask) \
+    DecodeStatus Nacre##name##To##part##Decode(const nacre::DecodeCall&);
 #include "core/routine_tables.def"
 #undef NACRE_ROUTINE
 #undef NACRE_ROUTINE_SSE
+#undef NACRE_ROUTINE_DIRECT
 }  // namespace nacre::entry
 
 namespace nacre {

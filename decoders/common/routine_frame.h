@@ -137,6 +137,13 @@ template <class Core, class Writer>
         writer.BeginRow(reinterpret_cast<uint8_t*>(row));
         core.DecodeRow(reader, writer, y == 0);
         writer.EndRow();
+        // A core that meets a row it cannot decode says so after that row.
+        if constexpr (requires { core.RowFailure(); }) {
+            if (const DecodeStatus s = core.RowFailure()) {
+                failure = s;
+                break;
+            }
+        }
         if constexpr (Core::kProgressive) {
             if (core.LineBufferUsed() > Core::LineBufferBytes(width)) {
                 failure = kDecodeErrLineBuffer;

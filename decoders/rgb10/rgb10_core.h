@@ -107,6 +107,14 @@ struct Rgb10Runs {
     static inline void FromLeft(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count)
     {
         Rgb10Pixel p{kRowStart, kRowStart, kRowStart, kRowStart};
+        Left<kStore>(reader, writer, records, count, p);
+    }
+
+    // Left-predicted pixels of a coded row: `p` comes in as the prediction of the run's
+    // first pixel and goes out as the run's last pixel.
+    template <bool kStore, class Writer>
+    static inline void Left(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count, Rgb10Pixel& p)
+    {
         for (uint32_t x = 0; x < count; ++x) {
             const Rgb10Residuals d = Syntax::template ReadCoded<kKeepAlpha>(reader);
             p.r = (LeftPredictor(p.r) + d.r) & kSampleMask;

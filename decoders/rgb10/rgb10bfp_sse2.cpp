@@ -5,10 +5,9 @@
 // the destination reaches a 16-byte boundary (the head) and after the last whole block
 // (the tail) go through the scalar twin's own loops and writer.
 #include "decoders/common/rgb_writers.h"
-#include "decoders/common/sse2.h"
 #include "decoders/common/sse2_predictors.h"
-#include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb10/rgb10_samples.h"
+#include "decoders/rgb10/rgb10_sse2.h"
 #include "decoders/rgb10/rgb10bfp_codes.h"
 
 namespace nacre::rgb10 {
@@ -24,39 +23,12 @@ NACRE_SSE2 inline __m128i GradientPair(__m128i left, __m128i aboveLeft, __m128i 
     return GradientLanes(_mm_unpacklo_epi64(left, p), above, _mm_unpacklo_epi64(aboveLeft, above), residual, mask);
 }
 
-NACRE_SSE2 inline __m128i Lanes(const Rgb10Pixel& p)
-{
-    return _mm_set_epi16(0, 0, 0, 0, short(p.b), short(p.g), short(p.r), short(p.a));
-}
-NACRE_SSE2 inline Rgb10Pixel PixelOf(__m128i v)
-{
-    return {uint32_t(_mm_extract_epi16(v, 1)), uint32_t(_mm_extract_epi16(v, 2)), uint32_t(_mm_extract_epi16(v, 3)),
-            uint32_t(_mm_extract_epi16(v, 0))};
-}
-
-// 'F210' and 'F10k': the lanes multiplied into place, so that byte k of a big-endian
-// pixel word is the low byte of lane k OR the high byte of lane k + 1 (lane 0 is
-// multiplied by 0, so nothing reaches over from the next pixel).
-NACRE_SSE2 inline __m128i PackedWords(__m128i pixels, __m128i multipliers)
-{
-    const __m128i m = _mm_mullo_epi16(pixels, multipliers);
-    return _mm_or_si128(_mm_and_si128(m, _mm_set1_epi16(0x00FF)), _mm_srli_si128(_mm_srli_epi16(m, 8), 2));
-}
-
-// 'b64a': every 10-bit lane in the top of its 16-bit word, stored big-endian.
-NACRE_SSE2 inline __m128i BigEndianWords(__m128i pixels)
-{
-    const __m128i v = _mm_slli_epi16(pixels, 6);
-    return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-}
-
 template <bool kAlpha, Dst D>
 class Rgb10ProgressiveSse2Core : public Rgb10Sizes<kAlpha, true> {
     using Writer = RgbWriter<D, Rgb10Samples, kAlpha>;
     static constexpr bool kKeepAlpha = kAlpha && Writer::kUsesSourceAlpha;
     using Runs = Rgb10Runs<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>;
     static constexpr uint32_t kUnit = Info(D).unitBytes;
-    static_assert(D == Dst::k32 || D == Dst::kF210 || D == Dst::kF10k || D == Dst::kb64a);
 
 public:
     explicit Rgb10ProgressiveSse2Core(const DecodeCall& c)
@@ -104,7 +76,7 @@ private:
     NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
                            Rgb10Pixel& aboveLeftPixel)
     {
-        const __m128i mask = kKeepAlpha ? _mm_set1_epi16(0x03FF) : _mm_set1_epi64x(0x03FF03FF03FF0000);
+        const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
         alignas(16) uint16_t staged[16];
         for (; x + 4 <= width_; x += 4) {
@@ -123,29 +95,10 @@ private:
             aboveLeft = _mm_unpackhi_epi64(above23, above23);
             _mm_storeu_si128(records, v01);
             _mm_storeu_si128(records + 1, v23);
-            Store(row + kUnit * x, v01, v23);
+            StoreRgb10Block<D, kAlpha>(row + kUnit * x, v01, v23, opaque_);
         }
         leftPixel = PixelOf(left);
         aboveLeftPixel = PixelOf(aboveLeft);
-    }
-
-    // Four pixels of the destination from their lanes, as the scalar writer stores them.
-    NACRE_SSE2 void Store(uint8_t* out, __m128i v01, __m128i v23) const
-    {
-        __m128i* dst = reinterpret_cast<__m128i*>(out);
-        if constexpr (D == Dst::k32) {
-            const __m128i fill = _mm_set1_epi32(!kAlpha && opaque_ ? 0xFF : 0);
-            const __m128i bytes = _mm_packus_epi16(_mm_srli_epi16(v01, 2), _mm_srli_epi16(v23, 2));
-            _mm_storeu_si128(dst, _mm_or_si128(bytes, fill));
-        } else if constexpr (D == Dst::kF210 || D == Dst::kF10k) {
-            const __m128i multipliers = D == Dst::kF210 ? _mm_set1_epi64x(0x0001000400100000)
-                                                        : _mm_set1_epi64x(0x0004001000400000);
-            _mm_storeu_si128(dst, _mm_packus_epi16(PackedWords(v01, multipliers), PackedWords(v23, multipliers)));
-        } else {
-            const __m128i fill = _mm_set1_epi64x(!kAlpha && opaque_ ? 0x03FF : 0);
-            _mm_storeu_si128(dst, BigEndianWords(_mm_or_si128(v01, fill)));
-            _mm_storeu_si128(dst + 1, BigEndianWords(_mm_or_si128(v23, fill)));
-        }
     }
 
     Writer writer_;

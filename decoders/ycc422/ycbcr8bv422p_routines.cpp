@@ -9,11 +9,7 @@
 namespace nacre::ycc422 {
 
 template <Source S, Dst D>
-struct YCbCr8bv422pBinding {
-    using Traits = YCbCr8bv422pTraits<Info(S).alpha>;
-    using Writer = Ycc422SampleWriter<D, Traits>;
-    using Core = Ycc422ProgressiveCore<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
-};
+using YCbCr8bv422pBinding = Ycc422Binding<YCbCr8bv422pTraits<Info(S).alpha>, Ycc422ProgressiveCore, D>;
 
 }  // namespace nacre::ycc422
 

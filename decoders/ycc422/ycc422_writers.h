@@ -105,4 +105,12 @@ using Ycc422SampleWriter = std::conditional_t<
     Info(D).unit != Unit::kPixel, PairWriter<D, Traits::kDepth>,
     ChromaUpsampler<YccSourcePixelWriter<D, typename Traits::YccSamples, typename Traits::RgbSamples, Traits::kAlpha>>>;
 
+// A routine of a 4:2:2 family: its writer of destination D, and the family's core (CoreOf<Traits,
+// alpha mode>) keeping the source's alpha only where that writer stores it.
+template <class Traits, template <class, AlphaMode> class CoreOf, Dst D>
+struct Ycc422Binding {
+    using Writer = Ycc422SampleWriter<D, Traits>;
+    using Core = CoreOf<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
+};
+
 }  // namespace nacre::ycc422

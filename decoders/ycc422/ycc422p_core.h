@@ -35,6 +35,17 @@ inline uint32_t HalfGradientPredictor(uint32_t left, uint32_t above, uint32_t ab
     return above + ((left - aboveLeft) >> 1);
 }
 
+// Families whose chroma is a two's-complement byte (Traits::kSignedChroma) halve the
+// chroma difference as signed values. Flipping the top bit maps −128 … 127 in order onto
+// 0 … 255, so the half-gradient of the flipped left and above-left halves the signed
+// difference; the value above is added as it is.
+template <class Traits>
+constexpr uint32_t ChromaSignFlip()
+{
+    if constexpr (requires { Traits::kSignedChroma; }) return Traits::kSignedChroma ? 0x80 : 0;
+    else return 0;
+}
+
 // One reconstructed pixel pair, as the writers receive it (a0 and a1 mean something only
 // in routines that keep alpha; the others' writers never read them).
 struct Ycc422Pair {
@@ -132,8 +143,9 @@ struct Ycc422Stream {
         Ycc422Pair p{};
         p.y0 = (GradientPredictor(left.y1, above.y0, aboveLeft.y1) + r.y0) & kMask;
         p.y1 = (GradientPredictor(p.y0, above.y1, above.y0) + r.y1) & kMask;
-        p.cb = (HalfGradientPredictor(left.cb, above.cb, aboveLeft.cb) + r.cb) & kMask;
-        p.cr = (HalfGradientPredictor(left.cr, above.cr, aboveLeft.cr) + r.cr) & kMask;
+        constexpr uint32_t f = ChromaSignFlip<Traits>();
+        p.cb = (HalfGradientPredictor(left.cb ^ f, above.cb, aboveLeft.cb ^ f) + r.cb) & kMask;
+        p.cr = (HalfGradientPredictor(left.cr ^ f, above.cr, aboveLeft.cr ^ f) + r.cr) & kMask;
         if constexpr (kWithAlpha) {
             p.a0 = (GradientPredictor(left.a1, above.a0, aboveLeft.a1) + r.a0) & kMask;
             p.a1 = (GradientPredictor(p.a0, above.a1, above.a0) + r.a1) & kMask;

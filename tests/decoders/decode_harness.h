@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "decoders/common/pixel_formats.h"
@@ -140,6 +141,14 @@ inline const RoutineRow& RoutineNamed(const char* name)
     for (const RoutineRow& r : kRoutineRows)
         if (std::strcmp(r.name, name) == 0) return r;
     throw std::invalid_argument(name);
+}
+
+// The scalar routine of a (source, destination) pair.
+inline const RoutineRow& ScalarRoutine(Source s, Dst d)
+{
+    for (const RoutineRow& r : kRoutineRows)
+        if (r.source == s && r.dst == d && !r.sse) return r;
+    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
 }
 
 }  // namespace nacre::test

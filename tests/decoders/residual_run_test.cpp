@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "decoders/common/residual_code.h"
+#include "decoders/rgb10/rgb10bfi_codes.h"
 #include "decoders/rgb10/rgb10bfp_codes.h"
 #include "decoders/rgb8/rgb8bfp_codes.h"
 #include "decoders/ycc422/ycbcr8bv422p_codes.h"
@@ -48,6 +49,8 @@ TEST(ResidualRun, EqualsSingleLookups)
     ExpectSameAsSingleLookups<rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
     using Rgb10 = rgb10::Rgb10ProgressiveCodes;
     ExpectSameAsSingleLookups<Rgb10::Secondary, Rgb10::Secondary>();
+    using Rgb10i = rgb10::Rgb10InterlacedCodes;
+    ExpectSameAsSingleLookups<Rgb10i::Secondary, Rgb10i::Secondary>();
 }
 
 }  // namespace

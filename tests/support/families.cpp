@@ -114,6 +114,42 @@ static_assert(CodewordIs(kRGB10bfpSecondary.words[0], "000") && CodewordIs(kRGB1
 constexpr ChannelRule kGradientFrom512{512, Prediction::Gradient};
 
 // ---------------------------------------------------------------------------
+// RGB 10-bit interlaced: "rGBX" and "ArGX". The fields of the other RGB sources
+// (kRGB8Fields, kRGBA8Fields), 10-bit samples, codes of their own; every row is
+// predicted from the left, and every coded row starts again from 512, whatever
+// the row above was.
+
+constexpr CodeLengthRun kRGB10bfiPrimaryCodeLengths[] = {
+    {1, 3},   {3, 4},   {2, 5},   {3, 6},   {4, 7},    {6, 8},   {16, 9},  {23, 10}, {27, 11},
+    {29, 12}, {24, 13}, {29, 14}, {76, 15}, {540, 16}, {78, 15}, {29, 14}, {21, 13}, {29, 12},
+    {27, 11}, {23, 10}, {15, 9},  {7, 8},   {4, 7},    {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kRGB10bfiSecondaryCodeLengths[] = {
+    {1, 2},   {1, 3},   {2, 4},   {2, 6},   {6, 7},    {4, 8},   {3, 9},   {9, 10},  {7, 11},
+    {12, 12}, {13, 13}, {16, 14}, {29, 15}, {810, 16}, {32, 15}, {17, 14}, {14, 13}, {12, 12},
+    {7, 11},  {8, 10},  {4, 9},   {4, 8},   {6, 7},    {2, 6},   {2, 4},   {1, 3},
+};
+
+constexpr auto kRGB10bfiPrimary = BuildResidualCode<1024>(kRGB10bfiPrimaryCodeLengths);
+constexpr auto kRGB10bfiSecondary = BuildResidualCode<1024>(kRGB10bfiSecondaryCodeLengths);
+
+static_assert(kRGB10bfiPrimary.valid && kRGB10bfiSecondary.valid);
+static_assert(CodewordIs(kRGB10bfiPrimary.words[0], "000") && CodewordIs(kRGB10bfiPrimary.words[1], "0010") &&
+              CodewordIs(kRGB10bfiPrimary.words[2], "0011") && CodewordIs(kRGB10bfiPrimary.words[3], "0100") &&
+              CodewordIs(kRGB10bfiPrimary.words[4], "01010") &&
+              CodewordIs(kRGB10bfiPrimary.words[512], "1000111111001001") &&
+              CodewordIs(kRGB10bfiPrimary.words[1021], "1101") && CodewordIs(kRGB10bfiPrimary.words[1022], "1110") &&
+              CodewordIs(kRGB10bfiPrimary.words[1023], "1111"));
+static_assert(CodewordIs(kRGB10bfiSecondary.words[0], "00") && CodewordIs(kRGB10bfiSecondary.words[1], "010") &&
+              CodewordIs(kRGB10bfiSecondary.words[2], "0110") && CodewordIs(kRGB10bfiSecondary.words[3], "0111") &&
+              CodewordIs(kRGB10bfiSecondary.words[4], "100000") &&
+              CodewordIs(kRGB10bfiSecondary.words[512], "1001111111011001") &&
+              CodewordIs(kRGB10bfiSecondary.words[1021], "1100") &&
+              CodewordIs(kRGB10bfiSecondary.words[1022], "1101") && CodewordIs(kRGB10bfiSecondary.words[1023], "111"));
+
+constexpr ChannelRule kLeftFrom512{512, Prediction::Left};
+
+// ---------------------------------------------------------------------------
 // Y'CbCr 8-bit 4:2:2 progressive: "BYRY" and "C82p". A unit is a pixel pair:
 // Y0, Cb, Y1, Cr (A0, Y0, Cb, A1, Y1, Cr with alpha), the chroma of the pair
 // taken from its first pixel. Luma and alpha start at 125 and take the
@@ -162,6 +198,80 @@ constexpr ChannelRule kGradientFrom125{125, Prediction::Gradient};
 constexpr ChannelRule kHalfGradientFrom128{128, Prediction::HalfGradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 8-bit 4:2:2 interlaced: "BYRy" and "C82i". The fields of the progressive
+// sources (kYCbCr422Fields, kYCbCrA4224Fields) with codes of their own; every row is
+// predicted from the left, luma and alpha from 125, chroma from 128. A row of "BYRy"
+// after the first starts from the first pair of the row above (its Y0); every row of
+// "C82i" starts from the constants.
+
+constexpr CodeLengthRun kYCbCr8bv422iPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {2, 6},   {6, 7},   {5, 8},   {8, 9},   {8, 10}, {12, 11},
+    {12, 12}, {16, 13}, {14, 14}, {24, 15}, {32, 16}, {20, 15}, {16, 14}, {18, 13}, {12, 12},
+    {12, 11}, {8, 10},  {7, 9},   {5, 8},   {6, 7},   {3, 6},   {1, 5},   {2, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8bv422iSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},  {1, 4},  {2, 6},  {1, 7},  {2, 8},  {2, 9},  {3, 10}, {3, 11}, {4, 12}, {5, 13}, {4, 14}, {6, 15},
+    {186, 16}, {7, 15}, {5, 14}, {4, 13}, {4, 12}, {3, 11}, {3, 10}, {2, 9},  {2, 8},  {2, 7},  {1, 5},  {1, 4},  {1, 3},
+};
+
+constexpr auto kYCbCr8bv422iPrimary = BuildResidualCode<256>(kYCbCr8bv422iPrimaryCodeLengths);
+constexpr auto kYCbCr8bv422iSecondary = BuildResidualCode<256>(kYCbCr8bv422iSecondaryCodeLengths);
+
+static_assert(kYCbCr8bv422iPrimary.valid && kYCbCr8bv422iSecondary.valid);
+static_assert(CodewordIs(kYCbCr8bv422iPrimary.words[0], "000") && CodewordIs(kYCbCr8bv422iPrimary.words[2], "0100") &&
+              CodewordIs(kYCbCr8bv422iPrimary.words[253], "1100") &&
+              CodewordIs(kYCbCr8bv422iPrimary.words[255], "111") && kYCbCr8bv422iPrimary.words[113].length == 16 &&
+              kYCbCr8bv422iPrimary.words[144].length == 16 && kYCbCr8bv422iPrimary.words[145].length == 15);
+static_assert(CodewordIs(kYCbCr8bv422iSecondary.words[0], "0") && CodewordIs(kYCbCr8bv422iSecondary.words[1], "100") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[2], "1010") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[254], "1101") &&
+              CodewordIs(kYCbCr8bv422iSecondary.words[255], "111") && kYCbCr8bv422iSecondary.words[35].length == 16 &&
+              kYCbCr8bv422iSecondary.words[220].length == 16);
+
+constexpr ChannelRule kLeftFrom125{125, Prediction::Left};
+
+// ---------------------------------------------------------------------------
+// Y'CbCr 8bw 4:2:2: "Ybyr" (interlaced) and "YbYr" (progressive). The fields of
+// "BYRY"; chroma is a two's-complement byte. Luma starts at 128, chroma at 0. The
+// interlaced variant predicts from the left, a row after the first starting from the
+// first pair of the row above; the progressive one takes the gradient for luma and the
+// half-gradient of the signed chroma bytes.
+
+constexpr CodeLengthRun kYCbCr8bw422iPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {3, 6},   {6, 7},   {6, 8},   {8, 9},   {10, 10}, {13, 11}, {16, 12}, {19, 13}, {18, 14},
+    {44, 15}, {22, 14}, {20, 13}, {15, 12}, {12, 11}, {11, 10}, {7, 9},   {6, 8},   {6, 7},   {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kYCbCr8bw422iSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},  {1, 4},  {2, 6},  {1, 7},  {2, 8},  {2, 9},  {3, 10}, {3, 11}, {3, 12}, {5, 13}, {7, 14}, {7, 15},
+    {182, 16}, {6, 15}, {7, 14}, {4, 13}, {4, 12}, {3, 11}, {3, 10}, {2, 9},  {2, 8},  {2, 7},  {1, 5},  {1, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8bw422pPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {3, 5},   {3, 6},   {5, 7},   {5, 8},   {8, 9},   {8, 10},  {10, 11},
+    {10, 12}, {13, 13}, {15, 14}, {19, 15}, {54, 16}, {18, 15}, {15, 14}, {12, 13}, {10, 12},
+    {10, 11}, {8, 10},  {7, 9},   {6, 8},   {5, 7},   {3, 6},   {2, 5},   {3, 4},
+};
+constexpr CodeLengthRun kYCbCr8bw422pSecondaryCodeLengths[] = {
+    {1, 1},  {1, 2},  {1, 4},  {1, 6},  {1, 8},  {1, 9},  {2, 10}, {2, 11}, {3, 12}, {2, 13}, {5, 14}, {5, 15},
+    {208, 16}, {5, 15}, {4, 14}, {3, 13}, {2, 12}, {2, 11}, {2, 10}, {1, 9},  {1, 8},  {1, 7},  {1, 6},  {1, 3},
+};
+
+constexpr auto kYCbCr8bw422iPrimary = BuildResidualCode<256>(kYCbCr8bw422iPrimaryCodeLengths);
+constexpr auto kYCbCr8bw422iSecondary = BuildResidualCode<256>(kYCbCr8bw422iSecondaryCodeLengths);
+constexpr auto kYCbCr8bw422pPrimary = BuildResidualCode<256>(kYCbCr8bw422pPrimaryCodeLengths);
+constexpr auto kYCbCr8bw422pSecondary = BuildResidualCode<256>(kYCbCr8bw422pSecondaryCodeLengths);
+
+static_assert(kYCbCr8bw422iPrimary.valid && kYCbCr8bw422iSecondary.valid && kYCbCr8bw422pPrimary.valid &&
+              kYCbCr8bw422pSecondary.valid);
+static_assert(CodewordIs(kYCbCr8bw422iPrimary.words[0], "000") && CodewordIs(kYCbCr8bw422iPrimary.words[1], "001") &&
+              CodewordIs(kYCbCr8bw422iPrimary.words[2], "0100") && CodewordIs(kYCbCr8bw422iPrimary.words[255], "1111"));
+static_assert(CodewordIs(kYCbCr8bw422pSecondary.words[0], "0") && CodewordIs(kYCbCr8bw422pSecondary.words[1], "10") &&
+              CodewordIs(kYCbCr8bw422pSecondary.words[2], "1100") &&
+              CodewordIs(kYCbCr8bw422pSecondary.words[255], "111"));
+
+constexpr ChannelRule kLeftFrom0{0, Prediction::Left};
+constexpr ChannelRule kSignedHalfGradientFrom0{0, Prediction::SignedHalfGradient};
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -180,12 +290,25 @@ const SourceFamily kFamilies[] = {
     {"RGBA10bfp", 0x58475241, 10, 1, kRGBA8Fields,
      {kGradientFrom512, kGradientFrom512, kGradientFrom512, kGradientFrom512}, RowStart::Constant,
      kRGB10bfpPrimary.words, kRGB10bfpSecondary.words},
+    {"RGB10bfi", 0x58424772, 10, 1, kRGB8Fields, {kLeftFrom512, kLeftFrom512, kLeftFrom512, kLeftFrom512},
+     RowStart::Constant, kRGB10bfiPrimary.words, kRGB10bfiSecondary.words},
+    {"RGBA10bfi", 0x58477241, 10, 1, kRGBA8Fields, {kLeftFrom512, kLeftFrom512, kLeftFrom512, kLeftFrom512},
+     RowStart::Constant, kRGB10bfiPrimary.words, kRGB10bfiSecondary.words},
     {"YCbCr8bv422p", 0x59525942, 8, 2, kYCbCr422Fields,
      {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
     {"YCbCrA8bv4224p", 0x70323843, 8, 2, kYCbCrA4224Fields,
      {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
+    {"YCbCr8bv422i", 0x79525942, 8, 2, kYCbCr422Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::FirstOfRowAbove, kYCbCr8bv422iPrimary.words, kYCbCr8bv422iSecondary.words},
+    {"YCbCrA8bv4224i", 0x69323843, 8, 2, kYCbCrA4224Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::Constant, kYCbCr8bv422iPrimary.words, kYCbCr8bv422iSecondary.words},
+    {"YCbCr8bw422p", 0x72596259, 8, 2, kYCbCr422Fields,
+     {kGradientFrom128, kSignedHalfGradientFrom0, kSignedHalfGradientFrom0, kGradientFrom128}, RowStart::Constant,
+     kYCbCr8bw422pPrimary.words, kYCbCr8bw422pSecondary.words},
+    {"YCbCr8bw422i", 0x72796259, 8, 2, kYCbCr422Fields, {kLeftFrom128, kLeftFrom0, kLeftFrom0, kLeftFrom128},
+     RowStart::FirstOfRowAbove, kYCbCr8bw422iPrimary.words, kYCbCr8bw422iSecondary.words},
 };
 
 }  // namespace

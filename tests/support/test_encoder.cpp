@@ -40,13 +40,15 @@ void FillSequences(const SourceFamily& family, const UnitLayout& layout, const P
   }
 }
 
+// `dropped` >= 0: a reduced-precision row, left-predicted from the row-start value >> dropped.
 int Predict(const SourceFamily& family, int channel, int index, bool firstRow, const RowSequences& current,
-            const RowSequences& previous) {
+            const RowSequences& previous, int dropped) {
   const ChannelRule& channelRule = family.channels[channel];
   const int mask = (1 << family.bitDepth) - 1;
-  const Prediction rule = firstRow ? Prediction::Left : channelRule.laterRows;
+  const Prediction rule = firstRow || dropped >= 0 ? Prediction::Left : channelRule.laterRows;
   if (rule == Prediction::Left) {
     if (index > 0) return current.channel[channel][index - 1];
+    if (dropped >= 0) return channelRule.rowStartValue >> dropped;
     if (firstRow || family.laterRowStart == RowStart::Constant) return channelRule.rowStartValue;
     return previous.channel[channel][0];
   }
@@ -56,6 +58,8 @@ int Predict(const SourceFamily& family, int channel, int index, bool firstRow, c
   const int aboveLeft = previous.channel[channel][index - 1];
   // Arithmetic right shifts of a signed value: floor division by 4 and by 2.
   if (rule == Prediction::Gradient) return ((3 * left + 3 * above - 2 * aboveLeft) >> 2) & mask;
+  if (rule == Prediction::SignedHalfGradient)
+    return (above + ((static_cast<int8_t>(left) - static_cast<int8_t>(aboveLeft)) >> 1)) & mask;
   return (above + ((left - aboveLeft) >> 1)) & mask;
 }
 
@@ -98,9 +102,11 @@ std::array<uint8_t, kHeaderBytes> FrameHeader(uint32_t code, SignatureWord0 word
 }
 
 std::vector<uint64_t> EncodeRows(const SourceFamily& family, const Picture& picture, std::span<const RowKind> rows,
-                                 BitWriter& out) {
+                                 BitWriter& out, std::span<const int> reducedPrecision) {
   if (rows.size() != static_cast<std::size_t>(picture.height))
     throw std::invalid_argument("test encoder: row plan and picture height differ");
+  if (!reducedPrecision.empty() && reducedPrecision.size() != rows.size())
+    throw std::invalid_argument("test encoder: reduced-precision plan and picture height differ");
   if (picture.bitDepth != family.bitDepth)
     throw std::invalid_argument("test encoder: picture bit depth differs from the family's");
   const UnitLayout layout = LayoutOf(family, picture.width);
@@ -113,17 +119,27 @@ std::vector<uint64_t> EncodeRows(const SourceFamily& family, const Picture& pict
     std::swap(current, previous);
     FillSequences(family, layout, picture, y, current);
     const bool raw = rows[y] == RowKind::Raw;
-    out.Put(raw ? 1 : 0, 1);
+    const int dropped = reducedPrecision.empty() ? -1 : reducedPrecision[y];
+    const int sampleBits = family.bitDepth - std::max(dropped, 0);
+    if (dropped < 0) {
+      out.Put(raw ? 1 : 0, 1);
+    } else {
+      for (auto& sequence : current.channel)
+        for (uint16_t& sample : sequence) sample = static_cast<uint16_t>(sample >> dropped);
+      for (int ones = 2 * dropped + (raw ? 1 : 0); ones > 0; --ones) out.Put(1, 1);
+      out.Put(0, 1);
+    }
     for (int u = 0; u < layout.units; ++u) {
       for (std::size_t f = 0; f < fieldCount; ++f) {
         const StreamField& field = family.fields[f];
         const int index = u * layout.perUnit[field.channel] + layout.occurrence[f];
         const uint32_t sample = current.channel[field.channel][index];
         if (raw) {
-          out.Put(sample, family.bitDepth);
+          out.Put(sample, sampleBits);
           continue;
         }
-        const uint32_t prediction = static_cast<uint32_t>(Predict(family, field.channel, index, y == 0, current, previous));
+        const uint32_t prediction =
+            static_cast<uint32_t>(Predict(family, field.channel, index, y == 0, current, previous, dropped));
         residual[f] = (sample - prediction) & mask;
         const uint32_t coded = field.differenceOf < 0 ? residual[f] : (residual[f] - residual[field.differenceOf]) & mask;
         out.PutCodeword(CodewordOf(family, field.code, coded));
@@ -148,7 +164,7 @@ EncodedFrame EncodeFrame(uint32_t sourceFormat, const Picture& picture, std::spa
   }
   EncodedFrame frame;
   frame.startBit = options.startBit;
-  frame.rowEndBits = EncodeRows(family, picture, rows, out);
+  frame.rowEndBits = EncodeRows(family, picture, rows, out, options.reducedPrecision);
   for (uint64_t& end : frame.rowEndBits) end -= origin;
   frame.endBit = out.bitCount - origin;
   out.PadTo(32);

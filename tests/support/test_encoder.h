@@ -33,6 +33,7 @@ enum class CodeId : uint8_t { Primary, Secondary };
 enum class Prediction : uint8_t {
   Gradient,      // floor((3 left + 3 above - 2 aboveLeft) / 4); column 0: above
   HalfGradient,  // above + floor((left - aboveLeft) / 2); column 0: above
+  SignedHalfGradient,  // the same with left and aboveLeft read as two's-complement bytes
   Left,          // previous sample of the channel in the row; column 0: row start
 };
 
@@ -100,6 +101,13 @@ struct EncodeOptions {
   uint32_t startBit = 0;
   // Zero words appended after the word that holds the body's last bit.
   uint32_t extraZeroWords = 0;
+  // Reduced-precision rows (a variant of an 8-bit left-predicted 4:2:2 stream that no
+  // source-format code names), one count a row when not empty: row y drops the low
+  // reducedPrecision[y] bits (0 to 7) of every sample. Its row opens with 2·B + 1 one-bits
+  // for a raw row, 2·B for a coded one, and a zero bit; its samples are written as
+  // sample >> B, and a coded row starts from the row-start values >> B, never from the
+  // row above.
+  std::vector<int> reducedPrecision;
 };
 
 struct EncodedFrame {
@@ -121,10 +129,12 @@ struct EncodedFrame {
 std::array<uint8_t, kHeaderBytes> FrameHeader(uint32_t code, SignatureWord0 word0 = SignatureWord0::Nacr,
                                               SignatureByte8 byte8 = SignatureByte8::FF);
 
-// Appends the rows of `picture` to `out`; rows.size() must equal picture.height.
+// Appends the rows of `picture` to `out`; rows.size() must equal picture.height, and so
+// must reducedPrecision.size() where it is not empty (EncodeOptions).
 // Returns the bit position after each row, counted like out.bitCount.
 std::vector<uint64_t> EncodeRows(const SourceFamily& family, const Picture& picture,
-                                 std::span<const RowKind> rows, BitWriter& out);
+                                 std::span<const RowKind> rows, BitWriter& out,
+                                 std::span<const int> reducedPrecision = {});
 
 // A whole frame of the family of `sourceFormat`. Throws std::invalid_argument
 // for an unknown code, a row plan of the wrong length or a picture whose bit

@@ -100,8 +100,10 @@ TEST(TestEncoderFrames, SmallFramesHaveTheExpectedBits) {
     std::vector<RowKind> rows;
     std::vector<uint8_t> body;
     uint64_t endBit;
+    std::vector<int> reducedPrecision = {};
   };
   const RowKind raw = RowKind::Raw, coded = RowKind::Coded;
+  const uint32_t kBYRy = 0x79525942, kC82i = 0x69323843;
   const Case cases[] = {
       // First coded row: 0 | 001 111 00 | 000 00 00.
       {"first coded row", kRGB, 2, 1, {{129, 128, 128, 0}, {129, 128, 128, 0}}, {coded}, {0x1E, 0, 0, 0}, 16},
@@ -119,10 +121,26 @@ TEST(TestEncoderFrames, SmallFramesHaveTheExpectedBits) {
       // floor((765 + 765 - 0) / 4) = 382 = 126 (000 00 00).
       {"gradient past the range", kRGB, 2, 2, {{0, 0, 0, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {126, 126, 126, 0}},
        {raw, coded}, {0x80, 0x00, 0x00, 0x7F, 0xFF, 0xFF, 0xBC, 0x00, 0x00, 0x00, 0x00, 0x00}, 65},
+      // The 4:2:2 interlaced sources (Y', Cb, Cr, A a pixel). Row 0 from 125, 128, 128:
+      // 0 000 0 000 0; row 1 from row 0's first pair, residuals 1, 255, 0, 0: 0 001 111 000 0.
+      {"second row from the first pair above", kBYRy, 2, 2,
+       {{125, 128, 128, 0}, {125, 0, 0, 0}, {126, 127, 128, 0}, {126, 0, 0, 0}}, {coded, coded},
+       {0x00, 0x0F, 0x00, 0x00}, 20},
+      // Raw A0 Y0 Cb A1 Y1 Cr, then a coded row from the constants 125, 125, 128, 128.
+      {"alpha rows from the constants", kC82i, 2, 2,
+       {{60, 90, 160, 200}, {70, 0, 0, 210}, {126, 127, 129, 125}, {125, 0, 0, 125}}, {raw, coded},
+       {0xE4, 0x1E, 0x2D, 0x69, 0x23, 0x50, 0x07, 0xBC}, 64},
+      // Reduced-precision rows. B = 1 raw: 1110, then 7-bit samples 5, 10, 15, 20.
+      {"reduced precision raw", kBYRy, 2, 1, {{10, 20, 40, 0}, {30, 0, 0, 0}}, {raw}, {0xE0, 0xA2, 0x87, 0x94}, 32, {1}},
+      // B = 7 coded: fourteen one-bits and a zero, then residuals 0 from 125 >> 7 and 128 >> 7.
+      {"reduced precision coded", kBYRy, 2, 1, {{0, 128, 128, 0}, {0, 0, 0, 0}}, {coded}, {0xFF, 0xFC, 0x00, 0x00}, 23,
+       {7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const EncodedFrame frame = EncodeFrame(c.code, PictureOf(c.width, c.height, c.pixels), c.rows);
+    EncodeOptions options;
+    options.reducedPrecision = c.reducedPrecision;
+    const EncodedFrame frame = EncodeFrame(c.code, PictureOf(c.width, c.height, c.pixels), c.rows, options);
     EXPECT_EQ(Body(frame), c.body);
     EXPECT_EQ(frame.endBit, c.endBit);
     EXPECT_EQ(frame.rowEndBits.back(), c.endBit);

@@ -11,19 +11,13 @@
 
 #include <string>
 
+#include "decode_harness.h"
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/rgb_to_ycc.h"
 #include "decoders/common/routine_entries.h"
 #include "support/test_pictures.h"
 
 namespace nacre::test {
-
-inline const RoutineRow& ScalarRoutine(Source s, Dst d)
-{
-    for (const RoutineRow& r : kRoutineRows)
-        if (r.source == s && r.dst == d && !r.sse) return r;
-    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
-}
 
 inline void PushLE16(std::vector<uint8_t>& out, uint32_t v)
 {

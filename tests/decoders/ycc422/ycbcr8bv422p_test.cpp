@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "decode_harness.h"
+#include "frame_bits.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "support/test_encoder.h"
 
@@ -24,13 +25,6 @@ using Sample4 = std::array<uint16_t, 4>;  // Y, Cb, Cr, A
 
 constexpr Source kPlain = Source::kYCbCr8bv422p;
 constexpr Source kAlpha = Source::kYCbCrA8bv4224p;
-
-const RoutineRow& Scalar(Source s, Dst d)
-{
-    for (const RoutineRow& r : kRoutineRows)
-        if (r.source == s && r.dst == d && !r.sse) return r;
-    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
-}
 
 std::vector<const RoutineRow*> ScalarRoutinesOf(Source s)
 {
@@ -79,35 +73,11 @@ DecodeResult DecodeRawRow(Source s, Dst d, int width, const std::vector<Sample4>
     o.opaqueAlpha = opaqueAlpha;
     o.rowPadding = 8;
     const Picture p = PictureOf(width, pixels);
-    return DecodePicture(Scalar(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
-}
-
-std::vector<uint32_t> LE16(const std::vector<uint8_t>& b)
-{
-    std::vector<uint32_t> w;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) w.push_back(b[i] | b[i + 1] << 8);
-    return w;
+    return DecodePicture(ScalarRoutine(s, d), p, testenc::AllRows(p.height, RowKind::Raw), o);
 }
 
 // ---------------------------------------------------------------------------
 // Frames written bit by bit
-
-// Bits of `text` ('0' and '1', spaces ignored) as a frame body, padded to whole words.
-std::vector<uint8_t> BodyFromBits(const std::string& text)
-{
-    testenc::BitWriter w;
-    for (char ch : text)
-        if (ch != ' ') w.Put(ch == '1', 1);
-    w.PadTo(32);
-    return w.bytes;
-}
-
-std::string Bits(const testenc::Codeword& c)
-{
-    std::string s;
-    for (int i = c.length - 1; i >= 0; --i) s += ((c.bits >> i) & 1) ? '1' : '0';
-    return s;
-}
 
 // A coded first row whose residuals are all 0 is 3 bits a luma codeword and 1 bit a chroma
 // (and alpha) codeword, and gives the row-start values in every pair.
@@ -115,12 +85,12 @@ TEST(YCbCr8bv422p, CodedFirstRowOfZeroResiduals)
 {
     DecodeOptions o;
     o.wordIndex = 0;
-    const auto plain = Decode(Scalar(kPlain, Dst::k2vuy), 4, 1, BodyFromBits("0 000 0 000 0 000 0 000 0"), o);
+    const auto plain = Decode(ScalarRoutine(kPlain, Dst::k2vuy), 4, 1, BodyFromBits("0 000 0 000 0 000 0 000 0"), o);
     EXPECT_EQ(plain.status, kDecodeOK);
     EXPECT_EQ(plain.image, (std::vector<uint8_t>{128, 125, 128, 125, 128, 125, 128, 125}));
     EXPECT_EQ(plain.bitOffset, 17u);  // 1 + 8·P
 
-    const auto alpha = Decode(Scalar(kAlpha, Dst::kVUYA), 3, 1, BodyFromBits("0 0 000 0 0 000 0 0 000 0 0 000 0"), o);
+    const auto alpha = Decode(ScalarRoutine(kAlpha, Dst::kVUYA), 3, 1, BodyFromBits("0 0 000 0 0 000 0 0 000 0 0 000 0"), o);
     EXPECT_EQ(alpha.status, kDecodeOK);
     EXPECT_EQ(alpha.image, (std::vector<uint8_t>{128, 128, 125, 125, 128, 128, 125, 125, 128, 128, 125, 125}));
     EXPECT_EQ(alpha.bitOffset, 21u);  // 1 + 10·P
@@ -144,7 +114,7 @@ TEST(YCbCr8bv422p, LongCodesEndInTheSourceRangeStatus)
     const std::string row = "0" + p + s + p + s;
     DecodeOptions o;
     o.wordIndex = 0;
-    const auto r = Decode(Scalar(kPlain, Dst::k2vuy), 1, 3, BodyFromBits(row + row + row), o);
+    const auto r = Decode(ScalarRoutine(kPlain, Dst::k2vuy), 1, 3, BodyFromBits(row + row + row), o);
     EXPECT_EQ(NacreYCbCr8bv422MaxFrameBytes(1, 3), 25u);
     EXPECT_EQ(r.status, kDecodeErrSourceRange);
     EXPECT_EQ(r.wordIndex, 6);
@@ -177,7 +147,7 @@ TEST(YCbCr8bv422p, PredictorsFloorNegativeValues)
         bits += code(P, 0) + code(S, 0) + code(P, 0) + code(S, 0);
         DecodeOptions o;
         o.wordIndex = 0;
-        const auto r = Decode(Scalar(kPlain, Dst::kyuvs), 4, 2, BodyFromBits(bits), o);
+        const auto r = Decode(ScalarRoutine(kPlain, Dst::kyuvs), 4, 2, BodyFromBits(bits), o);
         EXPECT_EQ(r.status, kDecodeOK);
         const std::vector<uint8_t> row1(r.image.begin() + 8, r.image.end());
         EXPECT_EQ(row1, (std::vector<uint8_t>{0, uint8_t(c.leftChroma), 0, 0, 128, uint8_t(c.expected), 96, 100}));
@@ -194,20 +164,20 @@ TEST(YCbCr8bv422p, PairFormatsStoreTheWholeLastPair)
     DecodeOptions o;
     o.wordIndex = 0;
     const auto body = BodyFromBits("1 00001010 00010100 00011110 00101000");
-    EXPECT_EQ(Decode(Scalar(kPlain, Dst::kUYVY), 1, 1, body, o).image, (std::vector<uint8_t>{10, 40, 30, 20}));
-    EXPECT_EQ(Decode(Scalar(kPlain, Dst::kyuvs), 1, 1, body, o).image, (std::vector<uint8_t>{10, 20, 30, 40}));
-    EXPECT_EQ(Decode(Scalar(kPlain, Dst::k2vuy), 1, 1, body, o).image, (std::vector<uint8_t>{20, 10, 40, 30}));
-    EXPECT_EQ(LE16(Decode(Scalar(kPlain, Dst::kv216), 1, 1, body, o).image),
+    EXPECT_EQ(Decode(ScalarRoutine(kPlain, Dst::kUYVY), 1, 1, body, o).image, (std::vector<uint8_t>{10, 40, 30, 20}));
+    EXPECT_EQ(Decode(ScalarRoutine(kPlain, Dst::kyuvs), 1, 1, body, o).image, (std::vector<uint8_t>{10, 20, 30, 40}));
+    EXPECT_EQ(Decode(ScalarRoutine(kPlain, Dst::k2vuy), 1, 1, body, o).image, (std::vector<uint8_t>{20, 10, 40, 30}));
+    EXPECT_EQ(LE16(Decode(ScalarRoutine(kPlain, Dst::kv216), 1, 1, body, o).image),
               (std::vector<uint32_t>{20 << 8, 10 << 8, 40 << 8, 30 << 8}));
-    EXPECT_EQ(LE16(Decode(Scalar(kPlain, Dst::kY216), 1, 1, body, o).image),
+    EXPECT_EQ(LE16(Decode(ScalarRoutine(kPlain, Dst::kY216), 1, 1, body, o).image),
               (std::vector<uint32_t>{20 << 6, 10 << 6, 40 << 6, 30 << 6}));
     // The luma beyond the image is also what the next row predicts from: a coded row of
     // zero residuals takes Y1 = (3·10 + 3·30 − 2·10) / 4 = 25 ('r408' writes only the
     // pixel: Y0 − 16 clamped at 0, and the chroma).
     const auto twoRows = BodyFromBits("1 00001010 00010100 00011110 00101000 0 000 0 000 0");
-    EXPECT_EQ(Decode(Scalar(kPlain, Dst::kUYVY), 1, 2, twoRows, o).image,
+    EXPECT_EQ(Decode(ScalarRoutine(kPlain, Dst::kUYVY), 1, 2, twoRows, o).image,
               (std::vector<uint8_t>{10, 40, 30, 20, 10, 40, 25, 20}));
-    EXPECT_EQ(Decode(Scalar(kPlain, Dst::kr408), 1, 1, body, o).image, (std::vector<uint8_t>{255, 0, 20, 40}));
+    EXPECT_EQ(Decode(ScalarRoutine(kPlain, Dst::kr408), 1, 1, body, o).image, (std::vector<uint8_t>{255, 0, 20, 40}));
 
     // 255 in the deep pair formats.
     const auto white = DecodeRawRow(kPlain, Dst::kY216, 2, {{255, 255, 255, 0}, {255, 0, 0, 0}});
@@ -381,7 +351,7 @@ TEST(YCbCrA8bv4224p, WorkedPairIntoEightBitRgb)
     for (const Case& c : cases) {
         // Two rows: the second coded from the first, predicted to the same samples.
         const Picture p = PictureOf(2, {pair[0], pair[1], pair[0], pair[1]});
-        const auto r = DecodePicture(Scalar(kAlpha, c.dst), p, {RowKind::Raw, RowKind::Coded});
+        const auto r = DecodePicture(ScalarRoutine(kAlpha, c.dst), p, {RowKind::Raw, RowKind::Coded});
         EXPECT_EQ(r.status, kDecodeOK);
         std::vector<uint8_t> twice = c.bytes;
         twice.insert(twice.end(), c.bytes.begin(), c.bytes.end());
@@ -401,12 +371,12 @@ TEST(YCbCrA8bv4224p, RowStartValuesIntoDeepRgb)
     for (ColorSpace cs : {0, 1, 2, 3, 4}) {
         DecodeOptions o;
         o.colorSpace = cs;
-        const auto s210 = DecodePicture(Scalar(kAlpha, Dst::kS210), p, {RowKind::Coded}, o);
+        const auto s210 = DecodePicture(ScalarRoutine(kAlpha, Dst::kS210), p, {RowKind::Coded}, o);
         EXPECT_EQ(fields(s210.image), (std::array<uint32_t, 3>{500, 500, 500})) << cs;
-        const auto f210 = DecodePicture(Scalar(kAlpha, Dst::kF210), p, {RowKind::Coded}, o);
+        const auto f210 = DecodePicture(ScalarRoutine(kAlpha, Dst::kF210), p, {RowKind::Coded}, o);
         const bool rec601 = cs != 1 && cs != 2;
         EXPECT_EQ(fields(f210.image), (std::array<uint32_t, 3>{508, rec601 ? 510u : 508u, 508})) << cs;
-        const auto a46l = DecodePicture(Scalar(kAlpha, Dst::kA46L), p, {RowKind::Coded}, o);
+        const auto a46l = DecodePicture(ScalarRoutine(kAlpha, Dst::kA46L), p, {RowKind::Coded}, o);
         EXPECT_EQ(LE16(a46l.image)[3], 0x7F00u) << cs;
     }
     // Black and white.
@@ -625,7 +595,7 @@ TEST(YCbCr8bv422p, RoundTripsThroughLosslessPairFormats)
                 const Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width));
                 for (const auto& rows : {testenc::AllRows(height, RowKind::Raw),
                                          testenc::AllRows(height, RowKind::Coded), testenc::MixedRows(height, 9)}) {
-                    const RoutineRow& routine = Scalar(s, d);
+                    const RoutineRow& routine = ScalarRoutine(s, d);
                     const auto r = DecodePicture(routine, picture, rows);
                     EXPECT_EQ(r.status, kDecodeOK) << routine.name << " " << width;
                     EXPECT_EQ(r.image, ExpectedImage(routine, picture, {})) << routine.name << " " << width;
@@ -642,7 +612,7 @@ TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
 {
     for (const RoutineRow* dropping : ScalarRoutinesOf(kAlpha)) {
         if (KeepsAlpha(*dropping)) continue;
-        const RoutineRow& counterpart = Scalar(kPlain, dropping->dst);
+        const RoutineRow& counterpart = ScalarRoutine(kPlain, dropping->dst);
         for (int width : {1, 2, 5, 8, 21}) {
             const int height = 4;
             Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width) + 3);
@@ -654,7 +624,7 @@ TEST(YCbCrA8bv4224p, AlphaDroppingRoutinesEqualTheirCounterparts)
             o.colorSpace = width % 3;
             const auto a = DecodePicture(*dropping, picture, rows, o);
             const auto b = DecodePicture(counterpart, picture, rows, o);
-            const auto keeping = DecodePicture(Scalar(kAlpha, Dst::kV416), picture, rows, o);
+            const auto keeping = DecodePicture(ScalarRoutine(kAlpha, Dst::kV416), picture, rows, o);
             EXPECT_EQ(a.status, kDecodeOK);
             EXPECT_EQ(a.image, b.image) << dropping->name << " " << width;
             EXPECT_EQ(a.wordIndex, keeping.wordIndex);
@@ -676,7 +646,7 @@ TEST(YCbCr8bv422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
         const int failing = frame.FirstRowPastReadBound(bound);
         ASSERT_GE(failing, 0);
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kVUYA, Dst::kb64a}) {
-            const RoutineRow& routine = Scalar(s, d);
+            const RoutineRow& routine = ScalarRoutine(s, d);
             const auto r = Decode(routine, width, height, frame.bytes);
             EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
             const uint64_t end = frame.rowEndBits[size_t(failing)];
@@ -739,7 +709,7 @@ TEST(YCbCr8bv422p, RowsShorterThanTheStoredBytesAreRefused)
     };
     for (const Case c : {Case{kPlain, Dst::k2vuy}, Case{kPlain, Dst::kv210}, Case{kPlain, Dst::kb64a},
                          Case{kAlpha, Dst::kV416}, Case{kAlpha, Dst::kY216}}) {
-        const RoutineRow& routine = Scalar(c.source, c.dst);
+        const RoutineRow& routine = ScalarRoutine(c.source, c.dst);
         const auto frame = testenc::EncodeFrame(Info(c.source).code, picture, RowKind::Coded);
         DecodeOptions o;
         o.rowPadding = -2;

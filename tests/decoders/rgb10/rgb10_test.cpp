@@ -1,7 +1,9 @@
-// The RGB 10-bit progressive routines: the stream's worked frames (written bit by bit),
-// the writers' worked pixels, round trips through the test encoder into every destination
-// that keeps the ten bits, raw and coded rows against each other in every routine, frames
-// that run past their bound or their end, and the line buffer's bound.
+// The RGB 10-bit routines, progressive ("RGBX", "ARGX") and interlaced ("rGBX", "ArGX"):
+// each scan's worked frames (written bit by bit), the writers' worked pixels through both
+// scans, round trips through the test encoder into every destination that keeps the ten
+// bits, raw and coded rows against each other in every routine and the interlaced routines
+// against the progressive ones, frames that run past their bound or their end, and the
+// progressive line buffer's bound.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +21,10 @@ namespace {
 using testenc::Picture;
 using testenc::RowKind;
 
-constexpr Source kSources[] = {Source::kRGB10bfp, Source::kRGBA10bfp};
+constexpr Source kSources[] = {Source::kRGB10bfp, Source::kRGBA10bfp, Source::kRGB10bfi, Source::kRGBA10bfi};
+
+// The three-channel source of the same scan.
+Source RgbOfScan(Source s) { return Info(s).progressive ? Source::kRGB10bfp : Source::kRGB10bfi; }
 
 const RoutineRow& RoutineFor(Source s, Dst d, bool sse = false)
 {
@@ -35,6 +40,29 @@ std::vector<const RoutineRow*> FamilyRoutines(bool sse)
         if (std::find(std::begin(kSources), std::end(kSources), r.source) != std::end(kSources) && r.sse == sse)
             rows.push_back(&r);
     return rows;
+}
+
+uint32_t MaxFrameBytesOf(Source s, int width, int height)
+{
+    return Info(s).alpha ? NacreRGBA10bfMaxFrameBytes(uint32_t(width), uint32_t(height))
+                         : NacreRGB10bfMaxFrameBytes(uint32_t(width), uint32_t(height));
+}
+
+// A frame of the row plan that stays within the worst-case frame size: while a row carries
+// the frame past it, the last coded row up to that one is stored raw, as an encoder would
+// store a row that codes longer than it is. (Left prediction codes the steep ramps of a
+// narrow synthetic picture in longer codewords than its raw samples.)
+testenc::EncodedFrame FrameWithinBound(Source s, const Picture& picture, std::vector<RowKind> rows,
+                                       const testenc::EncodeOptions& options = {})
+{
+    const uint32_t bound = MaxFrameBytesOf(s, picture.width, picture.height);
+    for (;;) {
+        auto frame = testenc::EncodeFrame(Info(s).code, picture, rows, options);
+        int row = frame.FirstRowPastReadBound(bound);
+        if (row < 0) return frame;
+        while (rows[size_t(row)] == RowKind::Raw) --row;  // raw rows alone stay within the bound
+        rows[size_t(row)] = RowKind::Raw;
+    }
 }
 
 // A frame of the source whose body is the given bits ('0' and '1', spaces ignored).
@@ -134,14 +162,14 @@ struct HandFrame {
     Source source;
     int width, height;
     const char* bits;
-    std::vector<std::array<int, 4>> pixels;  // A, R, G, B; A 1023 (the opaque fill) from RGB10bfp
+    std::vector<std::array<int, 4>> pixels;  // A, R, G, B; A 1023 (the opaque fill) without source alpha
 };
 
 void PrintTo(const HandFrame& f, std::ostream* os) { *os << f.what; }
 
-class RGB10bfpHandFrames : public ::testing::TestWithParam<HandFrame> {};
+class RGB10HandFrames : public ::testing::TestWithParam<HandFrame> {};
 
-TEST_P(RGB10bfpHandFrames, DecodeToTheirPixels)
+TEST_P(RGB10HandFrames, DecodeToTheirPixels)
 {
     const HandFrame& f = GetParam();
     uint64_t bits = 0;
@@ -155,7 +183,7 @@ TEST_P(RGB10bfpHandFrames, DecodeToTheirPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Worked, RGB10bfpHandFrames,
+    Progressive, RGB10HandFrames,
     ::testing::Values(
         HandFrame{"GradientOfANegativeSumFloors", Source::kRGB10bfp, 2, 2,
                   // raw (1023, 1023, 1023) (0, 0, 0); coded: d1 = 1 over the pixel above, then
@@ -190,22 +218,48 @@ INSTANTIATE_TEST_SUITE_P(
                   {{341, 204, 910, 31}, {341, 204, 910, 31}, {341, 204, 910, 31}}}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST(RGB10bfpStream, StartPositionAndStoredPosition)
+// Interlaced: every coded row is predicted from the left, starting from 512 in every
+// channel, whatever row comes before it.
+INSTANTIATE_TEST_SUITE_P(
+    Interlaced, RGB10HandFrames,
+    ::testing::Values(
+        HandFrame{"ZeroResidualsTakeFifteenBits", Source::kRGB10bfi, 2, 1, "0 000 00 00 000 00 00",
+                  {{1023, 512, 512, 512}, {1023, 512, 512, 512}}},
+        HandFrame{"ZeroResidualsWithAlphaTakeNineBits", Source::kRGBA10bfi, 1, 1, "0 00 000 00 00",
+                  {{512, 512, 512, 512}}},
+        HandFrame{"WorkedCodedPixel", Source::kRGB10bfi, 1, 1, "0 1111 00 010", {{1023, 511, 511, 512}}},
+        HandFrame{"SixteenBitCodewords", Source::kRGB10bfi, 1, 1,
+                  // d1 = d2 = d3 = 512: R = 1024, G = 1536, B = 2048, each modulo 1024
+                  "0 1000111111001001 1001111111011001 1001111111011001", {{1023, 0, 512, 0}}},
+        HandFrame{"ResidualsWrapAndCarryAlongTheRow", Source::kRGBA10bfi, 2, 1,
+                  // a = 1022, d1 = 1021, d2 = 1023, d3 = 4; then a = 2, d1 = 3, d2 = d3 = 0
+                  "0 1101 1101 111 100000 0110 0100 00 00", {{510, 509, 508, 512}, {512, 512, 511, 515}}},
+        HandFrame{"CodedRowAfterARawRowStartsFrom512", Source::kRGB10bfi, 2, 2,
+                  "1 0000000000 0000000000 0000000000 1111111111 1111111111 1111111111"
+                  " 0 000 00 00 000 00 00",
+                  {{1023, 0, 0, 0}, {1023, 1023, 1023, 1023}, {1023, 512, 512, 512}, {1023, 512, 512, 512}}},
+        HandFrame{"IdenticalCodedRowsGiveIdenticalRows", Source::kRGBA10bfi, 1, 3,
+                  "0 010 0010 00 00 0 010 0010 00 00 1 0000000001 0000000010 0000000011 0000000100",
+                  {{513, 513, 513, 513}, {513, 513, 513, 513}, {1, 2, 3, 4}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(RGB10Stream, StartPositionAndStoredPosition)
 {
     // A bit offset of 32 or more moves the start word on; 31 makes the row flag the last
     // bit of the start word. The stored position is the next unread bit's.
     const Picture picture = testenc::MakeSyntheticPicture(3, 1, 7, 10);  // one raw row: 91 bits
-    for (uint32_t startBit : {0u, 5u, 31u, 37u, 64u}) {
-        testenc::EncodeOptions eo;
-        eo.startBit = startBit;
-        const auto frame = testenc::EncodeFrame(Info(Source::kRGB10bfp).code, picture, RowKind::Raw, eo);
-        DecodeOptions o;
-        o.bitOffset = startBit;
-        const auto r = Decode(RoutineFor(Source::kRGB10bfp, Dst::kb48r), 3, 1, frame.bytes, o);
-        EXPECT_EQ(r.status, kDecodeOK);
-        EXPECT_EQ(uint32_t(r.wordIndex), frame.EndWordIndex()) << startBit;
-        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << startBit;
-    }
+    for (Source s : {Source::kRGB10bfp, Source::kRGB10bfi})
+        for (uint32_t startBit : {0u, 5u, 31u, 37u, 64u}) {
+            testenc::EncodeOptions eo;
+            eo.startBit = startBit;
+            const auto frame = testenc::EncodeFrame(Info(s).code, picture, RowKind::Raw, eo);
+            DecodeOptions o;
+            o.bitOffset = startBit;
+            const auto r = Decode(RoutineFor(s, Dst::kb48r), 3, 1, frame.bytes, o);
+            EXPECT_EQ(r.status, kDecodeOK);
+            EXPECT_EQ(uint32_t(r.wordIndex), frame.EndWordIndex()) << startBit;
+            EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << startBit;
+        }
     // A raw row of two RGBA pixels is 81 bits: from word 5, bit 0 to word 7, bit 17.
     const auto frame = FrameOfBits(Source::kRGBA10bfp, std::string(1 + 2 * 40, '1') + std::string(19, '0'));
     const auto r = Decode(RoutineFor(Source::kRGBA10bfp, Dst::kb64a), 2, 1, frame);
@@ -253,9 +307,12 @@ void ExpectWorkedPixel(const WorkedPixel& w)
     }
 }
 
-TEST(RGB10bfpWriters, WorkedPixelsIntoEveryRgbFormat)
+// The writers' worked figures, through the routines of each scan: (RGB source, RGBA source).
+class RGB10ScanWriters : public ::testing::TestWithParam<std::pair<Source, Source>> {};
+
+TEST_P(RGB10ScanWriters, WorkedPixelsIntoEveryRgbFormat)
 {
-    const Source rgb = Source::kRGB10bfp, rgba = Source::kRGBA10bfp;
+    const auto [rgb, rgba] = GetParam();
     const std::array<uint16_t, 4> p{0, 512, 256, 1000}, white{0, 1023, 1023, 1023}, black{0, 0, 0, 0},
         odd{0, 675, 1016, 3}, withAlpha{700, 1023, 512, 675};
     const WorkedPixel cases[] = {
@@ -336,9 +393,9 @@ std::vector<uint8_t> V410(uint32_t cr, uint32_t y, uint32_t cb)
     return {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
 }
 
-TEST(RGB10bfpWriters, WorkedYccPixels)
+TEST_P(RGB10ScanWriters, WorkedYccPixels)
 {
-    const Source rgb = Source::kRGB10bfp, rgba = Source::kRGBA10bfp;
+    const auto [rgb, rgba] = GetParam();
     struct Row {
         std::array<uint16_t, 4> argb;
         ColorSpace cs;
@@ -407,7 +464,12 @@ TEST(RGB10bfpWriters, WorkedYccPixels)
     ExpectWorkedPixel({rgb, {0, 512, 512, 512}, Dst::k2vuy, {128, 126, 128, 126}});
 }
 
-TEST(RGB10bfpWriters, UyvyRowOfWhiteBlackRed)
+INSTANTIATE_TEST_SUITE_P(BothScans, RGB10ScanWriters,
+                         ::testing::Values(std::pair{Source::kRGB10bfp, Source::kRGBA10bfp},
+                                           std::pair{Source::kRGB10bfi, Source::kRGBA10bfi}),
+                         [](const auto& info) { return std::string(Info(info.param.first).progressive ? "Progressive" : "Interlaced"); });
+
+TEST(RGB10Writers, UyvyRowOfWhiteBlackRed)
 {
     Picture picture = testenc::MakePicture(3, 1, 10);
     for (int c = 0; c < 3; ++c) picture.At(0, 0, c) = 1023;
@@ -425,7 +487,7 @@ TEST(RGB10bfpWriters, UyvyRowOfWhiteBlackRed)
 // ---------------------------------------------------------------------------
 // Round trips
 
-TEST(RGB10bfpRoundTrip, LosslessDestinationsGiveBackEverySample)
+TEST(RGB10RoundTrip, LosslessDestinationsGiveBackEverySample)
 {
     testenc::TestRandom random(1010);
     for (Source s : kSources)
@@ -435,8 +497,7 @@ TEST(RGB10bfpRoundTrip, LosslessDestinationsGiveBackEverySample)
                 const Picture picture = testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
                 testenc::EncodeOptions eo;
                 eo.startBit = random.Below(70);
-                const auto frame = testenc::EncodeFrame(Info(s).code, picture,
-                                                        testenc::MixedRows(height, random.Below(1000)), eo);
+                const auto frame = FrameWithinBound(s, picture, testenc::MixedRows(height, random.Below(1000)), eo);
                 DecodeOptions o;
                 o.bitOffset = eo.startBit;
                 o.bottomUp = random.Below(2);
@@ -462,7 +523,7 @@ TEST(RGB10bfpRoundTrip, LosslessDestinationsGiveBackEverySample)
 // Coded rows reconstruct exactly the samples raw rows carry, so every routine writes the
 // same image from a frame of mixed rows as from one of raw rows, and the RGBA source
 // writes what the RGB source writes wherever the destination has no alpha slot.
-TEST(RGB10bfpRoundTrip, EveryRoutineWritesCodedRowsAsRawRows)
+TEST(RGB10RoundTrip, EveryRoutineWritesCodedRowsAsRawRows)
 {
     testenc::TestRandom random(99);
     for (const RoutineRow* routine : FamilyRoutines(false)) {
@@ -474,8 +535,7 @@ TEST(RGB10bfpRoundTrip, EveryRoutineWritesCodedRowsAsRawRows)
             o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
             o.bottomUp = random.Below(2);
             const auto raw = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Raw);
-            const auto mixed = testenc::EncodeFrame(Info(routine->source).code, picture,
-                                                    testenc::MixedRows(height, random.Below(1000)));
+            const auto mixed = FrameWithinBound(routine->source, picture, testenc::MixedRows(height, random.Below(1000)));
             const auto a = Decode(*routine, width, height, raw.bytes, o);
             const auto b = Decode(*routine, width, height, mixed.bytes, o);
             SCOPED_TRACE(std::string(routine->name) + " width " + std::to_string(width));
@@ -485,10 +545,17 @@ TEST(RGB10bfpRoundTrip, EveryRoutineWritesCodedRowsAsRawRows)
             EXPECT_EQ(a.image, b.image);
             EXPECT_EQ(uint32_t(b.wordIndex), mixed.EndWordIndex());
             EXPECT_EQ(b.bitOffset, mixed.EndBitOffset());
-            if (routine->source == Source::kRGBA10bfp && Info(routine->dst).alphaSlot == AlphaSlot::kNone) {
-                const auto rgb = testenc::EncodeFrame(Info(Source::kRGB10bfp).code, picture, RowKind::Coded);
-                EXPECT_EQ(Decode(RoutineFor(Source::kRGB10bfp, routine->dst), width, height, rgb.bytes, o).image,
-                          a.image);
+            const Source rgbSource = RgbOfScan(routine->source);
+            if (Info(routine->source).alpha && Info(routine->dst).alphaSlot == AlphaSlot::kNone) {
+                const auto rgb = FrameWithinBound(rgbSource, picture, testenc::AllRows(height, RowKind::Coded));
+                EXPECT_EQ(Decode(RoutineFor(rgbSource, routine->dst), width, height, rgb.bytes, o).image, a.image);
+            }
+            // The interlaced routines write what the progressive routine of the same
+            // destination writes for the same picture.
+            if (!Info(routine->source).progressive) {
+                const Source progressive = Info(routine->source).alpha ? Source::kRGBA10bfp : Source::kRGB10bfp;
+                const auto frame = FrameWithinBound(progressive, picture, testenc::AllRows(height, RowKind::Coded));
+                EXPECT_EQ(Decode(RoutineFor(progressive, routine->dst), width, height, frame.bytes, o).image, a.image);
             }
         }
     }
@@ -509,7 +576,7 @@ Picture ExtremePicture(int width, int height)
     return p;
 }
 
-TEST(RGB10bfpSse2, AnyAlignmentGivesTheSamplesAndTheTwinsBytes)
+TEST(RGB10Sse2, AnyAlignmentGivesTheSamplesAndTheTwinsBytes)
 {
     testenc::TestRandom random(16);
     for (const RoutineRow* sse : FamilyRoutines(true)) {
@@ -556,7 +623,7 @@ TEST(RGB10bfpSse2, AnyAlignmentGivesTheSamplesAndTheTwinsBytes)
 // ---------------------------------------------------------------------------
 // Frames that run past their bound or their end
 
-TEST(RGB10bfpFrames, SourceRangeAfterTheRowThatPassesTheBound)
+TEST(RGB10Frames, SourceRangeAfterTheRowThatPassesTheBound)
 {
     testenc::TestRandom random(4);
     for (Source s : kSources)
@@ -565,8 +632,7 @@ TEST(RGB10bfpFrames, SourceRangeAfterTheRowThatPassesTheBound)
             const Picture picture = testenc::MakeNoisePicture(width, height, random.Below(1000), 10);
             const auto coded = testenc::EncodeFrame(Info(s).code, picture, RowKind::Coded);
             const auto raw = testenc::EncodeFrame(Info(s).code, picture, RowKind::Raw);
-            const uint32_t bound = Info(s).alpha ? NacreRGBA10bfMaxFrameBytes(width, height)
-                                                 : NacreRGB10bfMaxFrameBytes(width, height);
+            const uint32_t bound = MaxFrameBytesOf(s, width, height);
             const int failing = coded.FirstRowPastReadBound(bound);
             ASSERT_GE(failing, 0) << "noise should outgrow the worst case";
             for (Dst d : {Dst::kb64a, Dst::k2vuy}) {
@@ -584,7 +650,7 @@ TEST(RGB10bfpFrames, SourceRangeAfterTheRowThatPassesTheBound)
         }
 }
 
-TEST(RGB10bfpFrames, TruncatedFramesEndInSourceRange)
+TEST(RGB10Frames, TruncatedFramesEndInSourceRange)
 {
     // Cut anywhere in the body; the routines read nothing past the cut (AddressSanitizer
     // watches) and fail after the first row that needed bits beyond it, unless only the
@@ -605,20 +671,39 @@ TEST(RGB10bfpFrames, TruncatedFramesEndInSourceRange)
     }
 }
 
-TEST(RGB10bfpFrames, MisalignedArgumentsWarnAndStillDecodeEveryRow)
+TEST(RGB10Frames, MisalignedArgumentsWarnAndStillDecodeEveryRow)
 {
     const Picture picture = testenc::MakeSyntheticPicture(5, 3, 3, 10);
-    const auto frame = testenc::EncodeFrame(Info(Source::kRGB10bfp).code, picture, testenc::MixedRows(3, 2));
-    for (Dst d : {Dst::kL565, Dst::k24, Dst::kb64a, Dst::kv210}) {
-        const RoutineRow& routine = RoutineFor(Source::kRGB10bfp, d);
-        const auto aligned = Decode(routine, 5, 3, frame.bytes);
-        DecodeOptions o;
-        o.dstPhase = 1;
-        const auto r = Decode(routine, 5, 3, frame.bytes, o);
-        EXPECT_EQ(r.status, Info(d).alignMask ? kDecodeWarnDestAlign : kDecodeOK) << Info(d).name;
-        EXPECT_EQ(r.image, aligned.image) << Info(d).name;
-        EXPECT_TRUE(r.guardsIntact);
+    for (Source s : {Source::kRGB10bfp, Source::kRGB10bfi}) {
+        const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(3, 2));
+        for (Dst d : {Dst::kL565, Dst::k24, Dst::kb64a, Dst::kv210}) {
+            const RoutineRow& routine = RoutineFor(s, d);
+            const auto aligned = Decode(routine, 5, 3, frame.bytes);
+            DecodeOptions o;
+            o.dstPhase = 1;
+            const auto r = Decode(routine, 5, 3, frame.bytes, o);
+            EXPECT_EQ(r.status, Info(d).alignMask ? kDecodeWarnDestAlign : kDecodeOK) << routine.name;
+            EXPECT_EQ(r.image, aligned.image) << routine.name;
+            EXPECT_TRUE(r.guardsIntact);
+        }
     }
+}
+
+// Frames of raw rows take exactly height x (bits of a raw pixel x width + 1) bits and stay
+// within the worst-case frame size, in both scans.
+TEST(RGB10Frames, RawFramesTakeTheirExactBitsWithinTheBound)
+{
+    for (Source s : kSources)
+        for (int width : {1, 3, 8, 77}) {
+            const int height = 5;
+            const auto frame = testenc::EncodeFrame(Info(s).code, testenc::MakeNoisePicture(width, height, 3, 10),
+                                                    RowKind::Raw);
+            const uint64_t bits = uint64_t(height) * (uint64_t(Info(s).alpha ? 40 : 30) * uint64_t(width) + 1);
+            ASSERT_EQ(frame.endBit, bits);
+            const auto r = Decode(RoutineFor(s, Dst::kb64a), width, height, frame.bytes);
+            EXPECT_EQ(r.status, kDecodeOK) << Info(s).name << " width " << width;
+            EXPECT_EQ(uint64_t(r.wordIndex - 5) * 32 + r.bitOffset, bits);
+        }
 }
 
 // ---------------------------------------------------------------------------
@@ -631,7 +716,8 @@ TEST(RGB10bfpLineBuffer, StaysWithinItsSizeFunction)
     testenc::TestRandom random(77);
     std::vector<const RoutineRow*> routines = FamilyRoutines(false);
     for (const RoutineRow* r : FamilyRoutines(true)) routines.push_back(r);
-    for (const RoutineRow* routine : routines)
+    for (const RoutineRow* routine : routines) {
+        if (!Info(routine->source).progressive) continue;
         for (int width : {1, 16, 21}) {
             const int height = 3;
             const Picture picture = testenc::MakeSyntheticPicture(width, height, random.Below(100), 10);
@@ -659,6 +745,7 @@ TEST(RGB10bfpLineBuffer, StaysWithinItsSizeFunction)
                     }
                 }
         }
+    }
 }
 
 }  // namespace
