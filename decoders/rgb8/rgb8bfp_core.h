@@ -29,10 +29,6 @@ inline constexpr uint32_t kRowStart = 128;
 template <bool kAlpha>
 struct Rgb8ProgressiveSizes {
     static constexpr bool kProgressive = true;
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
-    {
-        return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
-    }
     static uint32_t LineBufferBytes(uint32_t w) { return RGB8bfpLineBufferBytes(w); }
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(w) * (kAlpha ? 64 : 48); }
 };

@@ -45,6 +45,29 @@ inline uint32_t LineBufferBytesOf(Source s, int32_t width)
     }
 }
 
+// The worst-case frame size of a source at a width and height (the exported 32-bit value).
+inline uint32_t MaxFrameBytesOf(Source s, uint32_t w, uint32_t h)
+{
+    switch (s) {
+    case Source::kRGB8bfp: case Source::kRGB8bfi: return NacreRGB8bfMaxFrameBytes(w, h);
+    case Source::kRGBA8bfp: case Source::kRGBA8bfi: return NacreRGBA8bfMaxFrameBytes(w, h);
+    case Source::kRGB10bfp: case Source::kRGB10bfi: return NacreRGB10bfMaxFrameBytes(w, h);
+    case Source::kRGBA10bfp: case Source::kRGBA10bfi: return NacreRGBA10bfMaxFrameBytes(w, h);
+    case Source::kYCbCr8bv444p: case Source::kYCbCr8bv444i: return NacreYCbCr8bv444MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bv4444p: case Source::kYCbCrA8bv4444i: return NacreYCbCrA8bv4444MaxFrameBytes(w, h);
+    case Source::kYCbCr8bu444p: case Source::kYCbCr8bu444i: return NacreYCbCr8bu444MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bu4444p: case Source::kYCbCrA8bu4444i: return NacreYCbCrA8bu4444MaxFrameBytes(w, h);
+    case Source::kYCbCr10bv444p: case Source::kYCbCr10bv444i: return NacreYCbCr10bv444MaxFrameBytes(w, h);
+    case Source::kYCbCrA10bv4444p: case Source::kYCbCrA10bv4444i: return NacreYCbCrA10bv4444MaxFrameBytes(w, h);
+    case Source::kYCbCr8bv422p: case Source::kYCbCr8bv422i: return NacreYCbCr8bv422MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bv4224p: case Source::kYCbCrA8bv4224i: return NacreYCbCrA8bv4224MaxFrameBytes(w, h);
+    case Source::kYCbCr10bv422p: case Source::kYCbCr10bv422i: return NacreYCbCr10bv422MaxFrameBytes(w, h);
+    case Source::kYCbCrA10bv4224p: case Source::kYCbCrA10bv4224i: return NacreYCbCrA10bv4224MaxFrameBytes(w, h);
+    case Source::kYCbCr8bw422p: case Source::kYCbCr8bw422i: return NacreYCbCr8bw422MaxFrameBytes(w, h);
+    default: return 0;
+    }
+}
+
 struct DecodeOptions {
     int32_t rowPadding = 0;     // bytes between the real row size and |rowBytes|
     bool bottomUp = false;      // negative rowBytes
