@@ -115,10 +115,19 @@ template <class Core, class Writer>
     BitReader reader(c.src, readable, startByte, firstBit);
     Core core(c);
     // A width whose line buffer the 32-bit size cannot express (the size wrapped below what
-    // a row uses) is refused before anything is decoded or written.
+    // a row uses) is refused before anything is decoded or written. Callers size the buffer
+    // from the source's own size, which for a source with alpha is larger than what a
+    // routine that drops alpha uses, and wraps at a smaller width: that size is held too.
     if constexpr (Core::kProgressive) {
         if (core.LineBufferUsed() > Core::LineBufferBytes(width))
             return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
+        if constexpr (requires { Core::SourceLineBufferBytes(width); }) {
+            if (core.LineBufferUsed() > Core::SourceLineBufferBytes(width))
+                return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
+        }
+        if constexpr (requires { Core::SourceLineBufferFits(width); }) {
+            if (!Core::SourceLineBufferFits(width)) return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
+        }
     }
     Writer writer(c);
 

@@ -75,6 +75,13 @@ struct Ycc422Stream {
     {
         return Traits::kAlpha ? Traits::AlphaLineBufferBytes(w) : Traits::LineBufferBytes(w);
     }
+    // Whether the source's line-buffer size fits its 32-bit value at this width. The 10-bit
+    // sizes hold two counts, so one of them can wrap while the other still covers a routine.
+    static bool SourceLineBufferFits(uint32_t w)
+    {
+        if constexpr (Traits::kDepth == 10) return LineBufferBytes10<uint64_t>(w, Traits::kAlpha ? 12 : 8) <= UINT32_MAX;
+        else return true;
+    }
     // The longest codeword is 16 bits.
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(CodedPairs(w)) * kCodesPerPair * 16; }
 

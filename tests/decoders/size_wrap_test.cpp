@@ -3,7 +3,12 @@
 // buffer or written to the destination, and a frame whose exported worst-case size wraps
 // is bounded by its true size, so its rows decode.
 #include <gtest/gtest.h>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
+#endif
 
 #include <climits>
 #include <map>
@@ -15,17 +20,31 @@
 namespace nacre::test {
 namespace {
 
-// Address space of `bytes` with the given protection, pages committed only when written.
+// Address space of `bytes`, inaccessible or readable and writable, pages committed only
+// when written where the system allows it.
+enum class Access { kNone, kReadWrite };
+
 class Mapping {
 public:
-    Mapping(size_t bytes, int protection) : bytes_(bytes)
+    Mapping(size_t bytes, Access access) : bytes_(bytes)
     {
+#if defined(_WIN32)
+        void* p = access == Access::kNone ? VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS)
+                                          : VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+        base_ = static_cast<uint8_t*>(p);
+#else
+        const int protection = access == Access::kNone ? PROT_NONE : PROT_READ | PROT_WRITE;
         void* p = mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+#endif
     }
     ~Mapping()
     {
+#if defined(_WIN32)
+        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
+#else
         if (base_) munmap(base_, bytes_);
+#endif
     }
     Mapping(const Mapping&) = delete;
     Mapping& operator=(const Mapping&) = delete;
@@ -70,7 +89,7 @@ TEST(SizeWrap, ExportedSizesKeepTheir32BitValues)
 // inaccessible pages here.
 TEST(SizeWrap, WidthsWhoseLineBufferSizeWrapsAreRefusedBeforeDecoding)
 {
-    const Mapping dst(1 << 16, PROT_NONE), line(1 << 16, PROT_NONE);
+    const Mapping dst(1 << 16, Access::kNone), line(1 << 16, Access::kNone);
     ASSERT_TRUE(dst.data() && line.data());
     std::vector<uint8_t> frame(64, 0);
     int checked = 0;
@@ -107,7 +126,7 @@ TEST(SizeWrap, WidthsWhoseLineBufferSizeWrapsAreRefusedBeforeDecoding)
 // buffer sized from the wrapped size (24 bytes at width 2^29) and a frame of honest length.
 TEST(SizeWrap, DispatcherRefusesTheWrappedRgb10LineBuffer)
 {
-    const Mapping dst(1 << 16, PROT_NONE), line(1 << 16, PROT_NONE);
+    const Mapping dst(1 << 16, Access::kNone), line(1 << 16, Access::kNone);
     ASSERT_TRUE(dst.data() && line.data());
     const auto picture = testenc::MakeSyntheticPicture(4, 1, 1, 10);
     const auto frame = testenc::EncodeFrame(Info(Source::kRGB10bfp).code, picture, testenc::RowKind::Raw).bytes;
@@ -130,7 +149,7 @@ TEST(SizeWrap, FramesWhoseWorstCaseSizeWrapsDecode)
 {
     constexpr int32_t kWidth = 2048;
     constexpr uint64_t kReserved = uint64_t{16} << 30;
-    const Mapping dst(kReserved, PROT_READ | PROT_WRITE);
+    const Mapping dst(kReserved, Access::kReadWrite);
     if (!dst.data()) GTEST_SKIP() << "cannot reserve 16 GiB of address space";
 
     std::map<Source, std::pair<int32_t, testenc::EncodedFrame>> frames;
