@@ -31,6 +31,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/dispatch.h"
@@ -154,7 +155,8 @@ const RgbPicture& Photo()
 
 // The photo as a source of one family takes it: RGB with alpha 255, 10-bit samples
 // widened by bit replication; Y'CbCr by the BT.709 video-range conversion at the source's
-// depth, 4:2:2 chroma the mean of each pair (in both pixels of the pair), alpha opaque.
+// depth (luma less 16 where the source codes it so), 4:2:2 chroma the mean of each pair
+// (in both pixels of the pair), alpha opaque.
 testenc::Picture SourcePicture(Source source)
 {
     const SourceInfo& info = Info(source);
@@ -163,6 +165,8 @@ testenc::Picture SourcePicture(Source source)
     const std::vector<uint8_t>& rgb = Photo().rgb;
     const double scale = double(1 << (bits - 8));
     const bool pairs = info.model != ColourModel::kRGB && testenc::FamilyFor(info.code).pixelsPerUnit == 2;
+    // Sources coding luma minus 16 (" YbR", "AYbR") hold black at 0.
+    const double lumaBlack = std::string_view(info.name).find("8bu") != std::string_view::npos ? 0 : 16;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const uint8_t* s = &rgb[(size_t(y) * kWidth + x) * 3];
@@ -173,7 +177,7 @@ testenc::Picture SourcePicture(Source source)
             }
             const double r = s[0] / 255.0, g = s[1] / 255.0, b = s[2] / 255.0;
             const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
-            p.At(x, y, testenc::kY) = uint16_t(std::lround((16 + 219 * luma) * scale));
+            p.At(x, y, testenc::kY) = uint16_t(std::lround((lumaBlack + 219 * luma) * scale));
             // Chroma kept unrounded in the Cb/Cr slots' place until the pair is complete.
             const double cb = (b - luma) / 1.8556, cr = (r - luma) / 1.5748;
             if (!pairs || x % 2 == 1) {
@@ -215,7 +219,8 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bw422p, Dst::kyuvu},   {Source::kYCbCr8bw422i, Dst::kyuvu},
     {Source::kYCbCr10bv422p, Dst::kv210, Dst::kv216}, {Source::kYCbCrA10bv4224p, Dst::kv210, Dst::kv216},
     {Source::kYCbCr10bv422i, Dst::kv210},  {Source::kYCbCr8bv444p, Dst::kv408},
-    {Source::kYCbCr10bv444p, Dst::kv410},
+    {Source::kYCbCrA8bv4444p, Dst::kv408}, {Source::kYCbCr8bu444p, Dst::kr408},
+    {Source::kYCbCrA8bu4444p, Dst::kr408}, {Source::kYCbCr10bv444p, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.
 const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};
@@ -278,7 +283,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
             for (int x = 0; x < kWidth; x += 2, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kY)), o[1] = uint8_t(p.At(x, y, testenc::kCb)),
                 o[2] = uint8_t(p.At(x + 1, y, testenc::kY)), o[3] = uint8_t(p.At(x, y, testenc::kCr));
-        } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8) {
+        } else if (!rgb && dst == Dst::k2vuy && info.bitDepth == 8 && testenc::FamilyFor(info.code).pixelsPerUnit == 2) {
             for (int x = 0; x < kWidth; x += 2, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
                 o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.At(x + 1, y, testenc::kY));
@@ -302,7 +307,11 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
         } else if (!rgb && dst == Dst::kv408 && info.bitDepth == 8) {
             for (int x = 0; x < kWidth; ++x, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
-                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.A(x, y));
+                o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(info.alpha ? p.A(x, y) : 235);
+        } else if (!rgb && dst == Dst::kr408 && info.bitDepth == 8) {
+            for (int x = 0; x < kWidth; ++x, o += 4)
+                o[0] = uint8_t(p.A(x, y)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
+                o[2] = uint8_t(p.At(x, y, testenc::kCb)), o[3] = uint8_t(p.At(x, y, testenc::kCr));
         } else if (!rgb && dst == Dst::kv410 && info.bitDepth == 10) {
             for (int x = 0; x < kWidth; ++x)
                 StoreLE32At(out, row * y + 4 * x,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "core/nacre_decoder.h"
 #include "core/source_formats.h"
@@ -53,7 +54,9 @@ nacre::testenc::Picture MakeTestPicture(const nacre::SourceInfo& source, int wid
                 s[2] = uint16_t(std::lround(c.b * max));
             } else {
                 const double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-                s[0] = uint16_t(std::lround((16 + 219 * luma) * scale));
+                // Sources coding luma minus 16 (" YbR", "AYbR") hold black at 0.
+                const double black = std::string_view(source.name).find("8bu") != std::string_view::npos ? 0 : 16;
+                s[0] = uint16_t(std::lround((black + 219 * luma) * scale));
                 s[1] = uint16_t(std::lround((128 + 224 * (c.b - luma) / 1.772) * scale));
                 s[2] = uint16_t(std::lround((128 + 224 * (c.r - luma) / 1.402) * scale));
                 // The 8bw sources store chroma as two's-complement bytes, 0 for no colour.

@@ -84,8 +84,23 @@ NACRE_ALWAYS_INLINE Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const R
                      keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0};
 }
 
-template <bool kAlpha>
-class Rgb8ProgressiveCore : public Rgb8ProgressiveSizes<kAlpha> {
+// What an RGB 8-bit progressive source brings to the core: its sizes, the row-start
+// values of a coded first row and the residuals of a coded pixel.
+template <bool kAlphaSource>
+struct Rgb8ProgressiveStream : Rgb8ProgressiveSizes<kAlphaSource> {
+    static constexpr bool kAlpha = kAlphaSource;
+    static constexpr Rgb8Pixel kRowStartPixel{kRowStart, kRowStart, kRowStart, kRowStart};
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResiduals(BitReader& reader) { return ReadRgb8Residuals<kAlpha>(reader); }
+};
+
+// The core of every progressive source of three 8-bit samples a pixel, four with alpha,
+// raw pixels in the order of the pixel's fields (alpha first). Stream describes the
+// source: kAlpha, its sizes, kRowStartPixel and ReadResiduals(reader), which gives the
+// value each sample's prediction is moved by.
+template <bool kAlpha, class Stream = Rgb8ProgressiveStream<kAlpha>>
+class Rgb8ProgressiveCore : public Stream {
+    static_assert(Stream::kAlpha == kAlpha);
+
 public:
 
     explicit Rgb8ProgressiveCore(const DecodeCall& c) : line_(AlignLineBuffer4(c.lineBuffer)), width_(uint32_t(c.width))
@@ -132,10 +147,10 @@ private:
     template <bool keepAlpha, class Writer>
     inline void FirstCodedRow(BitReader& reader, Writer& writer)
     {
-        Rgb8Pixel p{kRowStart, kRowStart, kRowStart, kRowStart};
+        Rgb8Pixel p = Stream::kRowStartPixel;
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha>(reader);
+            const Rgb8Residuals d = Stream::ReadResiduals(reader);
             p.r = (LeftPredictor(p.r) + d.r) & 255;
             p.g = (LeftPredictor(p.g) + d.g) & 255;
             p.b = (LeftPredictor(p.b) + d.b) & 255;
@@ -154,7 +169,7 @@ private:
         Rgb8Pixel aboveLeft = left;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const Rgb8Pixel above{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
-            const Rgb8Pixel p = ReconstructGradient<keepAlpha>(left, above, aboveLeft, ReadRgb8Residuals<kAlpha>(reader));
+            const Rgb8Pixel p = ReconstructGradient<keepAlpha>(left, above, aboveLeft, Stream::ReadResiduals(reader));
             Store<keepAlpha>(entry, p);
             writer.Put(p);
             left = p;

@@ -307,6 +307,51 @@ constexpr ChannelRule kGradientFrom502{502, Prediction::Gradient};
 constexpr ChannelRule kHalfGradientFrom512{512, Prediction::HalfGradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 8-bit 4:4:4 progressive: " YbR", " YBR", "AYbR" and "AYBR". A unit is a
+// pixel: (A,) Y, Cb, Cr, each residual coded on its own; every channel takes
+// the gradient. Luma starts at 110 in the sources coding luma minus 16 and at
+// 125 in the video-range ones; alpha at 128 and 125 respectively.
+
+constexpr CodeLengthRun kYCbCr8b444pPrimaryCodeLengths[] = {
+    {2, 3},  {2, 4},   {2, 5},   {3, 6},   {5, 7},   {5, 8},  {7, 9},  {7, 10}, {8, 11},
+    {9, 12}, {13, 13}, {13, 14}, {19, 15}, {70, 16}, {16, 15}, {14, 14}, {12, 13}, {9, 12},
+    {9, 11}, {7, 10},  {6, 9},   {6, 8},   {4, 7},   {4, 6},  {1, 5},  {2, 4},  {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8b444pSecondaryCodeLengths[] = {
+    {1, 1},   {1, 2},  {1, 4},  {1, 6},  {1, 9},  {1, 10}, {2, 11}, {2, 12}, {3, 13}, {5, 14}, {5, 15},
+    {212, 16}, {5, 15}, {5, 14}, {3, 13}, {2, 12}, {2, 11}, {1, 10}, {1, 8},  {1, 5},  {1, 3},
+};
+
+constexpr auto kYCbCr8b444pPrimary = BuildResidualCode<256>(kYCbCr8b444pPrimaryCodeLengths);
+constexpr auto kYCbCr8b444pSecondary = BuildResidualCode<256>(kYCbCr8b444pSecondaryCodeLengths);
+
+static_assert(kYCbCr8b444pPrimary.valid && kYCbCr8b444pSecondary.valid);
+static_assert(CodewordIs(kYCbCr8b444pPrimary.words[0], "000") && CodewordIs(kYCbCr8b444pPrimary.words[1], "001") &&
+              CodewordIs(kYCbCr8b444pPrimary.words[2], "0100") && CodewordIs(kYCbCr8b444pPrimary.words[4], "01100") &&
+              CodewordIs(kYCbCr8b444pPrimary.words[253], "1100") &&
+              CodewordIs(kYCbCr8b444pPrimary.words[254], "1101") && CodewordIs(kYCbCr8b444pPrimary.words[255], "111"));
+static_assert(CodewordIs(kYCbCr8b444pSecondary.words[0], "0") && CodewordIs(kYCbCr8b444pSecondary.words[1], "10") &&
+              CodewordIs(kYCbCr8b444pSecondary.words[2], "1100") &&
+              CodewordIs(kYCbCr8b444pSecondary.words[3], "110100") &&
+              CodewordIs(kYCbCr8b444pSecondary.words[253], "11010111") &&
+              CodewordIs(kYCbCr8b444pSecondary.words[254], "11011") &&
+              CodewordIs(kYCbCr8b444pSecondary.words[255], "111"));
+
+constexpr StreamField kYCbCr444Fields[] = {
+    {kY, 0, CodeId::Primary, -1},
+    {kCb, 0, CodeId::Secondary, -1},
+    {kCr, 0, CodeId::Secondary, -1},
+};
+constexpr StreamField kYCbCrA4444Fields[] = {
+    {kA, 0, CodeId::Secondary, -1},
+    {kY, 0, CodeId::Primary, -1},
+    {kCb, 0, CodeId::Secondary, -1},
+    {kCr, 0, CodeId::Secondary, -1},
+};
+
+constexpr ChannelRule kGradientFrom110{110, Prediction::Gradient};
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -350,6 +395,18 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA10bv4224p", 0x70324143, 10, 2, kYCbCrA4224Fields,
      {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
      kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
+    {"YCbCr8bu444p", 0x52625920, 8, 1, kYCbCr444Fields,
+     {kGradientFrom110, kGradientFrom128, kGradientFrom128, kGradientFrom128}, RowStart::Constant,
+     kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},
+    {"YCbCr8bv444p", 0x52425920, 8, 1, kYCbCr444Fields,
+     {kGradientFrom125, kGradientFrom128, kGradientFrom128, kGradientFrom125}, RowStart::Constant,
+     kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},
+    {"YCbCrA8bu4444p", 0x52625941, 8, 1, kYCbCrA4444Fields,
+     {kGradientFrom110, kGradientFrom128, kGradientFrom128, kGradientFrom128}, RowStart::Constant,
+     kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},
+    {"YCbCrA8bv4444p", 0x52425941, 8, 1, kYCbCrA4444Fields,
+     {kGradientFrom125, kGradientFrom128, kGradientFrom128, kGradientFrom125}, RowStart::Constant,
+     kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},
 };
 
 }  // namespace

@@ -1,0 +1,179 @@
+// The destination writers of every 8-bit Y'CbCr 4:4:4 source, progressive or interlaced,
+// with or without alpha. A source is of one of two kinds:
+//   bu   luma coded as Y' − 16 (0 black), alpha full range (0 transparent, 255 opaque)
+//   bv   luma as video-range Y' (16 black, 235 white), alpha video range (16 to 235)
+// Each pixel reaches the writers as a YccPixel whose luma is on the video scale: Y + 16 for
+// a bu source (16 to 271, nothing clamped yet), Y for a bv one. So the conversions to RGB
+// start from the same luma above black for both kinds (bu: Y unchanged, bv: Y − 16), and
+// the kinds differ only where a writer stores luma or alpha:
+//   - the video-range Y'CbCr fields of a bu source hold BuVideoLuma = min(Y + 16, 254);
+//   - 'r408' keeps luma above black (bu: Y as coded; bv: Y − 16, 0 below black);
+//   - bu alpha is stored as it is where the format is full range and scaled to video levels
+//     where it is not; bv alpha the other way round.
+// The 4:2:2 formats take one chroma sample a pair through CositedChromaFilter.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "decoders/common/pixel_formats.h"
+#include "decoders/common/routine_frame.h"
+#include "decoders/common/ycc_pixel_writers.h"
+#include "decoders/common/ycc_to_rgb.h"
+#include "decoders/rgb8/rgb8bfp_core.h"
+#include "decoders/ycc422/ycc422_writers.h"
+
+namespace nacre::ycc444 {
+
+// ---- the two source kinds ----
+
+// bv: the Y'CbCr and RGB mappings of every 8-bit video-range Y'CbCr source.
+struct VideoKind {
+    static constexpr uint32_t kLumaOffset = 0;
+    using YccSamples = VideoYcc8Samples;
+    using RgbSamples = YccRgbSamples;
+};
+
+// bu luma on the video scale (Y + 16) into video-range luma: 254 at most, so coded luma
+// from 238 up gives 254, never 255.
+constexpr uint32_t BuVideoLuma(uint32_t videoScaleLuma) { return std::min<uint32_t>(videoScaleLuma, 254); }
+
+// bu samples into the Y'CbCr formats. Full-range alpha reaches 'VUYA' and 'v408' as
+// (219·A + 126) / 255 + 16 and 'V416' as ((876·A + 126) / 255 + 64)·64.
+struct BuYcc8Samples : VideoYcc8Samples {
+    template <Dst D>
+    static inline uint32_t Luma(uint32_t y)
+    {
+        if constexpr (D == Dst::kr408) return y - 16;
+        else return VideoYcc8Samples::Luma<D>(BuVideoLuma(y));
+    }
+    template <Dst D>
+    static inline uint32_t Alpha(uint32_t a)
+    {
+        if constexpr (D == Dst::kr408) return a;
+        else if constexpr (D == Dst::kV416) return ((876 * a + 126) / 255 + 64) * 64;
+        else return (219 * a + 126) / 255 + 16;
+    }
+};
+
+// bu samples into the RGB formats: alpha is full range already; at 16 bits it is the 9-bit
+// value 2·A + A / 128 (the top bit repeated below the byte) at the top of the word.
+struct BuRgbSamples : YccRgbSamples {
+    static inline uint32_t Alpha8(uint32_t a) { return a; }
+    static inline uint32_t Alpha16(uint32_t a) { return (2 * a + (a >> 7)) << 7; }
+};
+
+struct BuKind {
+    static constexpr uint32_t kLumaOffset = 16;
+    using YccSamples = BuYcc8Samples;
+    using RgbSamples = BuRgbSamples;
+};
+
+template <bool kBu>
+using SourceKind = std::conditional_t<kBu, BuKind, VideoKind>;
+
+constexpr bool IsBu(Source s)
+{
+    return s == Source::kYCbCr8bu444p || s == Source::kYCbCrA8bu4444p || s == Source::kYCbCr8bu444i ||
+           s == Source::kYCbCrA8bu4444i;
+}
+
+// ---- 4:2:2 destinations ----
+
+// CositedChromaFilter: pair k (pixels 2k and 2k + 1) carries the luma of both pixels and
+// (C(2k − 1) + 2·C(2k) + C(2k + 1) + 2) >> 2 of each chroma channel. C(−1) is C(0) at the
+// start of every row, so the filter never reaches into another row; an odd width's last
+// pair repeats its pixel, luma and chroma alike. A pair is stored as soon as its second
+// pixel arrives (or at the end of the row), by the 4:2:2 pair writer of 8-bit samples.
+template <Dst D, class Samples>
+class CositedChromaFilter {
+public:
+    static constexpr Dst kDst = D;
+    static constexpr bool kUsesSourceAlpha = false;
+
+    explicit CositedChromaFilter(const DecodeCall& c) : pairs_(c) {}
+
+    void BeginRow(uint8_t* row)
+    {
+        pairs_.BeginRow(row);
+        haveFirst_ = false;
+        rowStart_ = true;
+    }
+
+    inline void Put(const YccPixel& px)
+    {
+        const uint32_t y = Samples::template Luma<D>(px.y);
+        if (haveFirst_) {
+            StorePair(y, px.cbSum, px.crSum);
+            return;
+        }
+        if (rowStart_) {
+            leftCb_ = px.cbSum, leftCr_ = px.crSum;
+            rowStart_ = false;
+        }
+        first_ = Sample{y, px.cbSum, px.crSum};
+        haveFirst_ = true;
+    }
+
+    void EndRow()
+    {
+        if (haveFirst_) StorePair(first_.y, first_.cb, first_.cr);
+        pairs_.EndRow();
+    }
+
+private:
+    struct Sample {
+        uint32_t y, cb, cr;  // chroma doubled, as YccPixel carries it
+    };
+
+    // The doubled samples give (2·(l + 2·c0 + c1) + 4) >> 3, which is (l + 2·c0 + c1 + 2) >> 2.
+    inline void StorePair(uint32_t y1, uint32_t cb1, uint32_t cr1)
+    {
+        const uint32_t cb = (leftCb_ + 2 * first_.cb + cb1 + 4) >> 3;
+        const uint32_t cr = (leftCr_ + 2 * first_.cr + cr1 + 4) >> 3;
+        pairs_.Put(ycc422::Ycc422Pair{first_.y, cb, y1, cr, 0, 0});
+        leftCb_ = cb1, leftCr_ = cr1;
+        haveFirst_ = false;
+    }
+
+    ycc422::PairWriter<D, 8> pairs_;
+    Sample first_{};
+    uint32_t leftCb_ = 0, leftCr_ = 0;  // C(2k − 1), doubled
+    bool haveFirst_ = false;
+    bool rowStart_ = true;
+};
+
+// ---- every destination ----
+
+// The decoding cores of these sources are those of the 8-bit RGB sources, which code a
+// pixel the same way: they hand over Y, Cb, Cr and A in the pixel's r, g, b and a. This
+// front turns them into a YccPixel with luma on the video scale for the writer behind it.
+template <class Inner, class Kind>
+class Ycc444Front {
+public:
+    static constexpr Dst kDst = Inner::kDst;
+    static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
+
+    explicit Ycc444Front(const DecodeCall& c) : inner_(c) {}
+
+    void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
+    void EndRow() { inner_.EndRow(); }
+
+    NACRE_ALWAYS_INLINE void Put(const rgb8::Rgb8Pixel& s)
+    {
+        inner_.Put(YccPixel{s.r + Kind::kLumaOffset, 2 * s.g, 2 * s.b, s.a});
+    }
+
+private:
+    Inner inner_;
+};
+
+// The writer of destination D for a source of kind Kind.
+template <Dst D, class Kind, bool kSourceAlpha>
+using Ycc444SourceWriter = Ycc444Front<
+    std::conditional_t<Info(D).unit != Unit::kPixel, CositedChromaFilter<D, typename Kind::YccSamples>,
+                       YccSourcePixelWriter<D, typename Kind::YccSamples, typename Kind::RgbSamples, kSourceAlpha>>,
+    Kind>;
+
+}  // namespace nacre::ycc444

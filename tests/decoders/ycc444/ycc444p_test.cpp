@@ -1,0 +1,539 @@
+// The 8-bit Y'CbCr 4:4:4 progressive sources " YbR", " YBR", "AYbR" and "AYBR": every
+// routine against rows built here from the pictures the test encoder coded, frames written
+// bit by bit from the row syntax, the worked values of the luma and alpha mappings and of
+// the conversions, the read bound and the size functions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "decode_harness.h"
+#include "decoders/common/ycc_to_rgb.h"
+#include "support/test_encoder.h"
+
+namespace nacre::test {
+namespace {
+
+using testenc::Picture;
+using testenc::RowKind;
+using Sample4 = std::array<uint16_t, 4>;  // Y, Cb, Cr, A as coded
+
+constexpr Source kSources[] = {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p,
+                               Source::kYCbCrA8bv4444p};
+
+bool IsBu(Source s) { return s == Source::kYCbCr8bu444p || s == Source::kYCbCrA8bu4444p; }
+
+const RoutineRow& Scalar(Source s, Dst d)
+{
+    for (const RoutineRow& r : kRoutineRows)
+        if (r.source == s && r.dst == d && !r.sse) return r;
+    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
+}
+
+std::vector<const RoutineRow*> ScalarRoutines()
+{
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows)
+        if (!r.sse && std::find(std::begin(kSources), std::end(kSources), r.source) != std::end(kSources))
+            rows.push_back(&r);
+    return rows;
+}
+
+Picture PictureOf(int width, const std::vector<Sample4>& pixels)
+{
+    Picture p = testenc::MakePicture(width, int(pixels.size()) / width);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int c = 0; c < testenc::kChannels; ++c) p.samples[i * testenc::kChannels + size_t(c)] = pixels[i][size_t(c)];
+    return p;
+}
+
+DecodeResult DecodePicture(const RoutineRow& routine, const Picture& picture, const std::vector<RowKind>& rows,
+                           const DecodeOptions& options = {}, const testenc::EncodeOptions& encode = {})
+{
+    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, encode);
+    DecodeResult r = Decode(routine, picture.width, picture.height, frame.bytes, options);
+    EXPECT_TRUE(r.guardsIntact) << routine.name;
+    EXPECT_TRUE(r.lineGuardsIntact) << routine.name;
+    if (r.status != kDecodeErrSourceRange) {
+        EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine.name;
+        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << routine.name;
+    }
+    return r;
+}
+
+// One raw row of pixels into destination d.
+std::vector<uint8_t> RawRow(Source s, Dst d, const std::vector<Sample4>& pixels, ColorSpace cs = 0,
+                            uint32_t opaqueAlpha = 1)
+{
+    DecodeOptions o;
+    o.colorSpace = cs;
+    o.opaqueAlpha = opaqueAlpha;
+    o.rowPadding = 8;
+    const Picture p = PictureOf(int(pixels.size()), pixels);
+    const auto r = DecodePicture(Scalar(s, d), p, {RowKind::Raw}, o);
+    EXPECT_EQ(r.status, kDecodeOK);
+    return r.image;
+}
+
+std::vector<uint32_t> LE16(const std::vector<uint8_t>& b)
+{
+    std::vector<uint32_t> w;
+    for (size_t i = 0; i + 1 < b.size(); i += 2) w.push_back(b[i] | b[i + 1] << 8);
+    return w;
+}
+
+void Push16(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
+{
+    out.push_back(uint8_t(bigEndian ? v >> 8 : v));
+    out.push_back(uint8_t(bigEndian ? v : v >> 8));
+}
+void Push32(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
+}
+
+int32_t TruncClamp(int32_t n, int32_t d, int32_t hi) { return std::clamp(n / d, 0, hi); }
+
+// ---------------------------------------------------------------------------
+// The bytes of a destination row, from the formats' layouts and the two source kinds'
+// luma and alpha rules as written down here.
+
+std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, ColorSpace cs, uint32_t oa)
+{
+    const bool bu = IsBu(s), alpha = Info(s).alpha, opaque = (oa & 0xFF) != 0;
+    const auto Y = [&](int x) { return uint32_t(p.At(x, row, testenc::kY)); };
+    const auto Cb = [&](int x) { return uint32_t(p.At(x, row, testenc::kCb)); };
+    const auto Cr = [&](int x) { return uint32_t(p.At(x, row, testenc::kCr)); };
+    const auto video = [&](uint32_t y) { return bu ? std::min(y + 16, 254u) : y; };
+    std::vector<uint8_t> out;
+
+    if (d == Dst::kUYVY || d == Dst::kyuvs || d == Dst::k2vuy || d == Dst::kv216 || d == Dst::kY216 ||
+        d == Dst::kv210) {
+        std::vector<uint32_t> v210;
+        for (int x = 0; x < p.width; x += 2) {
+            const int l = x == 0 ? 0 : x - 1, r = std::min(x + 1, p.width - 1);
+            const uint32_t y0 = video(Y(x)), y1 = video(Y(r));
+            const uint32_t cb = (Cb(l) + 2 * Cb(x) + Cb(r) + 2) >> 2, cr = (Cr(l) + 2 * Cr(x) + Cr(r) + 2) >> 2;
+            switch (d) {
+            case Dst::kUYVY: out.insert(out.end(), {uint8_t(y0), uint8_t(cr), uint8_t(y1), uint8_t(cb)}); break;
+            case Dst::kyuvs: out.insert(out.end(), {uint8_t(y0), uint8_t(cb), uint8_t(y1), uint8_t(cr)}); break;
+            case Dst::k2vuy: out.insert(out.end(), {uint8_t(cb), uint8_t(y0), uint8_t(cr), uint8_t(y1)}); break;
+            case Dst::kv216:
+            case Dst::kY216:
+                for (uint32_t v : {cb, y0, cr, y1}) Push16(out, v << (d == Dst::kv216 ? 8 : 6), false);
+                break;
+            default: v210.insert(v210.end(), {cb, y0, cr, y1});
+            }
+        }
+        for (size_t i = 0; i < v210.size(); i += 3) {
+            uint32_t w = 0;
+            for (size_t j = 0; j < 3 && i + j < v210.size(); ++j) w |= 4 * v210[i + j] << (10 * j);
+            Push32(out, w, false);
+        }
+        return out;
+    }
+
+    const LumaWeights k = YccCoefficients(cs, 8);
+    for (int x = 0; x < p.width; ++x) {
+        const uint32_t a = p.A(x, row);
+        const uint32_t a8 = !alpha ? (opaque ? 255 : 0) : bu ? a : uint32_t(TruncClamp(255 * (int32_t(a) - 16) + 109, 219, 255));
+        const uint32_t a16 = !alpha ? (opaque ? 0xFF80 : 0)
+                             : bu   ? (2 * a + a / 128) * 128
+                                    : uint32_t(TruncClamp(511 * (int32_t(a) - 16) + 109, 219, 511)) * 128;
+        const uint32_t aVideo = !alpha ? (opaque ? 235 : 16) : bu ? (219 * a + 126) / 255 + 16 : a;
+        const uint32_t aV416 = !alpha ? (opaque ? 0xEB00 : 0x1000) : bu ? ((876 * a + 126) / 255 + 64) * 64 : 256 * a;
+        const uint32_t y = Y(x), cb = Cb(x), cr = Cr(x), vy = video(y);
+        const uint32_t yo = bu ? y : y >= 16 ? y - 16 : 0;  // luma above black, 'r408'
+        // The conversions start from luma above black: bu Y as coded, bv Y − 16.
+        const int32_t ys = int32_t(bu ? y + 16 : y);
+        const RgbValues c8 = NacreYCbCrToRGB8(ys, int32_t(cb), int32_t(cr), k);
+        const RgbValues v8 = NacreYCbCrToVRGB(ys, int32_t(cb), int32_t(cr), k);
+        const RgbValues s10 = NacreYCbCrToStudioRGB10(ys, int32_t(cb), int32_t(cr), k);
+        const RgbValues f9 = NacreYCbCrToFullRGB9(ys, int32_t(cb), int32_t(cr), k);
+        const auto bytes = [&](std::initializer_list<uint32_t> v) {
+            for (uint32_t b : v) out.push_back(uint8_t(b));
+        };
+        switch (d) {
+        case Dst::kr408: bytes({a8, yo, cb, cr}); break;
+        case Dst::kVUYA: bytes({cr, cb, vy, aVideo}); break;
+        case Dst::kv408: bytes({cb, vy, cr, aVideo}); break;
+        case Dst::kv410: Push32(out, 4 * cr << 22 | 4 * vy << 12 | 4 * cb << 2, false); break;
+        case Dst::kV416:
+            for (uint32_t v : {256 * cr, 256 * cb, 256 * vy, aV416}) Push16(out, v, false);
+            break;
+        case Dst::kVRGB: bytes({a8, v8.r, v8.g, v8.b}); break;
+        case Dst::k24BG: bytes({c8.b, c8.g, c8.r}); break;
+        case Dst::k24: bytes({c8.r, c8.g, c8.b}); break;
+        case Dst::kBGRA: bytes({c8.b, c8.g, c8.r, a8}); break;
+        case Dst::kRGBA: bytes({c8.r, c8.g, c8.b, a8}); break;
+        case Dst::kABGR: bytes({a8, c8.b, c8.g, c8.r}); break;
+        case Dst::k32: bytes({a8, c8.r, c8.g, c8.b}); break;
+        case Dst::kS210: Push32(out, s10.r << 20 | s10.g << 10 | s10.b, true); break;
+        case Dst::kS10k: Push32(out, s10.r << 22 | s10.g << 12 | s10.b << 2, true); break;
+        case Dst::kF210: Push32(out, 2 * f9.r << 20 | 2 * f9.g << 10 | 2 * f9.b, true); break;
+        case Dst::kF10k: Push32(out, 2 * f9.r << 22 | 2 * f9.g << 12 | 2 * f9.b << 2, true); break;
+        case Dst::kA46L:
+            for (uint32_t v : {f9.b << 7, f9.g << 7, f9.r << 7, a16}) Push16(out, v, false);
+            break;
+        case Dst::kL64A:
+            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, false);
+            break;
+        case Dst::kb64a:
+            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, true);
+            break;
+        default: ADD_FAILURE() << "no expectation for " << Info(d).name;
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
+{
+    std::vector<uint8_t> image;
+    for (int y = 0; y < p.height; ++y) {
+        const auto row = ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha);
+        image.insert(image.end(), row.begin(), row.end());
+    }
+    return image;
+}
+
+class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
+
+TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
+{
+    const RoutineRow& routine = *GetParam();
+    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
+    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
+    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
+    int variant = 0;
+    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33}) {
+        for (int height : {1, 3}) {
+            ++variant;
+            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
+            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
+                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000));
+            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
+            DecodeOptions o;
+            o.colorSpace = spaces[random.Below(5)];
+            o.opaqueAlpha = alphas[random.Below(4)];
+            o.bottomUp = variant % 2 == 0;
+            o.rowPadding = int32_t(random.Below(4)) * 2;
+            o.dstPhase = variant % 4 == 1 ? 2 : 0;
+            o.lineBufferPhase = random.Below(4);
+            testenc::EncodeOptions e;
+            e.startBit = variant % 5 == 0 ? 45 : 0;
+            o.bitOffset = e.startBit;
+            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                         " colorSpace " + std::to_string(o.colorSpace));
+            const auto r = DecodePicture(routine, picture, rows, o, e);
+            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
+            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
+                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
+                                                                           : kDecodeOK;
+            EXPECT_EQ(r.status, expected);
+            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ycc444p, EveryRoutine, ::testing::ValuesIn(ScalarRoutines()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+TEST(YCbCr8b444p, TwentyFiveRoutinesASource)
+{
+    for (Source s : kSources) {
+        size_t n = 0;
+        for (const RoutineRow* r : ScalarRoutines()) n += r->source == s;
+        EXPECT_EQ(n, 25u) << Info(s).name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frames written bit by bit
+
+std::vector<uint8_t> FrameFromBits(const std::string& text)
+{
+    testenc::BitWriter w;
+    for (uint8_t b : testenc::FrameHeader(0)) w.Put(b, 8);
+    for (char ch : text)
+        if (ch != ' ') w.Put(ch == '1', 1);
+    w.PadTo(32);
+    w.Put(0, 32);
+    return w.bytes;
+}
+
+// An all-zero body of width 4 and height 2: two coded rows of zero residuals, 5 bits a
+// pixel (000 for Y, 0 for Cb and Cr), 42 bits from word 5 bit 0 to word 6 bit 10; every
+// pixel is the row-start value.
+TEST(YCbCr8b444p, AllZeroBodyDecodesToTheRowStartValues)
+{
+    const auto frame = FrameFromBits(std::string(42, '0'));
+    for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p}) {
+        const auto r = Decode(Scalar(s, Dst::kUYVY), 4, 2, frame);
+        EXPECT_EQ(r.status, kDecodeOK);
+        EXPECT_EQ(r.wordIndex, 6);
+        EXPECT_EQ(r.bitOffset, 10u);
+        const uint8_t y = s == Source::kYCbCr8bu444p ? 0x7E : 0x7D;
+        std::vector<uint8_t> image;
+        for (int i = 0; i < 8; ++i) image.insert(image.end(), {y, 0x80});
+        EXPECT_EQ(r.image, image);
+    }
+    // With alpha, 6 bits a pixel (alpha 0 first): 50 bits; "AYbR" alpha 128 in 'r408', "AYBR" 125 in 'VUYA'.
+    const auto alphaFrame = FrameFromBits(std::string(50, '0'));
+    const auto ar408 = Decode(Scalar(Source::kYCbCrA8bu4444p, Dst::kr408), 4, 2, alphaFrame);
+    EXPECT_EQ(ar408.bitOffset, 18u);
+    EXPECT_EQ(std::vector<uint8_t>(ar408.image.begin(), ar408.image.begin() + 4), (std::vector<uint8_t>{128, 110, 128, 128}));
+    const auto vuya = Decode(Scalar(Source::kYCbCrA8bv4444p, Dst::kVUYA), 4, 2, alphaFrame);
+    EXPECT_EQ(std::vector<uint8_t>(vuya.image.begin(), vuya.image.begin() + 4), (std::vector<uint8_t>{128, 128, 125, 125}));
+}
+
+// The gradient floors: left 0, above 0, aboveLeft 255 give floor(−510 / 4) = −128, so 128.
+// A raw row (255, 255, 255), (0, 0, 0), then a coded row of residuals 1, 1, 1 and 0, 0, 0.
+TEST(YCbCr8b444p, GradientPredictorFloorsNegativeSums)
+{
+    const auto& primary = testenc::CodewordOf(testenc::FamilyFor(Info(Source::kYCbCr8bv444p).code), testenc::CodeId::Primary, 1);
+    ASSERT_EQ(primary.length, 3);  // 001; the secondary code's 1 is 10
+    const std::string raw = "1" + std::string(24, '1') + std::string(24, '0');
+    const auto frame = FrameFromBits(raw + "0" + "001" + "10" + "10" + "000" + "0" + "0");
+    const auto r = Decode(Scalar(Source::kYCbCr8bv444p, Dst::kv408), 2, 2, frame);
+    EXPECT_EQ(r.status, kDecodeOK);
+    EXPECT_EQ(std::vector<uint8_t>(r.image.begin() + 8, r.image.end()),
+              (std::vector<uint8_t>{0, 0, 0, 235, 128, 128, 128, 235}));
+}
+
+TEST(YCbCr8b444p, SizeFunctions)
+{
+    EXPECT_EQ(NacreYCbCr8bv444MaxFrameBytes(0, 5), 0u);
+    EXPECT_EQ(NacreYCbCr8bv444MaxFrameBytes(1, 1), 14u);
+    EXPECT_EQ(NacreYCbCr8bu444MaxFrameBytes(4, 2), 53u);
+    EXPECT_EQ(NacreYCbCr8bv444MaxFrameBytes(1920, 1080), 6232459u);
+    EXPECT_EQ(NacreYCbCr8bu444pLineBufferBytes(1920), 7692u);
+    EXPECT_EQ(NacreYCbCrA8bu4444MaxFrameBytes(1, 1), 4u + 8u + 1u + 4u);
+    EXPECT_EQ(NacreYCbCrA8bv4444pLineBufferBytes(3), 24u);
+}
+
+// ---------------------------------------------------------------------------
+// Worked values of the writers
+
+// bu luma 0, 238, 239, 255 and bv luma 0, 16, 17, 255 through the Y'CbCr formats.
+TEST(YCbCr8b444p, LumaOfTheTwoKinds)
+{
+    const std::vector<Sample4> bu{{0, 128, 128, 0}, {238, 128, 128, 0}, {239, 128, 128, 0}, {255, 128, 128, 0}};
+    EXPECT_EQ(RawRow(Source::kYCbCr8bu444p, Dst::kv408, bu),
+              (std::vector<uint8_t>{128, 16, 128, 235, 128, 254, 128, 235, 128, 254, 128, 235, 128, 254, 128, 235}));
+    const auto r408 = RawRow(Source::kYCbCr8bu444p, Dst::kr408, bu);
+    EXPECT_EQ((std::vector<uint8_t>{r408[1], r408[5], r408[9], r408[13]}), (std::vector<uint8_t>{0, 238, 239, 255}));
+    const auto v416 = LE16(RawRow(Source::kYCbCr8bu444p, Dst::kV416, bu));
+    EXPECT_EQ((std::vector<uint32_t>{v416[2], v416[6], v416[10], v416[14]}),
+              (std::vector<uint32_t>{0x1000, 0xFE00, 0xFE00, 0xFE00}));
+    const auto uyvy = RawRow(Source::kYCbCr8bu444p, Dst::kUYVY, bu);
+    EXPECT_EQ(uyvy, (std::vector<uint8_t>{16, 128, 254, 128, 254, 128, 254, 128}));
+
+    const std::vector<Sample4> bv{{0, 128, 128, 0}, {16, 128, 128, 0}, {17, 128, 128, 0}, {255, 255, 255, 0}};
+    const auto bvr408 = RawRow(Source::kYCbCr8bv444p, Dst::kr408, bv);
+    EXPECT_EQ((std::vector<uint8_t>{bvr408[1], bvr408[5], bvr408[9], bvr408[13]}), (std::vector<uint8_t>{0, 0, 1, 239}));
+    const auto v410 = RawRow(Source::kYCbCr8bv444p, Dst::kv410, bv);
+    EXPECT_EQ(uint32_t(v410[12] | v410[13] << 8 | v410[14] << 16 | uint32_t(v410[15]) << 24),
+              1020u << 22 | 1020u << 12 | 1020u << 2);
+}
+
+// Alpha of the four-channel sources: bu full range, bv video range.
+TEST(YCbCrA8b4444p, AlphaOfTheTwoKinds)
+{
+    const auto alphaBytes = [](Source s, Dst d, std::vector<uint16_t> as, size_t at) {
+        std::vector<Sample4> px;
+        for (uint16_t a : as) px.push_back({100, 128, 128, a});
+        const auto row = RawRow(s, d, px);
+        std::vector<uint32_t> out;
+        const size_t unit = row.size() / as.size();
+        for (size_t i = 0; i < as.size(); ++i) out.push_back(row[i * unit + at]);
+        return out;
+    };
+    EXPECT_EQ(alphaBytes(Source::kYCbCrA8bu4444p, Dst::kVUYA, {0, 128, 255}, 3), (std::vector<uint32_t>{16, 126, 235}));
+    EXPECT_EQ(alphaBytes(Source::kYCbCrA8bv4444p, Dst::kr408, {0, 16, 17, 126, 235, 255}, 0),
+              (std::vector<uint32_t>{0, 0, 1, 128, 255, 255}));
+    EXPECT_EQ(alphaBytes(Source::kYCbCrA8bv4444p, Dst::kVRGB, {17, 50, 234}, 0), (std::vector<uint32_t>{1, 40, 254}));
+    EXPECT_EQ(alphaBytes(Source::kYCbCrA8bu4444p, Dst::kBGRA, {0, 255}, 3), (std::vector<uint32_t>{0, 255}));
+    const auto words = [](Source s, Dst d, std::vector<uint16_t> as, size_t word) {
+        std::vector<Sample4> px;
+        for (uint16_t a : as) px.push_back({100, 128, 128, a});
+        const auto w = LE16(RawRow(s, d, px));
+        std::vector<uint32_t> out;
+        for (size_t i = 0; i < as.size(); ++i) out.push_back(w[i * 4 + word]);
+        return out;
+    };
+    EXPECT_EQ(words(Source::kYCbCrA8bu4444p, Dst::kV416, {0, 255}, 3), (std::vector<uint32_t>{0x1000, 0xEB00}));
+    EXPECT_EQ(words(Source::kYCbCrA8bu4444p, Dst::kA46L, {0, 127, 128, 255}, 3),
+              (std::vector<uint32_t>{0, 0x7F00, 0x8080, 0xFF80}));
+    EXPECT_EQ(words(Source::kYCbCrA8bv4444p, Dst::kL64A, {16, 17, 126, 234, 235}, 0),
+              (std::vector<uint32_t>{0, 0x0100, 0x8080, 0xFE80, 0xFF80}));
+}
+
+// The 4:2:2 filter: Cb 0, 0, 255, 255 give 0 and 191; an odd width repeats its last pixel.
+TEST(YCbCr8b444p, CositedChromaFilter)
+{
+    const auto yuvs = RawRow(Source::kYCbCr8bv444p, Dst::kyuvs, {{16, 0, 128, 0}, {17, 0, 128, 0}, {18, 255, 128, 0},
+                                                                   {19, 255, 128, 0}, {20, 40, 128, 0}});
+    EXPECT_EQ(yuvs, (std::vector<uint8_t>{16, 0, 17, 128, 18, 191, 19, 128, 20, (255 + 3 * 40 + 2) / 4, 20, 128}));
+    // Width 1: the pixel's own chroma; 'v210' stores two words, the second holding Y1 = Y0.
+    const auto v210 = RawRow(Source::kYCbCr8bu444p, Dst::kv210, {{0, 255, 1, 0}});
+    EXPECT_EQ(v210, (std::vector<uint8_t>{0xFC, 0x03, 0x41, 0x00, 0x40, 0x00, 0x00, 0x00}));
+}
+
+// Worked conversions: black and white of both kinds, the unclamped red in green, half away
+// from zero in 'VRGB', and a bu luma beyond white.
+TEST(YCbCr8b444p, WorkedConversions)
+{
+    const auto word = [](Source s, Dst d, Sample4 px, ColorSpace cs = 0) { return RawRow(s, d, {px}, cs); };
+    for (ColorSpace cs : {0, 1, 2}) {
+        EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::kS210, {0, 128, 128, 0}, cs), (std::vector<uint8_t>{4, 1, 0, 0x40}));
+        EXPECT_EQ(word(Source::kYCbCr8bv444p, Dst::kS10k, {16, 128, 128, 0}, cs), (std::vector<uint8_t>{0x10, 4, 1, 0}));
+        EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::kS210, {219, 128, 128, 0}, cs),
+                  (std::vector<uint8_t>{0x3A, 0xCE, 0xB3, 0xAC}));
+        EXPECT_EQ(word(Source::kYCbCr8bv444p, Dst::kF10k, {235, 128, 128, 0}, cs),
+                  (std::vector<uint8_t>{0xFF, 0xBF, 0xEF, 0xF8}));
+        EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::k24, {0, 128, 128, 0}, cs), word(Source::kYCbCr8bv444p, Dst::k24, {16, 128, 128, 0}, cs));
+    }
+    EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::k24, {230, 128, 128, 0}), (std::vector<uint8_t>{255, 255, 255}));
+    // Rec. 601: red before its clamp is −204 and enters green.
+    EXPECT_EQ(word(Source::kYCbCr8bv444p, Dst::k24, {16, 128, 0, 0}), (std::vector<uint8_t>{0, 102, 0}));
+    EXPECT_EQ(word(Source::kYCbCr8bv444p, Dst::kVRGB, {16, 128, 0, 0}), (std::vector<uint8_t>{255, 1, 104, 16}));
+    EXPECT_EQ(word(Source::kYCbCr8bv444p, Dst::kVRGB, {19, 128, 133, 0}), (std::vector<uint8_t>{255, 26, 15, 19}));
+    EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::kVRGB, {5, 128, 124, 0}), (std::vector<uint8_t>{255, 15, 24, 21}));
+    EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::kVRGB, {0, 128, 129, 0}), (std::vector<uint8_t>{255, 17, 15, 16}));
+    EXPECT_EQ(word(Source::kYCbCr8bu444p, Dst::kVRGB, {240, 128, 128, 0}), (std::vector<uint8_t>{255, 254, 254, 254}));
+    // Truncation and the unclamped red at 10 bits, Rec. 709: 'S210' 59, 65, 64; 'F210' 0, 2, 0.
+    const auto fields = [](const std::vector<uint8_t>& b) {
+        const uint32_t w = uint32_t(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+        return std::array<uint32_t, 3>{w >> 20 & 1023, w >> 10 & 1023, w & 1023};
+    };
+    EXPECT_EQ(fields(word(Source::kYCbCr8bu444p, Dst::kS210, {0, 128, 127, 0}, 1)), (std::array<uint32_t, 3>{59, 65, 64}));
+    EXPECT_EQ(fields(word(Source::kYCbCr8bv444p, Dst::kF210, {16, 128, 127, 0}, 1)), (std::array<uint32_t, 3>{0, 2, 0}));
+    EXPECT_EQ(fields(word(Source::kYCbCr8bu444p, Dst::kS210, {255, 128, 255, 0}, 0)),
+              (std::array<uint32_t, 3>{1019, 735, 1019}));
+    EXPECT_EQ(fields(word(Source::kYCbCr8bu444p, Dst::kF210, {255, 128, 255, 0}, 0)),
+              (std::array<uint32_t, 3>{1022, 784, 1022}));
+}
+
+// ---------------------------------------------------------------------------
+// Bad input
+
+// Coded noise (long codewords everywhere) outgrows the worst-case size: status 4 after the
+// row that crosses it, every row up to it as the encoder coded it, the position after it.
+TEST(YCbCr8b444p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
+{
+    for (Source s : kSources) {
+        const int width = 40, height = 6;
+        const Picture picture = testenc::MakeNoisePicture(width, height, 11);
+        const auto frame = testenc::EncodeFrame(Info(s).code, picture, RowKind::Coded);
+        const uint32_t bound = Info(s).alpha ? NacreYCbCrA8bv4444MaxFrameBytes(width, height)
+                                             : NacreYCbCr8bv444MaxFrameBytes(width, height);
+        const int failing = frame.FirstRowPastReadBound(bound);
+        ASSERT_GE(failing, 0);
+        for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kr408, Dst::kVUYA, Dst::k32, Dst::kb64a}) {
+            const RoutineRow& routine = Scalar(s, d);
+            const auto r = Decode(routine, width, height, frame.bytes);
+            EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
+            const uint64_t end = frame.rowEndBits[size_t(failing)];
+            EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
+            EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
+            const auto expected = ExpectedImage(routine, picture, {});
+            const size_t written = size_t(failing + 1) * size_t(RealRowBytes(d, width));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(written), r.image.begin())) << routine.name;
+            for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
+            EXPECT_TRUE(r.guardsIntact);
+        }
+    }
+}
+
+// A frame cut short: bytes past its real end read as zeros, and the row that needed them
+// ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
+// watches each writer and the core past the end.
+TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+{
+    for (const RoutineRow* routine : ScalarRoutines()) {
+        const int width = 13, height = 4;
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6);
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
+        const auto expected = ExpectedImage(*routine, picture, {});
+        const size_t realRow = expected.size() / size_t(height);
+        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
+            const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
+            int failing = height;
+            for (int y = 0; y < height; ++y)
+                if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
+                    failing = y;
+                    break;
+                }
+            const auto r = Decode(*routine, width, height, truncated);
+            SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
+            EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(size_t(failing) * realRow), r.image.begin()));
+            EXPECT_TRUE(r.guardsIntact);
+            EXPECT_TRUE(r.lineGuardsIntact);
+        }
+    }
+}
+
+// Rows shorter than the bytes a routine stores are refused with 10 before anything is read
+// or written, although the validator's bit count lets them through.
+TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
+{
+    const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5);
+    for (const RoutineRow* routine : {&Scalar(Source::kYCbCr8bv444p, Dst::k2vuy), &Scalar(Source::kYCbCr8bu444p, Dst::kv210),
+                                      &Scalar(Source::kYCbCr8bu444p, Dst::kV416), &Scalar(Source::kYCbCrA8bv4444p, Dst::kb64a),
+                                      &Scalar(Source::kYCbCrA8bu4444p, Dst::kVRGB)}) {
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Coded);
+        DecodeOptions o;
+        o.rowPadding = -1;
+        const auto r = Decode(*routine, 3, 2, frame.bytes, o);
+        EXPECT_EQ(r.status, kDecodeErrRowBytes) << routine->name;
+        EXPECT_EQ(r.wordIndex, 5) << routine->name;
+        EXPECT_TRUE(r.guardsIntact);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Dispatch
+
+// The component's dispatcher and the universal one take each source under either byte
+// order of its code, and serve 'b64a' with the 'L64A' routine for a legacy host.
+TEST(YCbCr8b444p, ReachedThroughTheDispatchersUnderBothCodeOrders)
+{
+    const int width = 9, height = 3;
+    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
+    const uint32_t reversed[] = {FourBytes("RbY "), FourBytes("RBY "), FourBytes("RbYA"), FourBytes("RBYA")};
+    for (size_t i = 0; i < std::size(kSources); ++i) {
+        const Source s = kSources[i];
+        struct Case {
+            Dst asked, served;
+            DecodeFlags flags;
+        };
+        for (const Case c : {Case{Dst::kv408, Dst::kv408, 0}, Case{Dst::kb64a, Dst::kb64a, 0},
+                             Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
+            const auto expected = ExpectedImage(Scalar(s, c.served), picture, {});
+            const size_t rowBytes = expected.size() / height;
+            for (uint32_t code : {Info(s).code, reversed[i]}) {
+                testenc::EncodeOptions e;
+                e.headerCode = code;
+                const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
+                for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv444}) {
+                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr8bv444pLineBufferBytes(width));
+                    int32_t wordIndex = 0;
+                    uint32_t bitOffset = 0;
+                    const DecodeStatus status = NacreDecodeFrameWithLength(
+                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
+                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
+                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nacre::test
