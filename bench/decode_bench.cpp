@@ -11,7 +11,8 @@
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
 // is checked before it is timed. The closing table gives ms per frame (the fastest of the
-// repetitions, processor time), megapixels per second, the ratio to QOI, and the sizes.
+// repetitions, processor time), megapixels per second, the ratio to QOI (measured again
+// before every family, the nearest run taken), and the sizes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -58,7 +59,7 @@ constexpr int kCropX = 320, kCropY = 260;
 constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
 constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
-constexpr int kRepetitions = 3;
+constexpr int kRepetitions = 5;
 constexpr double kMinSeconds = 0.2;
 
 // ---- the picture ----
@@ -570,6 +571,11 @@ void RegisterAll()
     std::map<uint64_t, std::string> copies;
     for (const BenchFamily& family : kFamilies) {
         if (!Landed(family.source)) continue;
+        // QOI again before every family: each row's ratio is taken against the QOI run
+        // nearest before it, so that a load that changes over the run (a shared machine)
+        // weighs on both sides of the ratio alike.
+        const std::string qoiAgain = std::string(kQoiName) + " (before " + Info(family.source).name + ")";
+        Add(benchmark::RegisterBenchmark(qoiAgain.c_str(), QoiBench));
         std::vector<Dst> dsts(std::begin(kMainDestinations), std::end(kMainDestinations));
         if (std::find(dsts.begin(), dsts.end(), family.own) == dsts.end()) dsts.push_back(family.own);
         if (family.also != Dst::kCount) dsts.push_back(family.also);
@@ -625,14 +631,16 @@ public:
         std::FILE* out = stdout;
         std::fflush(out);
         const double megapixels = double(kWidth) * kHeight / 1e6;
-        const auto qoi = best_.find(kQoiName);
-        std::fprintf(out, "\n%s, %dx%d, one core; ms per frame: the fastest of %d runs, processor time\n",
+        std::fprintf(out, "\n%s, %dx%d, one core; ms per frame: the fastest of %d runs, processor time;\n"
+                          "ratio to the QOI run nearest before the row\n",
                      Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
         std::fprintf(out, "%-44s %10s %10s %12s\n", "decode", "ms/frame", "MP/s", "ratio to QOI");
+        double qoi = 0;
         for (const std::string& name : order_) {
             const double ms = best_[name];
+            if (name.rfind(kQoiName, 0) == 0) qoi = ms;
             std::fprintf(out, "%-44s %10.3f %10.1f", name.c_str(), ms, megapixels / (ms / 1000));
-            if (qoi != best_.end()) std::fprintf(out, " %12.2f", ms / qoi->second);
+            if (qoi > 0) std::fprintf(out, " %12.2f", ms / qoi);
             std::fprintf(out, "\n");
         }
         for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());

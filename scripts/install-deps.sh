@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libpng-dev libcli11-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev libcli11-dev
   libjpeg62-turbo-dev libssl-dev libqoi-dev libspng-dev libzstd-dev liblz4-dev pkg-config
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
   wine wine64 xvfb

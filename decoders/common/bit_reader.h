@@ -28,21 +28,26 @@ public:
     // base: the frame's source pointer; length: bytes readable from base; startByte: a
     // multiple of 4 (the word holding the first bit); firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
-        : base_(base), length_(length), pos_(startByte)
+        : base_(base), length_(length), next_(reinterpret_cast<uintptr_t>(base) + startByte),
+          lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + (length - 8) : 0)
     {
+        // A start beyond the readable bytes never takes the whole-word load (nor wraps).
+        if (startByte > length) lastWhole_ = 0;
         Refill();
         Skip(firstBit);
     }
 
-    // At least 56 valid bits in the buffer afterwards.
+    // At least 56 valid bits in the buffer afterwards. The load's address comes from the
+    // previous refill, so it stays off the chain from one codeword to the next; the one
+    // compare against the last whole-word position is always predicted.
     NACRE_ALWAYS_INLINE void Refill()
     {
-        if (pos_ + 8 <= length_) [[likely]] {
-            buffer_ |= LoadBE64(base_ + pos_) >> count_;
+        if (next_ <= lastWhole_) [[likely]] {
+            buffer_ |= LoadBE64(reinterpret_cast<const uint8_t*>(next_)) >> count_;
         } else {
             buffer_ |= LoadTail() >> count_;
         }
-        pos_ += (63 - count_) >> 3;
+        next_ += (63 - count_) >> 3;
         count_ |= 56;
     }
 
@@ -73,23 +78,27 @@ public:
     }
 
     // Position of the next unread bit, in bits from base.
-    uint64_t BitPosition() const { return pos_ * 8 - count_; }
+    uint64_t BitPosition() const { return Offset() * 8 - count_; }
 
 private:
+    uint64_t Offset() const { return uint64_t(next_ - reinterpret_cast<uintptr_t>(base_)); }
+
     // The next eight bytes with everything at or past the real end read as zero.
     uint64_t LoadTail() const
     {
+        const uint64_t pos = Offset();
         uint64_t v = 0;
         for (unsigned i = 0; i < 8; ++i) {
             v <<= 8;
-            if (pos_ + i < length_) v |= base_[pos_ + i];
+            if (pos + i < length_) v |= base_[pos + i];
         }
         return v;
     }
 
     const uint8_t* base_;
     uint64_t length_;
-    uint64_t pos_;  // next byte to load, from base
+    uintptr_t next_;       // address of the next byte to load
+    uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     uint64_t buffer_ = 0;
     unsigned count_ = 0;  // valid bits at the top of buffer_
 };

@@ -3,6 +3,7 @@
 // and the byte layouts of every format.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,25 +120,37 @@ constexpr uint64_t RealRowBytes(Dst d, int32_t width)
 }
 
 // ---- byte layouts ----
+// Whole-word stores: a pixel goes out in one store (two for six bytes), never byte by byte.
 
 inline void StoreLE16(uint8_t* p, uint32_t v)
 {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
+    uint16_t w = uint16_t(v);
+    if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap16(w);
+    std::memcpy(p, &w, 2);
 }
-inline void StoreBE16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
+inline void StoreBE16(uint8_t* p, uint32_t v) { StoreLE16(p, __builtin_bswap16(uint16_t(v))); }
 inline void StoreLE32(uint8_t* p, uint32_t v)
 {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
 }
 inline void StoreBE32(uint8_t* p, uint32_t v) { StoreLE32(p, __builtin_bswap32(v)); }
+inline void StoreLE64(uint8_t* p, uint64_t v)
+{
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+// The low 16 bits of w0..w3 as one word, w0 in the low bits.
+inline uint64_t Lanes16(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
+{
+    return uint64_t((w0 & 0xFFFF) | w1 << 16) | uint64_t((w2 & 0xFFFF) | w3 << 16) << 32;
+}
+// The bytes of every 16-bit lane swapped: little-endian lanes into big-endian ones.
+inline uint64_t SwapLaneBytes16(uint64_t v)
+{
+    constexpr uint64_t kLow = 0x00FF00FF00FF00FF;
+    return (v & kLow) << 8 | ((v >> 8) & kLow);
+}
 
 // Stores one RGB-type pixel whose samples are already at the format's own precision
 // (RgbScale) and whose alpha is at its slot's precision.
@@ -151,9 +164,9 @@ inline void StoreRgbPixel(uint8_t* p, uint32_t r, uint32_t g, uint32_t b, uint32
     } else if constexpr (D == Dst::kL565) {
         StoreLE16(p, r << 11 | g << 5 | b);
     } else if constexpr (D == Dst::k24) {
-        p[0] = uint8_t(r), p[1] = uint8_t(g), p[2] = uint8_t(b);
+        StoreLE16(p, r | g << 8), p[2] = uint8_t(b);
     } else if constexpr (D == Dst::k24BG) {
-        p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r);
+        StoreLE16(p, b | g << 8), p[2] = uint8_t(r);
     } else if constexpr (D == Dst::k32 || D == Dst::kVRGB) {
         StoreLE32(p, a | r << 8 | g << 16 | b << 24);
     } else if constexpr (D == Dst::kBGRA) {
@@ -167,13 +180,14 @@ inline void StoreRgbPixel(uint8_t* p, uint32_t r, uint32_t g, uint32_t b, uint32
     } else if constexpr (D == Dst::kS10k || D == Dst::kF10k) {
         StoreBE32(p, r << 22 | g << 12 | b << 2);
     } else if constexpr (D == Dst::kb48r) {
-        StoreBE16(p, r), StoreBE16(p + 2, g), StoreBE16(p + 4, b);
+        const uint64_t v = SwapLaneBytes16(Lanes16(r, g, b, 0));
+        StoreLE32(p, uint32_t(v)), StoreLE16(p + 4, uint32_t(v >> 32));
     } else if constexpr (D == Dst::kb64a) {
-        StoreBE16(p, a), StoreBE16(p + 2, r), StoreBE16(p + 4, g), StoreBE16(p + 6, b);
+        StoreLE64(p, SwapLaneBytes16(Lanes16(a, r, g, b)));
     } else if constexpr (D == Dst::kL64A) {
-        StoreLE16(p, a), StoreLE16(p + 2, r), StoreLE16(p + 4, g), StoreLE16(p + 6, b);
+        StoreLE64(p, Lanes16(a, r, g, b));
     } else if constexpr (D == Dst::kA46L) {
-        StoreLE16(p, b), StoreLE16(p + 2, g), StoreLE16(p + 4, r), StoreLE16(p + 6, a);
+        StoreLE64(p, Lanes16(b, g, r, a));
     } else {
         static_assert(IsRgbType(D), "not an RGB-type format");
     }
@@ -191,7 +205,7 @@ inline void StoreYccPair(uint8_t* p, uint32_t y0, uint32_t cb, uint32_t y1, uint
     } else if constexpr (D == Dst::k2vuy) {
         StoreLE32(p, cb | y0 << 8 | cr << 16 | y1 << 24);
     } else if constexpr (D == Dst::kv216 || D == Dst::kY216) {
-        StoreLE16(p, cb), StoreLE16(p + 2, y0), StoreLE16(p + 4, cr), StoreLE16(p + 6, y1);
+        StoreLE64(p, Lanes16(cb, y0, cr, y1));
     } else {
         static_assert(Info(D).unit == Unit::kPair, "not a 4:2:2 pair format");
     }
@@ -211,7 +225,7 @@ inline void StoreYccPixel(uint8_t* p, uint32_t y, uint32_t cb, uint32_t cr, uint
     } else if constexpr (D == Dst::kv410) {
         StoreLE32(p, cr << 22 | y << 12 | cb << 2);
     } else if constexpr (D == Dst::kV416) {
-        StoreLE16(p, cr), StoreLE16(p + 2, cb), StoreLE16(p + 4, y), StoreLE16(p + 6, a);
+        StoreLE64(p, Lanes16(cr, cb, y, a));
     } else {
         static_assert(D == Dst::kr408, "not a 4:4:4 Y'CbCr format");
     }

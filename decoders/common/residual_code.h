@@ -158,6 +158,19 @@ struct ResidualCode {
         reader.Consume(e >> 10);
         return e & 1023;
     }
+
+    // The same, for a field that is almost always 0 (alpha of an opaque picture): symbol 0's
+    // codeword is all zeros (the first codeword of an order-preserving code), so one compare
+    // on the window recognises it and leaves the table lookup off the serial chain.
+    static constexpr unsigned kZeroLength = Lengths[0];
+    NACRE_ALWAYS_INLINE static uint32_t DecodeLikelyZero(BitReader& reader)
+    {
+        if (reader.Bits() >> (64 - kZeroLength) == 0) [[likely]] {
+            reader.Consume(kZeroLength);
+            return 0;
+        }
+        return Decode(reader);
+    }
 };
 
 // The codeword of a symbol as a string of '0' and '1', for compile-time checks.
@@ -173,6 +186,25 @@ constexpr bool CodewordIs(const std::array<uint8_t, N>& lengths, size_t symbol, 
     return true;
 }
 
+
+template <class... Codes>
+struct ResidualRun;
+
+// The slow path of a run: its first codeword alone, then the others as a run of their own
+// (a second-level multi-codeword lookup), or alone where only one is left.
+template <class Head, class... Tail>
+struct ResidualRunParts {
+    template <class OutHead, class... OutTail>
+    NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, OutHead& head, OutTail&... tail)
+    {
+        head = Head::Decode(reader);
+        if constexpr (sizeof...(Tail) >= 2) {
+            ResidualRun<Tail...>::Decode(reader, tail...);
+        } else {
+            ((tail = Tail::Decode(reader)), ...);
+        }
+    }
+};
 
 // A run of consecutive codewords, one of each code in order (d1, d2, d3 of a pixel, say),
 // resolved by one lookup on the top 12 bits wherever all of them lie within those bits,
@@ -206,8 +238,9 @@ struct ResidualRun {
     }
     static constexpr std::array<uint32_t, size_t(1) << kFastBits> kTable = Build();
 
-    // Resolves the run's codewords into `out...` and consumes them (12 valid bits needed;
-    // a run that does not fit is resolved one codeword at a time, refilling before each).
+    // Resolves the run's codewords into `out...` and consumes them (12 valid bits needed).
+    // A run that does not fit refills once and takes its first codeword alone and the rest
+    // as a shorter run; codewords of 16 bits at most, so up to three need no refill between.
     template <class... Out>
     NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, Out&... out)
     {
@@ -219,7 +252,8 @@ struct ResidualRun {
             reader.Consume(e >> kLengthShift);
             return;
         }
-        ((reader.Refill(), out = Codes::Decode(reader)), ...);
+        reader.Refill();
+        ResidualRunParts<Codes...>::Decode(reader, out...);
     }
 };
 

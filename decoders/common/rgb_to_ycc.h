@@ -22,9 +22,15 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"  // NACRE_ALWAYS_INLINE
@@ -247,6 +253,103 @@ private:
     }
 
     Coefficients k_;
+};
+
+// The smallest float at or above 1 / d: trunc(float(n) · reciprocal) is the floor of n / d
+// for numerators exact in a float whenever the reciprocal's excess keeps every quotient short
+// of the next integer; the run conversions check that over their whole input domain.
+constexpr float ReciprocalAtOrAbove(int32_t d)
+{
+    float c = float(1.0 / double(d));
+    if (double(c) * double(d) < 1.0) c = std::bit_cast<float>(std::bit_cast<uint32_t>(c) + 1);
+    return c;
+}
+
+// RgbToYcc of 8-bit samples a run at a time: planar R, G, B into Y', Cb, Cr at kOutputBits,
+// each the value the per-pixel conversion gives. With SSE2 (the 64-bit baseline) four pixels
+// a step in float lanes: every numerator is an integer below 2^24, so exact in a float, and
+// each floor division a product with the divisor's reciprocal truncated (checked for every
+// 8-bit pixel under every rounding mode); without it, pixel by pixel.
+template <int kOutputBits>
+class RgbToYccRow8 {
+    using Pixel = RgbToYcc<8, kOutputBits>;
+
+public:
+    static constexpr uint32_t kBlock = 4;  // the arrays hold the count rounded up to this
+
+    explicit RgbToYccRow8(ColorSpace colorSpace) : pixel_(colorSpace)
+    {
+#if defined(__SSE2__)
+        const LumaMatrix m = MatrixOf(colorSpace);
+        const LumaWeights w = WeightsAt(m, Pixel::kScale);
+        kr_ = _mm_set1_ps(float(w.kr)), kg_ = _mm_set1_ps(float(w.kg)), kb_ = _mm_set1_ps(float(w.kb));
+        const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
+        cbOffset_ = _mm_set1_ps(float(db * Pixel::kCentre + db / 2));
+        crOffset_ = _mm_set1_ps(float(dr * Pixel::kCentre + dr / 2));
+        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(db));
+        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(dr));
+#endif
+    }
+
+    // n pixels; r, g, b readable and y, cb, cr writable for n rounded up to kBlock.
+    void operator()(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint32_t n, uint16_t* y, uint16_t* cb,
+                    uint16_t* cr) const
+    {
+#if defined(__SSE2__)
+        for (uint32_t i = 0; i < n; i += kBlock) Block(r + i, g + i, b + i, y + i, cb + i, cr + i);
+#else
+        for (uint32_t i = 0; i < n; ++i) {
+            const YccSample s = pixel_(r[i], g[i], b[i]);
+            y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
+        }
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static NACRE_ALWAYS_INLINE __m128 Load(const uint8_t* p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        const __m128i zero = _mm_setzero_si128();
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero), zero));
+    }
+    // floor(n / d) of a non-negative integer numerator, as an integer-valued float.
+    static NACRE_ALWAYS_INLINE __m128 Floor(__m128 n, __m128 reciprocal)
+    {
+        return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(n, reciprocal)));
+    }
+    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128 v)
+    {
+        const __m128i i = _mm_cvttps_epi32(v);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(i, i));  // every value below 2^15
+    }
+
+    NACRE_ALWAYS_INLINE void Block(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint16_t* y, uint16_t* cb,
+                                   uint16_t* cr) const
+    {
+        const __m128 red = Load(r), green = Load(g), blue = Load(b);
+        const __m128 lumaNumerator = _mm_add_ps(
+            _mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
+            _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
+        const __m128 yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
+        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
+        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
+        const __m128 redRescaled = Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird);
+        const __m128 blueRescaled = Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird);
+        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
+        const __m128 cbValue =
+            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yo), gain), cbOffset_), cbReciprocal_);
+        const __m128 crValue =
+            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yo), gain), crOffset_), crReciprocal_);
+        Store(y, _mm_add_ps(yo, _mm_set1_ps(float(Pixel::kBlack))));
+        Store(cb, cbValue);
+        Store(cr, crValue);
+    }
+
+    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+#endif
+    Pixel pixel_;
 };
 
 }  // namespace nacre

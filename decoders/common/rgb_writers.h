@@ -39,6 +39,44 @@ public:
         out_ += Info(D).unitBytes;
     }
 
+    // An 8-bit pixel packed R, G, B, A from the low byte, for the formats that take it
+    // whole: one rotate (and the fill) gives 32's A, R, G, B; 'b64a' spreads those bytes
+    // into the high bytes of its big-endian 16-bit samples.
+    NACRE_ALWAYS_INLINE void PutPacked8(uint32_t rgba)
+        requires(Samples::kBits == 8 && (D == Dst::k32 || D == Dst::kb64a))
+    {
+        uint32_t argb = rgba << 8 | rgba >> 24;
+        if constexpr (!kUsesSourceAlpha) argb = (argb & ~0xFFu) | (D == Dst::k32 ? fill_ : fill_ >> 8);
+        if constexpr (D == Dst::k32) {
+            StoreLE32(out_, argb);
+        } else {
+            uint64_t lanes = (argb | uint64_t(argb) << 16) & 0x0000FFFF0000FFFF;
+            lanes = (lanes | lanes << 8) & 0x00FF00FF00FF00FF;
+            StoreLE64(out_, lanes);
+        }
+        out_ += Info(D).unitBytes;
+    }
+
+    // A 10-bit pixel as four 16-bit lanes A, R, G, B from the low bits (A 0 without source
+    // alpha), for 32 (each sample's top 8 bits) and 'b64a' (each at the top of its
+    // big-endian word): shifts and masks on the whole word.
+    NACRE_ALWAYS_INLINE void PutPacked10(uint64_t lanes)
+        requires(Samples::kBits == 10 && (D == Dst::k32 || D == Dst::kb64a))
+    {
+        if constexpr (D == Dst::k32) {
+            const uint64_t bytes = (lanes >> 2) & 0x00FF00FF00FF00FF;
+            const uint64_t pairs = bytes | bytes >> 8;  // a | r << 8 and g | b << 8 in the even lanes
+            uint32_t argb = uint32_t(pairs & 0xFFFF) | (uint32_t(pairs >> 16) & 0xFFFF0000);
+            if constexpr (!kUsesSourceAlpha) argb |= fill_;
+            StoreLE32(out_, argb);
+        } else {
+            uint64_t words = lanes << 6;
+            if constexpr (!kUsesSourceAlpha) words |= fill_;
+            StoreLE64(out_, SwapLaneBytes16(words));
+        }
+        out_ += Info(D).unitBytes;
+    }
+
 private:
     uint8_t* out_ = nullptr;
     uint32_t fill_;

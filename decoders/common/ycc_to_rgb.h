@@ -11,7 +11,14 @@
 // clamps come last, so a red or blue far outside the range enters green as it is.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/pixel_formats.h"
@@ -104,6 +111,7 @@ struct Form {
     int32_t gMul;   // G = divide(gMul·(Y − black) − Kr·R − Kb·B, Kg)
     int32_t offset; // added to R, G and B before the clamp
     int32_t lo, hi;
+    Rounding rounding;
 };
 
 template <Rounding R>
@@ -120,6 +128,32 @@ constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoe
     return {ClampTo(r + f.offset, f.lo, f.hi), ClampTo(g + f.offset, f.lo, f.hi), ClampTo(b + f.offset, f.lo, f.hi)};
 }
 
+// The form of each RGB-type precision (from 8-bit sources; FormOf<k8>(10) from 10-bit ones).
+//   k8        X·255 / (112·219) = 85·X / 8176, add-half-and-truncate, 0..255; at 10 bits every
+//             constant scales with the depth: 85·X / (8176·16)
+//   kVideo8   X / 112 rounded half away from zero, + 16, 1..254 ('VRGB')
+//   kStudio10 4·X / 112, add-half-and-truncate, + 64, 4..1019
+//   kFull10, k16   9-bit full range: 7·X / 336, add-half-and-truncate, 0..511, which the
+//             full-range 10-bit and the 16-bit formats carry scaled (white 1022 and 0xFF80)
+template <RgbScale S>
+constexpr Form FormOf(int bits = 8)
+{
+    if constexpr (S == RgbScale::k8)
+        return {bits, 85, 8176 << (2 * (bits - 8)), 255, 0, 0, 255, Rounding::kAddHalfTruncating};
+    else if constexpr (S == RgbScale::kVideo8) return {8, 1, 112, 219, 16, 1, 254, Rounding::kHalfAwayFromZero};
+    else if constexpr (S == RgbScale::kStudio10) return {8, 4, 112, 876, 64, 4, 1019, Rounding::kAddHalfTruncating};
+    else if constexpr (S == RgbScale::kFull10 || S == RgbScale::k16)
+        return {8, 7, 336, 511, 0, 0, 511, Rounding::kAddHalfTruncating};
+    else static_assert(S == RgbScale::k8, "no conversion from Y'CbCr to this precision");
+}
+
+template <RgbScale S, int kBits = 8>
+constexpr RgbValues ConvertAt(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
+{
+    constexpr Form f = FormOf<S>(kBits);
+    return Convert<f.rounding>(y, cb, cr, k, f);
+}
+
 }  // namespace ycc_detail
 
 // 8-bit full-range RGB: X·255 / (112·219), add-half-and-truncate, clamped to 0..255.
@@ -127,40 +161,152 @@ constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoe
 template <int kBits = 8>
 constexpr RgbValues NacreYCbCrToRGB8(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    constexpr int32_t up = kBits - 8;
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {kBits, 85, 8176 << (2 * up), 255, 0, 0, 255});
+    return ycc_detail::ConvertAt<RgbScale::k8, kBits>(y, cb, cr, k);
 }
 
 // Video-range 8-bit RGB ('VRGB'): X / 112 rounded half away from zero, green likewise,
 // then + 16 and clamped to 1..254.
 constexpr RgbValues NacreYCbCrToVRGB(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kHalfAwayFromZero>(y, cb, cr, k, {8, 1, 112, 219, 16, 1, 254});
+    return ycc_detail::ConvertAt<RgbScale::kVideo8>(y, cb, cr, k);
 }
 
 // 10-bit studio-range RGB: 4·X / 112, add-half-and-truncate, + 64, clamped to 4..1019.
 constexpr RgbValues NacreYCbCrToStudioRGB10(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 4, 112, 876, 64, 4, 1019});
+    return ycc_detail::ConvertAt<RgbScale::kStudio10>(y, cb, cr, k);
 }
 
 // 9-bit full-range RGB: 7·X / 336, add-half-and-truncate, clamped to 0..511. The full-range
 // 10-bit and the 16-bit formats carry these values scaled (white 1022 and 0xFF80).
 constexpr RgbValues NacreYCbCrToFullRGB9(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {8, 7, 336, 511, 0, 0, 511});
+    return ycc_detail::ConvertAt<RgbScale::kFull10>(y, cb, cr, k);
 }
 
 // The variant each RGB-type precision is converted with.
 template <RgbScale S>
 constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    if constexpr (S == RgbScale::k8) return NacreYCbCrToRGB8(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kVideo8) return NacreYCbCrToVRGB(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kStudio10) return NacreYCbCrToStudioRGB10(y, cb, cr, k);
-    else if constexpr (S == RgbScale::kFull10 || S == RgbScale::k16) return NacreYCbCrToFullRGB9(y, cb, cr, k);
-    else static_assert(S == RgbScale::k8, "no conversion from Y'CbCr to this precision");
+    return ycc_detail::ConvertAt<S>(y, cb, cr, k);
 }
+
+// ---- row-wise conversion of 8-bit sources ----
+
+// Every quotient below is trunc(float(n) · ReciprocalAtOrAbove(d)) of a numerator exact in
+// a float (below 2^24), which truncates towards zero like the per-pixel division;
+// YccToRgbRow8's exhaustive test checks that for every input under every rounding mode, since
+// the one rounded step (the product) follows the processor's mode.
+// Converts 8-bit video-range pixels a run at a time: planar Y', Cb and Cr (chroma the rounded
+// means) into R, G, B at the precision S takes, clamped, each the value the per-pixel
+// conversion YCbCrToRgbAt<S> gives. With SSE2 (the 64-bit baseline) eight pixels a step in
+// vector lanes: the numerators exact in 32-bit lanes, each division a multiplication by
+// the divisor's reciprocal truncated towards zero; without it, pixel by pixel.
+template <RgbScale S>
+class YccToRgbRow8 {
+    static constexpr ycc_detail::Form kForm = ycc_detail::FormOf<S>();
+    static_assert(kForm.bits == 8);
+
+public:
+    static constexpr uint32_t kBlock = 8;  // the arrays hold the count rounded up to this
+
+    explicit YccToRgbRow8(const YccToRgbCoefficients& k) : k_(k)
+    {
+#if defined(__SSE2__)
+        const int16_t a = int16_t(kForm.xMul * 112);
+        redTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kr)));
+        blueTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kb)));
+        greenLumaRed_ = Pairs(int16_t(kForm.gMul), int16_t(-k.kr));
+        greenBlue_ = Pairs(int16_t(-k.kb), 0);
+        greenReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(k.kg));
+        greenHalf_ = _mm_set1_epi32(k.kg / 2);
+#endif
+    }
+
+    // n pixels; y, cb, cr readable and r, g, b writable for n rounded up to kBlock.
+    void operator()(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t n, uint16_t* r, uint16_t* g,
+                    uint16_t* b) const
+    {
+#if defined(__SSE2__)
+        for (uint32_t i = 0; i < n; i += kBlock) Block(y + i, cb + i, cr + i, r + i, g + i, b + i);
+#else
+        for (uint32_t i = 0; i < n; ++i) {
+            const RgbValues v = YCbCrToRgbAt<S>(y[i], cb[i], cr[i], k_);
+            r[i] = uint16_t(v.r), g[i] = uint16_t(v.g), b[i] = uint16_t(v.b);
+        }
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    static __m128i Pairs(int16_t even, int16_t odd)
+    {
+        return _mm_set1_epi32(int32_t(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
+    }
+
+    // Eight bytes zero-extended to 16-bit lanes, less `level`.
+    static NACRE_ALWAYS_INLINE __m128i Widen(const uint8_t* p, int16_t level)
+    {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+        return _mm_sub_epi16(_mm_unpacklo_epi8(v, _mm_setzero_si128()), _mm_set1_epi16(level));
+    }
+
+    // The division of four numerators by the rounding rule of the form: half the divisor
+    // added (or, rounding half away from zero, added with the numerator's sign), then the
+    // truncating division as a product with the reciprocal.
+    static NACRE_ALWAYS_INLINE __m128i Divide(__m128i n, __m128i half, __m128 reciprocal)
+    {
+        if constexpr (kForm.rounding == Rounding::kHalfAwayFromZero) {
+            const __m128i sign = _mm_srai_epi32(n, 31);
+            half = _mm_sub_epi32(_mm_xor_si128(half, sign), sign);
+        }
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(n, half)), reciprocal));
+    }
+
+    // R or B of eight pixels from (Y − black, C − centre) and (xMul·112, xMul·(219 − K)),
+    // unclamped, in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i RedOrBlue(__m128i luma, __m128i chroma, __m128i terms)
+    {
+        const __m128i half = _mm_set1_epi32(kForm.xDiv / 2);
+        const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kForm.xDiv));
+        const __m128i lo = Divide(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms), half, reciprocal);
+        const __m128i hi = Divide(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms), half, reciprocal);
+        return _mm_packs_epi32(lo, hi);
+    }
+
+    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
+    {
+        v = _mm_add_epi16(v, _mm_set1_epi16(int16_t(kForm.offset)));
+        v = _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(int16_t(kForm.lo))), _mm_set1_epi16(int16_t(kForm.hi)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+
+    NACRE_ALWAYS_INLINE void Block(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint16_t* r, uint16_t* g,
+                                   uint16_t* b) const
+    {
+        const __m128i luma = Widen(y, 16);
+        const __m128i red = RedOrBlue(luma, Widen(cr, 128), redTerms_);
+        const __m128i blue = RedOrBlue(luma, Widen(cb, 128), blueTerms_);
+        // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
+        const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
+        const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
+        const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
+        const __m128i greenLo = Divide(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
+            greenReciprocal_);
+        const __m128i greenHi = Divide(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
+            greenReciprocal_);
+        Store(r, red);
+        Store(g, _mm_packs_epi32(greenLo, greenHi));
+        Store(b, blue);
+    }
+
+    __m128i redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_;
+    __m128 greenReciprocal_;
+#endif
+    YccToRgbCoefficients k_;
+};
 
 // ---- alpha range expansion ----
 
@@ -171,6 +317,29 @@ constexpr uint32_t AlphaVideoToFull8(uint32_t a) { return ClampTo((255 * int32_t
 // The same to full 9-bit range, for the 16-bit formats: (511·A − 8067) / 219, 0..511.
 constexpr uint32_t AlphaVideoToFull9(uint32_t a) { return ClampTo((511 * int32_t(a) - 8067) / 219, 0, 511); }
 
+#if defined(__SSE2__)
+// Either expansion of eight 8-bit alpha samples in 16-bit lanes, kFull 255 or 511:
+// (kFull·A − (16·kFull − 109)) / 219, the quotient a product with the reciprocal truncated
+// towards zero (checked for every sample under every rounding mode), clamped to 0..kFull.
+template <int16_t kFull>
+NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
+{
+    static_assert(kFull == 255 || kFull == 511);
+    const __m128i samples =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
+    const __m128i terms =
+        _mm_set1_epi32(int32_t(uint32_t(uint16_t(kFull)) | uint32_t(uint16_t(int16_t(109 - 16 * kFull))) << 16));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128 byDivisor = _mm_set1_ps(ReciprocalAtOrAbove(219));
+    const auto expand = [&](__m128i withOne) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(withOne, terms)), byDivisor));
+    };
+    const __m128i v =
+        _mm_packs_epi32(expand(_mm_unpacklo_epi16(samples, one)), expand(_mm_unpackhi_epi16(samples, one)));
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kFull));
+}
+#endif
+
 // ---- pixels and the RGB-type writers ----
 
 // A pixel of a Y'CbCr family as its writers receive it. Chroma is carried doubled: twice a
@@ -180,6 +349,18 @@ struct YccPixel {
     uint32_t y, cbSum, crSum, a;
 };
 
+// The alpha expansions of every 8-bit sample, worked out while compiling.
+template <class Expand>
+constexpr std::array<uint16_t, 256> AlphaTable(Expand expand)
+{
+    std::array<uint16_t, 256> t{};
+    for (uint32_t a = 0; a < 256; ++a) t[a] = uint16_t(expand(a));
+    return t;
+}
+inline constexpr std::array<uint16_t, 256> kAlphaVideoToFull8 = AlphaTable(AlphaVideoToFull8);
+inline constexpr std::array<uint16_t, 256> kAlphaVideoToFull9x128 =
+    AlphaTable([](uint32_t a) { return AlphaVideoToFull9(a) << 7; });
+
 // How the converted values of an 8-bit video-range Y'CbCr source reach each RGB-type
 // precision: 8-bit, video and studio values as they are, the 9-bit full-range values
 // doubled for 'F210' and 'F10k' and shifted to the top of the 16-bit words; alpha expanded
@@ -187,6 +368,10 @@ struct YccPixel {
 struct YccRgbSamples {
     static constexpr int kBits = 8;
     static constexpr uint32_t kAlphaFullScale16 = 0xFF80;
+
+    // Left shift of each precision's converted values.
+    template <RgbScale S>
+    static constexpr int kMapShift = S == RgbScale::kFull10 ? 1 : S == RgbScale::k16 ? 7 : 0;
 
     template <RgbScale S>
     static constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
@@ -196,21 +381,52 @@ struct YccRgbSamples {
     template <RgbScale S>
     static inline uint32_t Map(uint32_t v)
     {
-        if constexpr (S == RgbScale::kFull10) return v << 1;
-        else if constexpr (S == RgbScale::k16) return v << 7;
-        else if constexpr (S == RgbScale::k8 || S == RgbScale::kVideo8 || S == RgbScale::kStudio10) return v;
-        else static_assert(S == RgbScale::k8, "no Y'CbCr conversion reaches this precision");
+        static_assert(S == RgbScale::k8 || S == RgbScale::kVideo8 || S == RgbScale::kStudio10 ||
+                          S == RgbScale::kFull10 || S == RgbScale::k16,
+                      "no Y'CbCr conversion reaches this precision");
+        return v << kMapShift<S>;
     }
-    static inline uint32_t Alpha8(uint32_t a) { return AlphaVideoToFull8(a); }
-    static inline uint32_t Alpha16(uint32_t a) { return AlphaVideoToFull9(a) << 7; }
+    static inline uint32_t Alpha8(uint32_t a) { return kAlphaVideoToFull8[a & 255]; }
+    static inline uint32_t Alpha16(uint32_t a) { return kAlphaVideoToFull9x128[a & 255]; }
 };
 
-// The RGB-type writer of a Y'CbCr family: converts each pixel by its Samples policy's
-// variant for the destination's precision, chroma the rounded mean (a + b + 1) >> 1, and
-// hands it on.
+namespace ycc_detail {
+
+// Byte order of the RGB-type formats whose runs are stored interleaved in vector lanes:
+// four 8-bit or four 16-bit samples a pixel (R 0, G 1, B 2, A 3).
+struct ChannelOrder {
+    bool interleaved;
+    bool bigEndian16;
+    uint8_t c[4];
+};
+
+template <Dst D>
+constexpr ChannelOrder OrderOf()
+{
+    if constexpr (D == Dst::k32 || D == Dst::kVRGB || D == Dst::kL64A) return {true, false, {3, 0, 1, 2}};
+    else if constexpr (D == Dst::kb64a) return {true, true, {3, 0, 1, 2}};
+    else if constexpr (D == Dst::kBGRA || D == Dst::kA46L) return {true, false, {2, 1, 0, 3}};
+    else if constexpr (D == Dst::kRGBA) return {true, false, {0, 1, 2, 3}};
+    else if constexpr (D == Dst::kABGR) return {true, false, {3, 2, 1, 0}};
+    else return {false, false, {0, 1, 2, 3}};
+}
+
+}  // namespace ycc_detail
+
+// The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
+// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+//
+// From 8-bit sources (YccRgbSamples) it works a run at a time: Put gathers pixels, and a
+// family that has its pixels in runs already hands them over whole with PutRun; each run is
+// converted by YccToRgbRow8 and stored, interleaved in vector lanes where SSE2 is the
+// baseline and the format holds four samples a pixel. From deeper sources each pixel is
+// converted as it arrives.
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccRgbWriter {
     using Inner = RgbWriter<D, Samples, kSourceAlpha>;
+    static constexpr RgbScale kScale = Info(D).rgbScale;
+    static constexpr AlphaSlot kSlot = Info(D).alphaSlot;
+    static constexpr ycc_detail::ChannelOrder kOrder = ycc_detail::OrderOf<D>();
     struct Rgba {
         uint32_t r, g, b, a;
     };
@@ -218,22 +434,146 @@ class YccRgbWriter {
 public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
+    // Runs of at most kRun pixels reach PutRun.
+    static constexpr bool kTakesRuns = std::is_same_v<Samples, YccRgbSamples>;
+    static constexpr uint32_t kRun = 64;
+    static constexpr uint32_t kRunBlock = YccToRgbRow8<RgbScale::k8>::kBlock;
 
-    explicit YccRgbWriter(const DecodeCall& c) : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)) {}
-
-    void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
-    void EndRow() { inner_.EndRow(); }
-
-    inline void Put(const YccPixel& px)
+    explicit YccRgbWriter(const DecodeCall& c)
+        : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)), row_(k_),
+          fill_(AlphaFill(kSlot, c.opaqueAlpha, Samples::kAlphaFullScale16))
     {
-        const RgbValues v = Samples::template Convert<Info(D).rgbScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
-                                                           int32_t((px.crSum + 1) >> 1), k_);
-        inner_.Put(Rgba{v.r, v.g, v.b, px.a});
+    }
+
+    void BeginRow(uint8_t* row)
+    {
+        inner_.BeginRow(row);
+        out_ = row;
+    }
+    void EndRow()
+    {
+        if constexpr (kTakesRuns) {
+            if (count_ != 0) Flush();
+        }
+        inner_.EndRow();
+    }
+
+    NACRE_ALWAYS_INLINE void Put(const YccPixel& px)
+    {
+        if constexpr (kTakesRuns) {
+            y_[count_] = uint8_t(px.y);
+            cb_[count_] = uint8_t((px.cbSum + 1) >> 1);
+            cr_[count_] = uint8_t((px.crSum + 1) >> 1);
+            if constexpr (kUsesSourceAlpha) a_[count_] = uint8_t(px.a);
+            if (++count_ == kRun) Flush();
+        } else {
+            const RgbValues v = Samples::template Convert<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
+                                                     int32_t((px.crSum + 1) >> 1), k_);
+            inner_.Put(Rgba{v.r, v.g, v.b, px.a});
+        }
+    }
+
+    // n (at most kRun) pixels from planar 8-bit samples, chroma the rounded means; y, cb, cr
+    // and a (read only when the writer stores source alpha) readable for n rounded up to
+    // kRunBlock.
+    NACRE_ALWAYS_INLINE void PutRun(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* a,
+                                    uint32_t n)
+    {
+        static_assert(kTakesRuns);
+        row_(y, cb, cr, n, r_, g_, b_);
+        if constexpr (kOrder.interleaved && kHasVectorStores) {
+            this->StoreInterleaved(a, n);  // declared only where vector stores exist
+        } else {
+            for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a[i] : 0u});
+        }
     }
 
 private:
+#if defined(__SSE2__)
+    static constexpr bool kHasVectorStores = true;
+#else
+    static constexpr bool kHasVectorStores = false;
+#endif
+
+    void Flush()
+    {
+        PutRun(y_, cb_, cr_, a_, count_);
+        count_ = 0;
+    }
+
+#if defined(__SSE2__)
+    // Eight alpha values at the slot's precision, in 16-bit lanes.
+    NACRE_ALWAYS_INLINE __m128i AlphaLanes(const uint8_t* a) const
+    {
+        if constexpr (kUsesSourceAlpha) {
+            if constexpr (kSlot == AlphaSlot::k16) return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
+            else return AlphaVideoToFullLanes<255>(a);
+        } else {
+            return _mm_set1_epi16(int16_t(fill_));
+        }
+    }
+
+    // One sample of eight pixels in 16-bit lanes, at the format's precision and byte order:
+    // channel 0, 1, 2 the converted R, G, B, channel 3 alpha.
+    template <int kChannel>
+    NACRE_ALWAYS_INLINE __m128i Lanes(const uint8_t* a, uint32_t i) const
+    {
+        constexpr int kShift = Samples::template kMapShift<kScale>;
+        __m128i v;
+        if constexpr (kChannel == 3) {
+            v = AlphaLanes(a + i);
+        } else {
+            const uint16_t* c = kChannel == 0 ? r_ : kChannel == 1 ? g_ : b_;
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
+            if constexpr (kShift != 0) v = _mm_slli_epi16(v, kShift);
+        }
+        if constexpr (kOrder.bigEndian16) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+        return v;
+    }
+
+    // Stores whole blocks of eight pixels while they fit the run, then the rest one by one.
+    NACRE_ALWAYS_INLINE void StoreInterleaved(const uint8_t* a, uint32_t n)
+    {
+        constexpr int kShift = Samples::template kMapShift<kScale>;
+        uint32_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i c0 = Lanes<kOrder.c[0]>(a, i), c1 = Lanes<kOrder.c[1]>(a, i);
+            const __m128i c2 = Lanes<kOrder.c[2]>(a, i), c3 = Lanes<kOrder.c[3]>(a, i);
+            __m128i* out = reinterpret_cast<__m128i*>(out_);
+            if constexpr (Info(D).unitBytes == 4) {
+                const __m128i first = _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+                const __m128i second = _mm_or_si128(c2, _mm_slli_epi16(c3, 8));
+                _mm_storeu_si128(out, _mm_unpacklo_epi16(first, second));
+                _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(first, second));
+            } else {
+                static_assert(Info(D).unitBytes == 8);
+                const __m128i lo01 = _mm_unpacklo_epi16(c0, c1), lo23 = _mm_unpacklo_epi16(c2, c3);
+                const __m128i hi01 = _mm_unpackhi_epi16(c0, c1), hi23 = _mm_unpackhi_epi16(c2, c3);
+                _mm_storeu_si128(out, _mm_unpacklo_epi32(lo01, lo23));
+                _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(lo01, lo23));
+                _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(hi01, hi23));
+                _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(hi01, hi23));
+            }
+            out_ += 8 * Info(D).unitBytes;
+        }
+        for (; i < n; ++i) {
+            const uint32_t alpha = kUsesSourceAlpha ? (kSlot == AlphaSlot::k16 ? Samples::Alpha16(a[i])
+                                                                                : Samples::Alpha8(a[i]))
+                                                    : fill_;
+            StoreRgbPixel<D>(out_, r_[i] << kShift, g_[i] << kShift, b_[i] << kShift, alpha);
+            out_ += Info(D).unitBytes;
+        }
+    }
+#endif
+
     Inner inner_;
     YccToRgbCoefficients k_;
+    YccToRgbRow8<kTakesRuns ? kScale : RgbScale::k8> row_;
+    uint32_t fill_;
+    uint8_t* out_ = nullptr;
+    uint32_t count_ = 0;
+    uint8_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
+    uint16_t r_[kRun], g_[kRun], b_[kRun];
 };
 
 }  // namespace nacre

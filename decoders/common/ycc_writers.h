@@ -11,6 +11,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/rgb_to_ycc.h"
 #include "decoders/common/routine_frame.h"
@@ -47,7 +51,7 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = false;
 
-    explicit Ycc422Writer(const DecodeCall& c) : convert_(c.colorSpace) {}
+    explicit Ycc422Writer(const DecodeCall& c) : convert_(c.colorSpace), runConvert_(c.colorSpace) {}
 
     void BeginRow(uint8_t* row)
     {
@@ -60,7 +64,96 @@ public:
     template <class Pixel>
     NACRE_ALWAYS_INLINE void Put(const Pixel& px)
     {
-        const YccSample s = convert_(px.r, px.g, px.b);
+        if constexpr (kRuns) {
+            r_[count_] = uint8_t(px.r), g_[count_] = uint8_t(px.g), b_[count_] = uint8_t(px.b);
+            if (++count_ == kRun) Flush();
+        } else {
+            PutConverted(convert_(px.r, px.g, px.b));
+        }
+    }
+
+    // An odd width's last pair: its first pixel stands in for the second, whose chroma
+    // C(2k) = (sum − C(2k − 1) − 2) / 2 comes back out of the partial sum.
+    void EndRow()
+    {
+        if constexpr (kRuns) {
+            if (count_ != 0) Flush();
+        }
+        if (second_) {
+            const uint32_t cb = (sumCb_ - lastCb_ - 2) / 2, cr = (sumCr_ - lastCr_ - 2) / 2;
+            StorePair(y0_, (sumCb_ + cb) >> 2, y0_, (sumCr_ + cr) >> 2);
+        }
+        if constexpr (D == Dst::kv210) packer_.Finish();
+    }
+
+private:
+    // 8-bit samples are gathered and converted a run at a time; with SSE2 the chroma of the
+    // run's pairs is filtered in vector lanes too.
+    static constexpr bool kRuns = Samples::kBits == 8;
+    static constexpr uint32_t kRun = 64;  // even: a run holds whole pairs but at a row's end
+
+    void Flush()
+    {
+        runConvert_(r_, g_, b_, count_, y_, cb_, cr_);
+#if defined(__SSE2__)
+        FlushPairs();
+#else
+        for (uint32_t i = 0; i < count_; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+#endif
+        count_ = 0;
+    }
+
+#if defined(__SSE2__)
+    // 2·C(2k) + C(2k + 1) and C(2k + 1) of four pairs, in 32-bit lanes, from eight samples.
+    static NACRE_ALWAYS_INLINE __m128i FilteredChroma(const uint16_t* c, __m128i& carry)
+    {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        const __m128i odd = _mm_srli_epi32(v, 16);
+        const __m128i before = _mm_or_si128(_mm_slli_si128(odd, 4), carry);  // C(2k − 1)
+        carry = _mm_srli_si128(odd, 12);
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(v, _mm_set1_epi32(0x00010002)), before);
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(2)), 2);
+    }
+
+    // The run's pixels as pairs: an odd last pixel (a row's end) stands in for its pair's
+    // second too; C(−1) is C(0) at a row's start, else the previous run's last chroma.
+    void FlushPairs()
+    {
+        uint32_t n = count_;
+        if (n & 1) y_[n] = y_[n - 1], cb_[n] = cb_[n - 1], cr_[n] = cr_[n - 1], ++n;
+        if (rowStart_) lastCb_ = cb_[0], lastCr_ = cr_[0], rowStart_ = false;
+        __m128i carryCb = _mm_cvtsi32_si128(int(lastCb_)), carryCr = _mm_cvtsi32_si128(int(lastCr_));
+        const uint32_t pairs = n / 2;
+        for (uint32_t k = 0; k < pairs; k += 4) {
+            const __m128i cb = FilteredChroma(cb_ + 2 * k, carryCb), cr = FilteredChroma(cr_ + 2 * k, carryCr);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCb_ + k), cb);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCr_ + k), cr);
+        }
+        lastCb_ = cb_[n - 1], lastCr_ = cr_[n - 1];
+        uint32_t k = 0;
+        if constexpr (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy) {
+            // Four pairs a word each: luma already stands as Y0 | Y1 << 16 in each 32-bit lane.
+            for (; k + 4 <= pairs; k += 4) {
+                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k));
+                const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCb_ + k));
+                const __m128i cr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCr_ + k));
+                __m128i words;
+                if constexpr (D == Dst::k2vuy)
+                    words = _mm_or_si128(_mm_or_si128(cb, _mm_slli_epi32(cr, 16)), _mm_slli_epi32(y, 8));
+                else if constexpr (D == Dst::kUYVY)
+                    words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cr, 8)), _mm_slli_epi32(cb, 24));
+                else
+                    words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cb, 8)), _mm_slli_epi32(cr, 24));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
+                out_ += 16;
+            }
+        }
+        for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
+    }
+#endif
+
+    NACRE_ALWAYS_INLINE void PutConverted(const YccSample& s)
+    {
         if (second_) {
             StorePair(y0_, (sumCb_ + s.cb) >> 2, s.y, (sumCr_ + s.cr) >> 2);
             lastCb_ = s.cb, lastCr_ = s.cr;
@@ -77,18 +170,6 @@ public:
         }
     }
 
-    // An odd width's last pair: its first pixel stands in for the second, whose chroma
-    // C(2k) = (sum − C(2k − 1) − 2) / 2 comes back out of the partial sum.
-    void EndRow()
-    {
-        if (second_) {
-            const uint32_t cb = (sumCb_ - lastCb_ - 2) / 2, cr = (sumCr_ - lastCr_ - 2) / 2;
-            StorePair(y0_, (sumCb_ + cb) >> 2, y0_, (sumCr_ + cr) >> 2);
-        }
-        if constexpr (D == Dst::kv210) packer_.Finish();
-    }
-
-private:
     NACRE_ALWAYS_INLINE void StorePair(uint32_t y0, uint32_t cb, uint32_t y1, uint32_t cr)
     {
         if constexpr (D == Dst::kv210) {
@@ -100,6 +181,11 @@ private:
     }
 
     RgbToYcc<Samples::kBits, kYccBits<D, Samples>> convert_;
+    RgbToYccRow8<kYccBits<D, Samples>> runConvert_;
+    uint32_t count_ = 0;
+    uint8_t r_[kRun]{}, g_[kRun]{}, b_[kRun]{};
+    uint16_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{};
+    uint32_t pairCb_[kRun / 2], pairCr_[kRun / 2];  // filtered chroma of the run's pairs
     V210RowPacker packer_;
     uint8_t* out_ = nullptr;
     uint32_t y0_ = 0;                   // luma of the pair's first pixel

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
@@ -37,6 +38,31 @@ struct Rgb10Record {
     uint16_t a, r, g, b;
 };
 static_assert(sizeof(Rgb10Record) == 8);
+
+// Gradient prediction of the four 10-bit samples of a pixel at once: a line-buffer
+// record read as one 64-bit word, a 16-bit lane a channel (A, R, G, B from the low bits;
+// the little-endian layout the SSE2 routines read too). 3·left + 3·above − 2·aboveLeft
+// + 4096 lies in [2050, 10234] in every lane, so no lane borrows or carries; the 4096
+// adds 1024 after the shift, which vanishes modulo 1024, and the two bits the shift moves
+// in from the next lane are masked off with the rest.
+struct PackedGradient10 {
+    static constexpr uint64_t kLanes = 0x03FF03FF03FF03FF;
+    static constexpr uint64_t kColourLanes = 0x03FF03FF03FF0000;  // alpha not kept: lane 0 stays 0
+    static uint64_t FromSamples(uint32_t a, uint32_t r, uint32_t g, uint32_t b)
+    {
+        return uint64_t(a | r << 16) | uint64_t(g | b << 16) << 32;
+    }
+    // Residual lanes below 2^12.
+    static uint64_t Lanes(uint64_t left, uint64_t above, uint64_t aboveLeft, uint64_t residual, uint64_t mask)
+    {
+        return (((3 * (left + above) - 2 * aboveLeft + 0x1000100010001000) >> 2) + residual) & mask;
+    }
+    static Rgb10Pixel ToPixel(uint64_t lanes)
+    {
+        return {uint32_t(lanes >> 16) & 0xFFFF, uint32_t(lanes >> 32) & 0xFFFF, uint32_t(lanes >> 48),
+                uint32_t(lanes) & 0xFFFF};
+    }
+};
 
 // The residuals of one coded pixel summed per channel: r = d1, g = d1 + d2,
 // b = d1 + d2 + d3 (below 3072, reduced with the sum they are added to).
@@ -67,7 +93,7 @@ struct Rgb10Syntax {
         Rgb10Residuals d{};
         reader.Refill();
         if constexpr (kAlpha) {
-            const uint32_t a = Codes::Secondary::Decode(reader);
+            const uint32_t a = Codes::Secondary::DecodeLikelyZero(reader);
             if constexpr (kKeepAlpha) d.a = a;
         }
         d.r = Codes::Primary::Decode(reader);
@@ -142,24 +168,31 @@ struct Rgb10Runs {
 
     // Gradient-predicted pixels of a coded row after the first. `left` and `aboveLeft`
     // come in as the neighbours of the run's first pixel (both the pixel above it at
-    // column 0) and go out as those of the pixel after the run.
+    // column 0) and go out as those of the pixel after the run. The four channels of a
+    // pixel are predicted at once, one 16-bit lane each of a 64-bit word (PackedGradient10).
     template <class Writer>
     static inline void Gradient(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count,
                                 Rgb10Pixel& left, Rgb10Pixel& aboveLeft)
     {
+        using G = PackedGradient10;
+        uint64_t leftLanes = G::FromSamples(left.a, left.r, left.g, left.b);
+        uint64_t aboveLeftLanes = G::FromSamples(aboveLeft.a, aboveLeft.r, aboveLeft.g, aboveLeft.b);
         for (uint32_t x = 0; x < count; ++x) {
-            const Rgb10Pixel above = FromRecord(records[x]);
+            uint64_t above;
+            std::memcpy(&above, &records[x], 8);
             const Rgb10Residuals d = Syntax::template ReadCoded<kKeepAlpha>(reader);
-            Rgb10Pixel p;
-            p.r = (GradientPredictor(left.r, above.r, aboveLeft.r) + d.r) & kSampleMask;
-            p.g = (GradientPredictor(left.g, above.g, aboveLeft.g) + d.g) & kSampleMask;
-            p.b = (GradientPredictor(left.b, above.b, aboveLeft.b) + d.b) & kSampleMask;
-            p.a = kKeepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & kSampleMask : 0;
-            records[x] = ToRecord(p);
-            writer.Put(p);
-            left = p;
-            aboveLeft = above;
+            leftLanes = G::Lanes(leftLanes, above, aboveLeftLanes, G::FromSamples(d.a, d.r, d.g, d.b),
+                                 kKeepAlpha ? G::kLanes : G::kColourLanes);
+            aboveLeftLanes = above;
+            std::memcpy(&records[x], &leftLanes, 8);
+            if constexpr (requires { writer.PutPacked10(leftLanes); }) {
+                writer.PutPacked10(leftLanes);
+            } else {
+                writer.Put(G::ToPixel(leftLanes));
+            }
         }
+        left = G::ToPixel(leftLanes);
+        aboveLeft = G::ToPixel(aboveLeftLanes);
     }
 };
 

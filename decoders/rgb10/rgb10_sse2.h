@@ -13,8 +13,8 @@ namespace nacre::rgb10 {
 
 // The residuals of the next coded pixel as its four 16-bit lanes (a, d1, d1 + d2,
 // d1 + d2 + d3; a is 0 unless kKeepAlpha), in the low half of a vector: the codewords
-// read in stream order as the scalar twin reads them, an alpha source's a and d1 by one
-// lookup where both lie within its bits (a steady alpha takes the shortest codeword).
+// read in stream order as the scalar twin reads them, an alpha residual of 0 (a steady
+// alpha) recognised by one compare.
 template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
@@ -23,13 +23,11 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
     reader.Refill();
     uint32_t a = 0, d1, d2, d3;
     if constexpr (kAlpha) {
-        uint32_t alpha;
-        ResidualRun<Secondary, Primary>::Decode(reader, alpha, d1);
+        const uint32_t alpha = Secondary::DecodeLikelyZero(reader);
         if constexpr (kKeepAlpha) a = alpha;
-        reader.Refill();  // four codewords may take 64 bits
-    } else {
-        d1 = Primary::Decode(reader);
     }
+    d1 = Primary::Decode(reader);
+    if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
     ResidualRun<Secondary, Secondary>::Decode(reader, d2, d3);
     const uint32_t g = d1 + d2;
     return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a | d1 << 16)), _mm_cvtsi32_si128(int(g | (g + d3) << 16)));

@@ -78,19 +78,16 @@ private:
     {
         const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
-        alignas(16) uint16_t staged[16];
         for (; x + 4 <= width_; x += 4) {
-            for (uint32_t i = 0; i < 4; ++i) {
-                const Rgb10Residuals d = Runs::Syntax::template ReadCoded<kKeepAlpha>(reader);
-                staged[4 * i] = uint16_t(d.a), staged[4 * i + 1] = uint16_t(d.r);
-                staged[4 * i + 2] = uint16_t(d.g), staged[4 * i + 3] = uint16_t(d.b);
-            }
+            // Gathered in registers: 16-bit stores read back as one vector load would stall.
+            __m128i residuals[4];
+            for (__m128i& r : residuals) r = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
             __m128i* records = reinterpret_cast<__m128i*>(records_ + x);
             const __m128i above01 = _mm_loadu_si128(records), above23 = _mm_loadu_si128(records + 1);
             const __m128i v01 =
-                GradientPair(left, aboveLeft, above01, _mm_load_si128(reinterpret_cast<__m128i*>(staged)), mask);
+                GradientPair(left, aboveLeft, above01, _mm_unpacklo_epi64(residuals[0], residuals[1]), mask);
             const __m128i v23 = GradientPair(_mm_unpackhi_epi64(v01, v01), _mm_unpackhi_epi64(above01, above01),
-                                             above23, _mm_load_si128(reinterpret_cast<__m128i*>(staged + 8)), mask);
+                                             above23, _mm_unpacklo_epi64(residuals[2], residuals[3]), mask);
             left = _mm_unpackhi_epi64(v23, v23);
             aboveLeft = _mm_unpackhi_epi64(above23, above23);
             _mm_storeu_si128(records, v01);

@@ -17,7 +17,7 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
     static_assert(Run::kSymbolBits == 8);
     reader.Refill();
     uint32_t a = 0;
-    if constexpr (kAlpha) a = Secondary::Decode(reader);
+    if constexpr (kAlpha) a = Secondary::DecodeLikelyZero(reader);
     if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
         reader.Consume(run >> Run::kLengthShift);
         return a | (run & 0xFFFFFF) << 8;

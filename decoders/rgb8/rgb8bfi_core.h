@@ -47,29 +47,34 @@ class Rgb8InterlacedCore : public Rgb8InterlacedSizes<kAlpha> {
 public:
     explicit Rgb8InterlacedCore(const DecodeCall& c) : width_(uint32_t(c.width)) {}
 
+    // Pixels go packed (PackRgb8); a coded row adds the residual lanes to the even and odd
+    // lanes of the pixel to its left (PackedGradient8's split), modulo 256 in each.
     template <class Writer>
     inline void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
     {
         constexpr bool keepAlpha = kAlpha && Writer::kUsesSourceAlpha;
+        using G = PackedGradient8;
         reader.Refill();
         if (reader.Read(1)) {
-            rowStart_ = ReadRgb8RawPixel<kAlpha>(reader);
-            writer.Put(rowStart_);
-            for (uint32_t x = 1; x < width_; ++x) writer.Put(ReadRgb8RawPixel<kAlpha>(reader));
-        } else {
-            Rgb8Pixel p = NextLeftPredicted<kAlpha, keepAlpha>(reader, rowStart_);
-            rowStart_ = p;
-            writer.Put(p);
-            for (uint32_t x = 1; x < width_; ++x) {
-                p = NextLeftPredicted<kAlpha, keepAlpha>(reader, p);
-                writer.Put(p);
-            }
+            rowStart_ = PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader));
+            PutPackedRgb8(writer, rowStart_);
+            for (uint32_t x = 1; x < width_; ++x) PutPackedRgb8(writer, PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader)));
+            return;
+        }
+        uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
+        for (uint32_t x = 0; x < width_; ++x) {
+            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
+            const uint32_t p = G::Join(even, odd);
+            if (x == 0) rowStart_ = p;
+            PutPackedRgb8(writer, p);
         }
     }
 
 private:
     uint32_t width_;
-    Rgb8Pixel rowStart_{kRowStart, kRowStart, kRowStart, kRowStart};
+    uint32_t rowStart_ = kRowStart * 0x01010101u;  // 128 in every channel
 };
 
 }  // namespace nacre::rgb8

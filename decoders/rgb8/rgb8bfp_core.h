@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -50,7 +51,7 @@ NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
 {
     Rgb8Residuals d{};
     reader.Refill();
-    if constexpr (kAlpha) d.a = Secondary::Decode(reader);
+    if constexpr (kAlpha) d.a = Secondary::DecodeLikelyZero(reader);
     ResidualRun<Primary, Secondary, Secondary>::Decode(reader, d.r, d.g, d.b);
     return d;
 }
@@ -82,6 +83,33 @@ NACRE_ALWAYS_INLINE Rgb8Pixel ReconstructGradient(const Rgb8Pixel& left, const R
                      (GradientPredictor(left.g, above.g, aboveLeft.g) + d.g) & 255,
                      (GradientPredictor(left.b, above.b, aboveLeft.b) + d.b) & 255,
                      keepAlpha ? (GradientPredictor(left.a, above.a, aboveLeft.a) + d.a) & 255 : 0};
+}
+
+// A pixel packed in one word, R, G, B, A from the low byte (A 0 where alpha is not kept):
+// how the line buffer holds it and the cores predict it (PackedGradient8).
+template <bool keepAlpha>
+inline uint32_t PackRgb8(const Rgb8Pixel& p)
+{
+    return p.r | p.g << 8 | p.b << 16 | (keepAlpha ? p.a << 24 : 0);
+}
+
+// The residual lanes of PackedGradient8: R and B in the even word, G and A in the odd.
+inline uint32_t EvenResidualLanes(const Rgb8Residuals& d) { return d.r | d.b << 16; }
+template <bool keepAlpha>
+inline uint32_t OddResidualLanes(const Rgb8Residuals& d)
+{
+    return d.g | (keepAlpha ? d.a << 16 : 0);
+}
+
+// A packed pixel to the writer: whole where it takes packed 8-bit pixels.
+template <class Writer>
+NACRE_ALWAYS_INLINE void PutPackedRgb8(Writer& writer, uint32_t packed)
+{
+    if constexpr (requires { writer.PutPacked8(packed); }) {
+        writer.PutPacked8(packed);
+    } else {
+        writer.Put(Rgb8Pixel{packed & 255, (packed >> 8) & 255, (packed >> 16) & 255, packed >> 24});
+    }
 }
 
 // What an RGB 8-bit progressive source brings to the core: its sizes, the row-start
@@ -124,56 +152,63 @@ public:
     }
 
 private:
-    template <bool keepAlpha>
-    inline void Store(uint8_t* entry, const Rgb8Pixel& p)
+    // The line buffer holds a pixel as one word: R, G, B, A from the low byte (A 0 where
+    // alpha is not kept), loaded, predicted and stored whole.
+    static uint32_t LoadEntry(const uint8_t* entry)
     {
-        entry[0] = uint8_t(p.r);
-        entry[1] = uint8_t(p.g);
-        entry[2] = uint8_t(p.b);
-        if constexpr (keepAlpha) entry[3] = uint8_t(p.a);
+        uint32_t v;
+        std::memcpy(&v, entry, 4);
+        return v;
     }
+    static void StoreEntry(uint8_t* entry, uint32_t v) { std::memcpy(entry, &v, 4); }
 
     template <bool keepAlpha, class Writer>
     inline void RawRow(BitReader& reader, Writer& writer)
     {
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Pixel p = ReadRgb8RawPixel<kAlpha>(reader);
-            Store<keepAlpha>(entry, p);
-            writer.Put(p);
+            const uint32_t p = PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader));
+            StoreEntry(entry, p);
+            PutPackedRgb8(writer, p);
         }
     }
 
     template <bool keepAlpha, class Writer>
     inline void FirstCodedRow(BitReader& reader, Writer& writer)
     {
-        Rgb8Pixel p = Stream::kRowStartPixel;
+        using G = PackedGradient8;
+        constexpr Rgb8Pixel start = Stream::kRowStartPixel;
+        uint32_t even = start.r | start.b << 16, odd = start.g | (keepAlpha ? start.a << 16 : 0);
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const Rgb8Residuals d = Stream::ReadResiduals(reader);
-            p.r = (LeftPredictor(p.r) + d.r) & 255;
-            p.g = (LeftPredictor(p.g) + d.g) & 255;
-            p.b = (LeftPredictor(p.b) + d.b) & 255;
-            if constexpr (keepAlpha) p.a = (LeftPredictor(p.a) + d.a) & 255;
-            Store<keepAlpha>(entry, p);
-            writer.Put(p);
+            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
+            const uint32_t p = G::Join(even, odd);
+            StoreEntry(entry, p);
+            PutPackedRgb8(writer, p);
         }
     }
 
     template <bool keepAlpha, class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
     {
+        using G = PackedGradient8;
         uint8_t* entry = line_;
         // In the first column left and aboveLeft are the pixel above.
-        Rgb8Pixel left{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
-        Rgb8Pixel aboveLeft = left;
+        const uint32_t first = LoadEntry(entry);
+        uint32_t leftEven = G::EvenLanes(first), leftOdd = G::OddLanes(first);
+        uint32_t aboveLeftEven = leftEven, aboveLeftOdd = leftOdd;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Pixel above{entry[0], entry[1], entry[2], keepAlpha ? entry[3] : 0u};
-            const Rgb8Pixel p = ReconstructGradient<keepAlpha>(left, above, aboveLeft, Stream::ReadResiduals(reader));
-            Store<keepAlpha>(entry, p);
-            writer.Put(p);
-            left = p;
-            aboveLeft = above;
+            const uint32_t above = LoadEntry(entry);
+            const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
+            const Rgb8Residuals d = Stream::ReadResiduals(reader);
+            leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
+            leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
+            aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
+            const uint32_t p = G::Join(leftEven, leftOdd);
+            StoreEntry(entry, p);
+            PutPackedRgb8(writer, p);
         }
     }
 

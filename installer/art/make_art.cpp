@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../win32/links.h"
+#include "../win32/splash_layout.h"
 
 namespace {
 
@@ -198,25 +199,45 @@ struct Font {
   FT_Face face;
 };
 
-double DrawText(Canvas& canvas, const Font& font, int pixels, double x, double baseline, const std::string& text,
-                Color color) {
-  FT_Set_Pixel_Sizes(font.face, 0, pixels);
+// Lays the text out from x along the baseline at the pixel size (width 0: as high as wide) and
+// hands every glyph image and its top-left pixel to `draw`. Returns the right edge of the ink.
+double LayOutText(const Font& font, int pixels, int widthPixels, double x, double baseline, const std::string& text,
+                  const std::function<void(const FT_Bitmap&, int left, int top)>& draw) {
+  FT_Set_Pixel_Sizes(font.face, static_cast<FT_UInt>(widthPixels), static_cast<FT_UInt>(pixels));
   double pen = x;
+  double inkRight = x;
   for (unsigned char c : text) {
     if (FT_Load_Char(font.face, c, FT_LOAD_RENDER) != 0) continue;
     FT_GlyphSlot glyph = font.face->glyph;
-    const FT_Bitmap& bitmap = glyph->bitmap;
     int left = static_cast<int>(std::lround(pen)) + glyph->bitmap_left;
     int top = static_cast<int>(std::lround(baseline)) - glyph->bitmap_top;
+    if (glyph->bitmap.width > 0) inkRight = std::max(inkRight, static_cast<double>(left + glyph->bitmap.width));
+    draw(glyph->bitmap, left, top);
+    pen += glyph->advance.x / 64.0;
+  }
+  return inkRight;
+}
+
+double DrawText(Canvas& canvas, const Font& font, int pixels, double x, double baseline, const std::string& text,
+                Color color, int widthPixels = 0) {
+  return LayOutText(font, pixels, widthPixels, x, baseline, text, [&](const FT_Bitmap& bitmap, int left, int top) {
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       for (unsigned col = 0; col < bitmap.width; ++col) {
         double coverage = bitmap.buffer[row * bitmap.pitch + col] / 255.0;
         Blend(canvas, left + static_cast<int>(col), top + static_cast<int>(row), color, coverage);
       }
     }
-    pen += glyph->advance.x / 64.0;
-  }
-  return pen;
+  });
+}
+
+// Draws a link's text from the left edge of its hot area, narrowed where it would run past the
+// right edge, so that every character of it can be clicked.
+void DrawTextInArea(Canvas& canvas, const Font& font, int pixels, const NacreSplashBox& area, double baseline,
+                    const std::string& text, Color color) {
+  auto none = [](const FT_Bitmap&, int, int) {};
+  int width = pixels;
+  while (width > 1 && LayOutText(font, pixels, width, area.left, baseline, text, none) > area.right) --width;
+  DrawText(canvas, font, pixels, area.left, baseline, text, color, width);
 }
 
 // File writers.
@@ -437,11 +458,11 @@ bool WriteSplash(const std::string& path, const Font& regular, const Font& bold)
   DrawText(canvas, regular, 11, 18, 188, NACRE_MAKER_STREET, soft);
   DrawText(canvas, regular, 11, 18, 202, NACRE_MAKER_TOWN, soft);
 
-  // The web address and the mail addresses lie under the dialog's hot areas.
+  // The web address and the mail addresses lie inside the dialog's hot areas.
   Color link = Rgb(24, 72, 200);
-  DrawText(canvas, regular, 11, 207, 129, NACRE_MAKER_WEB_TEXT, link);
-  DrawText(canvas, regular, 11, 207, 145, NACRE_MAKER_INFO_MAIL, link);
-  DrawText(canvas, regular, 11, 207, 161, NACRE_MAKER_SERVICE_MAIL, link);
+  DrawTextInArea(canvas, regular, 11, NacreHotAreaInPixels(NACRE_HOT_WEB_AREA), 129, NACRE_MAKER_WEB_TEXT, link);
+  DrawTextInArea(canvas, regular, 11, NacreHotAreaInPixels(NACRE_HOT_INFO_MAIL_AREA), 145, NACRE_MAKER_INFO_MAIL, link);
+  DrawTextInArea(canvas, regular, 11, NacreHotAreaInPixels(NACRE_HOT_SERVICE_MAIL_AREA), 161, NACRE_MAKER_SERVICE_MAIL, link);
   DrawText(canvas, regular, 11, 207, 177, "Tel. " NACRE_MAKER_PHONE, soft);
   return WriteBitmap(path, canvas);
 }

@@ -1,8 +1,6 @@
 // The Component Manager of the in-process QuickTime: the registry of components
 // (read from the resources of component files), instances and their storage, calls,
 // delegation and component resources.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/quicktime/code_library.h"
 #include "platform/quicktime/standin_internal.h"
 
 struct ComponentRecord {
@@ -209,8 +208,8 @@ OSErr RegisterComponentFile(const std::string& path, std::vector<Component>* reg
     auto shared = std::make_shared<const std::vector<Resource>>(std::move(*resources));
 
     // Loaded for good: components stay registered, and instances point into the library.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) return fail(componentNotFoundErr, std::string("cannot be loaded: ") + dlerror());
+    void* library = internal::LoadCodeLibrary(path, &error);
+    if (!library) return fail(componentNotFoundErr, "cannot be loaded: " + error);
 
     for (const Resource& thng : *shared) {
         if (thng.type != kThng) continue;
@@ -232,7 +231,7 @@ OSErr RegisterComponentFile(const std::string& path, std::vector<Component>* reg
             d.exportName = CString(FindResource(*shared, kDlle, Big16(b, at + 8)));
         }
         if (d.exportName.empty()) return fail(componentNotFoundErr, "a component names no entry point");
-        record->entry = reinterpret_cast<ComponentRoutineProcPtr>(dlsym(library, d.exportName.c_str()));
+        record->entry = reinterpret_cast<ComponentRoutineProcPtr>(internal::FindExport(library, d.exportName.c_str()));
         if (!record->entry) return fail(componentNotFoundErr, "no export named " + d.exportName);
         record->resources = shared;
         if (Component c = AddComponent(std::move(record)); c && registered) registered->push_back(c);

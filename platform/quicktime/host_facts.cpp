@@ -1,6 +1,19 @@
 // What a component may learn of its host program: the executable's path and the
 // version resource of that file. Both are settings of the in-process QuickTime, so
 // that a test can stand in for any host.
+#ifdef _WIN32
+
+#include "platform/quicktime/standin.h"
+
+// On Windows the component asks the system itself: the settings reach nothing there, and the
+// tests that rely on them are left out of the Wine run (tests/windows/).
+namespace nacre::qt {
+void SetHostExecutable(const std::string&, std::optional<HostVersion>) {}
+void ResetHostExecutable() {}
+}  // namespace nacre::qt
+
+#else
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,3 +120,5 @@ void SetHostExecutable(const std::string& path, std::optional<HostVersion> versi
 void ResetHostExecutable() { SetHostExecutable(RunningExecutable(), std::nullopt); }
 
 }  // namespace nacre::qt
+
+#endif  // _WIN32

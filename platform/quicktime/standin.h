@@ -132,6 +132,7 @@ struct HostVersion {
 };
 // The path GetModuleFileNameA reports and the version resource of that file
 // (none when absent). Reset: the running executable, no version resource.
+// No effect on Windows, where the component asks the system itself.
 void SetHostExecutable(const std::string& path, std::optional<HostVersion> version);
 void ResetHostExecutable();
 

@@ -63,8 +63,13 @@ TEST_F(ComponentFile, TrailerFindsTheForkAfterTheImage)
     EXPECT_LE(uint64_t(forkOffset) + forkLength, end);
     EXPECT_EQ(std::string(file.begin() + end + 24, file.begin() + end + 35), "mkQuickTime");
     EXPECT_EQ(file[end + 35], 0xAA);
-    // The library image is an ELF file; between the fork and the trailer only zero bytes.
+    // The library image is the platform's (PE on Windows, ELF here); between the fork and the
+    // trailer only zero bytes.
+#ifdef _WIN32
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 2), "MZ");
+#else
     EXPECT_EQ(std::string(file.begin() + 1, file.begin() + 4), "ELF");
+#endif
     EXPECT_TRUE(
         std::all_of(file.begin() + forkOffset + forkLength, file.begin() + end, [](uint8_t b) { return b == 0; }));
     // The fork's data area starts at 256.

@@ -47,6 +47,8 @@ foreach(dialog
   endif()
 endforeach()
 expect_match(rc "\"HOTAREA\", 0x50000000, 138, 73, 79, 8" "hot area 1001")
+expect_match(rc "\"HOTAREA\", 0x50000000, 138, 83, 60, 8" "hot area 1002")
+expect_match(rc "\"HOTAREA\", 0x50000000, 138, 93, 70, 8" "hot area 1003")
 expect_match(rc "1004, \"RICHEDIT20A\"" "agreement RichEdit control")
 expect_match(rc "1006, \"HYPERLINK\", 0x50000000, 39, 34, 107, 10" "QuickTime hyperlink")
 expect_match(rc "102, \"The installation was successful. \\\\nNacreVideo may not be available" "string 102")

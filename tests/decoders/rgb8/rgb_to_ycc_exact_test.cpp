@@ -139,3 +139,50 @@ TEST(RgbToYccExact, TenBitPixelsAtEachPrecision)
 
 }  // namespace
 }  // namespace nacre::test
+
+#include <vector>
+
+#include "exhaustive.h"
+
+namespace nacre::test {
+namespace {
+
+// The run conversion against the per-pixel one for every 8-bit pixel and matrix, under each
+// rounding mode the processor may have been left in (its quotients go through one rounded
+// float product each). Without optimisation (the sanitizer build) a lattice of the cube.
+
+template <int kOut>
+void ExpectRunConversionExact()
+{
+    std::vector<uint8_t> r(256), g(256), b(256);
+    std::vector<uint16_t> y(256), cb(256), cr(256);
+    std::vector<YccSample> expected(256);
+    for (int i = 0; i < 256; ++i) b[size_t(i)] = uint8_t(i);
+    for (ColorSpace cs : {0, 1, 2}) {
+        const RgbToYcc<8, kOut> pixel(cs);
+        const RgbToYccRow8<kOut> run(cs);
+        for (int red = 0; red < 256; red += kCubeStride)
+            for (int green = 0; green < 256; green += kCubeStride) {
+                for (int i = 0; i < 256; ++i) {
+                    r[size_t(i)] = uint8_t(red), g[size_t(i)] = uint8_t(green);
+                    expected[size_t(i)] = pixel(uint32_t(red), uint32_t(green), uint32_t(i));
+                }
+                for (int mode : kRoundingModes) {
+                    UnderRoundingMode(mode, [&] { run(r.data(), g.data(), b.data(), 256, y.data(), cb.data(), cr.data()); });
+                    for (size_t i = 0; i < 256; ++i)
+                        if (y[i] != expected[i].y || cb[i] != expected[i].cb || cr[i] != expected[i].cr)
+                            FAIL() << kOut << " bits, colorSpace " << cs << ", rounding mode " << mode << ", pixel "
+                                   << red << "," << green << "," << i;
+                }
+            }
+    }
+}
+
+TEST(RgbToYccRow8, EqualsThePixelConversionForEveryPixel)
+{
+    ExpectRunConversionExact<8>();
+    ExpectRunConversionExact<10>();
+}
+
+}  // namespace
+}  // namespace nacre::test

@@ -425,7 +425,7 @@ TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
     const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
     const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
     int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38}) {
+    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38, 64, 65, 130, 131}) {  // runs of 64 pixels and their ends
         for (int height : {1, 3}) {
             ++variant;
             const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound

@@ -177,3 +177,92 @@ TEST(TruncatingDivisor, EqualsCsDivisionForEveryGreenWeight)
 
 }  // namespace
 }  // namespace nacre
+
+#include <vector>
+
+#include "exhaustive.h"
+
+namespace nacre {
+namespace {
+
+// The run conversion against the per-pixel one for every 8-bit Y', Cb, Cr, every precision
+// and matrix, under each rounding mode the processor may have been left in (the quotients
+// go through one rounded float product).
+template <RgbScale S>
+void ExpectRowConversionExact()
+{
+    std::vector<uint8_t> y(256), cb(256), cr(256);
+    std::vector<uint16_t> r(256), g(256), b(256);
+    std::vector<RgbValues> expected(256);
+    for (int i = 0; i < 256; ++i) cr[size_t(i)] = uint8_t(i);
+    for (ColorSpace cs : {0, 1, 2}) {
+        const YccToRgbCoefficients k = YccCoefficients(cs, 8);
+        const YccToRgbRow8<S> row(k);
+        for (int luma = 0; luma < 256; luma += test::kCubeStride)
+            for (int blue = 0; blue < 256; blue += test::kCubeStride) {
+                for (int i = 0; i < 256; ++i) {
+                    y[size_t(i)] = uint8_t(luma), cb[size_t(i)] = uint8_t(blue);
+                    expected[size_t(i)] = YCbCrToRgbAt<S>(luma, blue, i, k);
+                }
+                for (int mode : test::kRoundingModes) {
+                    test::UnderRoundingMode(mode, [&] { row(y.data(), cb.data(), cr.data(), 256, r.data(), g.data(), b.data()); });
+                    for (int i = 0; i < 256; ++i)
+                        if (RgbValues{r[size_t(i)], g[size_t(i)], b[size_t(i)]} != expected[size_t(i)])
+                            FAIL() << "precision " << int(S) << " colorSpace " << cs << " rounding mode " << mode
+                                   << " pixel " << luma << "," << blue << "," << i;
+                }
+            }
+    }
+}
+
+TEST(YccToRgbRow8, EqualsThePixelConversionForEveryInput)
+{
+    ExpectRowConversionExact<RgbScale::k8>();
+    ExpectRowConversionExact<RgbScale::kVideo8>();
+    ExpectRowConversionExact<RgbScale::kStudio10>();
+    ExpectRowConversionExact<RgbScale::kFull10>();
+}
+
+// A run that is not a whole number of blocks converts the same as its pixels one by one.
+TEST(YccToRgbRow8, PartialBlocks)
+{
+    const YccToRgbCoefficients k = YccCoefficients(1, 8);
+    const YccToRgbRow8<RgbScale::k8> row(k);
+    uint8_t y[16], cb[16], cr[16];
+    uint16_t r[16], g[16], b[16];
+    for (uint32_t n : {1u, 7u, 9u}) {
+        for (uint32_t i = 0; i < 16; ++i) y[i] = uint8_t(16 + 13 * i), cb[i] = uint8_t(250 - 11 * i), cr[i] = uint8_t(7 * i);
+        row(y, cb, cr, n, r, g, b);
+        for (uint32_t i = 0; i < n; ++i)
+            EXPECT_EQ((RgbValues{r[i], g[i], b[i]}), NacreYCbCrToRGB8(y[i], cb[i], cr[i], k)) << n << " " << i;
+    }
+}
+
+}  // namespace
+}  // namespace nacre
+
+#if defined(__SSE2__)
+namespace nacre {
+namespace {
+
+TEST(YccToRgbRow8, AlphaLanesEqualTheExpansionForEverySample)
+{
+    uint8_t a[256];
+    for (int i = 0; i < 256; ++i) a[i] = uint8_t(i);
+    for (int mode : test::kRoundingModes)
+        test::UnderRoundingMode(mode, [&] {
+            for (int i = 0; i < 256; i += 8) {
+                uint16_t full8[8], full9[8];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), AlphaVideoToFullLanes<255>(a + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full9), AlphaVideoToFullLanes<511>(a + i));
+                for (int j = 0; j < 8; ++j) {
+                    ASSERT_EQ(full8[j], AlphaVideoToFull8(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                    ASSERT_EQ(full9[j], AlphaVideoToFull9(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                }
+            }
+        });
+}
+
+}  // namespace
+}  // namespace nacre
+#endif
