@@ -218,10 +218,13 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bv422p, Dst::k2vuy},   {Source::kYCbCrA8bv4224p, Dst::k2vuy},
     {Source::kYCbCr8bv422i, Dst::k2vuy},   {Source::kYCbCrA8bv4224i, Dst::k2vuy},
     {Source::kYCbCr8bw422p, Dst::kyuvu},   {Source::kYCbCr8bw422i, Dst::kyuvu},
-    {Source::kYCbCr10bv422p, Dst::kv210, Dst::kv216}, {Source::kYCbCrA10bv4224p, Dst::kv210, Dst::kv216},
-    {Source::kYCbCr10bv422i, Dst::kv210},  {Source::kYCbCr8bv444p, Dst::kv408},
-    {Source::kYCbCrA8bv4444p, Dst::kv408}, {Source::kYCbCr8bu444p, Dst::kr408},
-    {Source::kYCbCrA8bu4444p, Dst::kr408}, {Source::kYCbCr10bv444p, Dst::kv410}, {Source::kYCbCrA10bv4444p, Dst::kv410},
+    {Source::kYCbCr10bv422p, Dst::kv210, Dst::kv216},
+    {Source::kYCbCrA10bv4224p, Dst::kv210, Dst::kv216},
+    {Source::kYCbCr10bv422i, Dst::kv210, Dst::kv216},
+    {Source::kYCbCrA10bv4224i, Dst::kv210, Dst::kv216},
+    {Source::kYCbCr8bv444p, Dst::kv408},   {Source::kYCbCrA8bv4444p, Dst::kv408},
+    {Source::kYCbCr8bu444p, Dst::kr408},   {Source::kYCbCrA8bu4444p, Dst::kr408},
+    {Source::kYCbCr10bv444p, Dst::kv410},  {Source::kYCbCrA10bv4444p, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.
 const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};

@@ -4,6 +4,7 @@
 #include <cpuid.h>
 
 #include <array>
+#include <climits>
 
 #include "core/dispatch.h"
 #include "core/frame_header.h"
@@ -119,7 +120,9 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
     if (!a.bitOffset) return kDecodeErrNullBitOffset;
     if (!a.src) return kDecodeErrNullSource;
     const uint8_t* frame = static_cast<const uint8_t*>(a.src);
-    if (*a.wordIndex < 0) return kDecodeErrBadFrame;
+    // The body starts 5 words past the header; a wordIndex that cannot be raised by 5 names
+    // no frame a 32-bit position can read.
+    if (*a.wordIndex < 0 || *a.wordIndex > INT32_MAX - 5) return kDecodeErrBadFrame;
     const uint8_t* header = frame + 4 * uint64_t(uint32_t(*a.wordIndex));
     if (a.frameEnd && (a.frameEnd < header || uint64_t(a.frameEnd - header) < kNacreFrameHeaderBytes))
         return kDecodeErrBadFrame;

@@ -1,34 +1,31 @@
-// Worst-case frame sizes of the Y'CbCr families that the core makes available to every
-// family's routines. Unsigned 32-bit arithmetic throughout: the values are part of the
-// contract, wrap included.
+// The exported worst-case frame sizes of every source, in unsigned 32-bit arithmetic: the
+// values are part of the contract, wrap included. The formulas are the ones the routines
+// bound their reading with, taken in 64 bits there.
 #include "core/nacre_decoder.h"
+#include "decoders/common/worst_case_sizes.h"
+
+using nacre::Source;
+using nacre::WorstCaseFrameBytes;
 
 extern "C" {
 
-uint32_t NacreYCbCr8bv422MaxFrameBytes(uint32_t width, uint32_t height)
-{
-    if (width == 0 || height == 0) return 0;
-    const uint32_t pairs = (width + 1) / 2;
-    return (height + 7) / 8 + 4 * height * pairs + 8 * pairs + 4;
-}
-
-uint32_t NacreYCbCr10bv422MaxFrameBytes(uint32_t width, uint32_t height)
-{
-    if (width == 0 || height == 0) return 0;
-    const uint32_t pairs = (width + 1) / 2;
-    return (height + 40 * height * pairs + 64 * pairs + 7) / 8 + 4;
-}
-
-uint32_t NacreYCbCr8bv444MaxFrameBytes(uint32_t width, uint32_t height)
-{
-    if (width == 0 || height == 0) return 0;
-    return 3 * width * height + 6 * width + (height + 7) / 8 + 4;
-}
-
-uint32_t NacreYCbCr10bv444MaxFrameBytes(uint32_t width, uint32_t height)
-{
-    if (width == 0 || height == 0) return 0;
-    return ((30 * height + 48) * width + height + 7) / 8 + 4;
-}
+#define NACRE_WORST_CASE(name, source) \
+    uint32_t name(uint32_t w, uint32_t h) { return WorstCaseFrameBytes<uint32_t>(Source::k##source, w, h); }
+NACRE_WORST_CASE(NacreRGB8bfMaxFrameBytes, RGB8bfp)
+NACRE_WORST_CASE(NacreRGBA8bfMaxFrameBytes, RGBA8bfp)
+NACRE_WORST_CASE(NacreRGB10bfMaxFrameBytes, RGB10bfp)
+NACRE_WORST_CASE(NacreRGBA10bfMaxFrameBytes, RGBA10bfp)
+NACRE_WORST_CASE(NacreYCbCr8bv444MaxFrameBytes, YCbCr8bv444p)
+NACRE_WORST_CASE(NacreYCbCrA8bv4444MaxFrameBytes, YCbCrA8bv4444p)
+NACRE_WORST_CASE(NacreYCbCr8bu444MaxFrameBytes, YCbCr8bu444p)
+NACRE_WORST_CASE(NacreYCbCrA8bu4444MaxFrameBytes, YCbCrA8bu4444p)
+NACRE_WORST_CASE(NacreYCbCr10bv444MaxFrameBytes, YCbCr10bv444p)
+NACRE_WORST_CASE(NacreYCbCrA10bv4444MaxFrameBytes, YCbCrA10bv4444p)
+NACRE_WORST_CASE(NacreYCbCr8bv422MaxFrameBytes, YCbCr8bv422p)
+NACRE_WORST_CASE(NacreYCbCrA8bv4224MaxFrameBytes, YCbCrA8bv4224p)
+NACRE_WORST_CASE(NacreYCbCr10bv422MaxFrameBytes, YCbCr10bv422p)
+NACRE_WORST_CASE(NacreYCbCrA10bv4224MaxFrameBytes, YCbCrA10bv4224p)
+NACRE_WORST_CASE(NacreYCbCr8bw422MaxFrameBytes, YCbCr8bw422p)
+#undef NACRE_WORST_CASE
 
 }  // extern "C"

@@ -13,9 +13,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <new>
 
 #include "core/nacre_decoder.h"
 #include "core/source_formats.h"
+#include "decoders/common/worst_case_sizes.h"
 #include "platform/quicktime/standin.h"
 #include "tools/host_images.h"
 
@@ -84,19 +87,25 @@ std::string DefaultComponentFile()
     return NACRE_BUILT_COMPONENT_FILE;
 }
 
-// The largest frame of the source at this size that the decoders accept.
-uint32_t MaxFrameBytes(const nacre::SourceInfo& source, uint32_t w, uint32_t h)
+// The whole of a regular file, or a message saying why not.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string* error)
 {
-    using F = uint32_t (*)(uint32_t, uint32_t);
-    static constexpr F kByFamily[] = {
-        NacreRGB8bfMaxFrameBytes,         NacreRGBA8bfMaxFrameBytes,        NacreRGB10bfMaxFrameBytes,
-        NacreRGBA10bfMaxFrameBytes,       NacreYCbCr8bv444MaxFrameBytes,    NacreYCbCrA8bv4444MaxFrameBytes,
-        NacreYCbCr8bu444MaxFrameBytes,    NacreYCbCrA8bu4444MaxFrameBytes,  NacreYCbCr10bv444MaxFrameBytes,
-        NacreYCbCrA10bv4444MaxFrameBytes, NacreYCbCr8bv422MaxFrameBytes,    NacreYCbCrA8bv4224MaxFrameBytes,
-        NacreYCbCr10bv422MaxFrameBytes,   NacreYCbCrA10bv4224MaxFrameBytes, NacreYCbCr8bw422MaxFrameBytes,
-    };
-    static_assert(std::size(kByFamily) * 2 == std::size(nacre::kSourceInfo));
-    return kByFamily[size_t(&source - nacre::kSourceInfo) / 2](w, h);
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        *error = path + ": is a folder, not a frame file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    try {
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
 }
 
 struct Frame {
@@ -108,12 +117,9 @@ struct Frame {
 // Reads a frame file and checks what can be checked before decoding it.
 std::optional<Frame> ReadFrame(const std::string& path, const Options& o, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    Frame f{path, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, nullptr};
+    auto bytes = ReadWholeFile(path, error);
+    if (!bytes) return std::nullopt;
+    Frame f{path, std::move(*bytes), nullptr};
     if (f.bytes.size() < kNacreFrameHeaderBytes) {
         *error = path + ": truncated frame: " + std::to_string(f.bytes.size()) + " bytes, shorter than the " +
                  std::to_string(kNacreFrameHeaderBytes) + "-byte frame header";
@@ -137,8 +143,18 @@ std::optional<Frame> ReadFrame(const std::string& path, const Options& o, std::s
         *error = path + ": unknown source format code " + Hex(code);
         return std::nullopt;
     }
-    const uint64_t largest =
-        uint64_t(kNacreFrameHeaderBytes) + MaxFrameBytes(*f.source, uint32_t(o.width), uint32_t(o.height)) + 16;
+    // Against the sizes a frame of the source can have at this width and height (in 64 bits:
+    // the largest frames are bigger than a 32-bit count): at most the worst case, and at
+    // least a row flag and one bit a pixel for every row, since every codeword takes a bit.
+    const uint64_t w = uint64_t(o.width), h = uint64_t(o.height);
+    const uint64_t smallest = uint64_t(kNacreFrameHeaderBytes) + (h * (1 + w) + 7) / 8;
+    if (f.bytes.size() < smallest) {
+        *error = path + ": truncated frame: " + std::to_string(f.bytes.size()) + " bytes, fewer than any " +
+                 std::to_string(o.width) + "x" + std::to_string(o.height) + " frame holds";
+        return std::nullopt;
+    }
+    const uint64_t largest = uint64_t(kNacreFrameHeaderBytes) +
+                             nacre::WorstCaseFrameBytes<uint64_t>(nacre::Source(f.source - nacre::kSourceInfo), w, h) + 16;
     if (f.bytes.size() > largest) {
         *error = path + ": wrong size: " + std::to_string(f.bytes.size()) + " bytes is more than any " +
                  std::to_string(o.width) + "x" + std::to_string(o.height) + " " + f.source->name +
@@ -163,13 +179,32 @@ std::string DecodeError(ComponentResult r, const Frame& f, const Options& o, con
     }
 }
 
-// A destination buffer whose first byte is 16-byte aligned.
+// A destination buffer whose first byte is 16-byte aligned, not filled (the frames fill
+// it); base is null when it cannot be allocated.
 struct Buffer {
-    std::vector<uint8_t> storage;
-    uint8_t* base;
-    Buffer(size_t bytes) : storage(bytes + 16)
+    std::unique_ptr<uint8_t[]> storage;
+    uint8_t* base = nullptr;
+    explicit Buffer(size_t bytes) : storage(new (std::nothrow) uint8_t[bytes + 16])
     {
-        base = storage.data() + ((16 - reinterpret_cast<uintptr_t>(storage.data()) % 16) % 16);
+        if (storage) base = storage.get() + ((16 - reinterpret_cast<uintptr_t>(storage.get()) % 16) % 16);
+    }
+};
+
+// What a run that writes leaves behind if it fails: nothing. The staging folder always
+// goes; unless the run is done, so do the outputs already moved into place and every
+// folder the run created (deepest first; only while empty).
+struct OutputCleanup {
+    fs::path staging;
+    std::vector<fs::path> createdFolders;
+    std::vector<fs::path> moved;
+    bool done = false;
+    ~OutputCleanup()
+    {
+        std::error_code ignored;
+        if (!staging.empty()) fs::remove_all(staging, ignored);
+        if (done) return;
+        for (const fs::path& p : moved) fs::remove(p, ignored);
+        for (const fs::path& p : createdFolders) fs::remove(p, ignored);
     }
 };
 
@@ -281,7 +316,11 @@ int Run(const Options& o)
     } descOwner{desc};
 
     const int64_t rowBytes = int64_t(nacre::host::DestinationRowBytes(format->layout, o.width));
-    Buffer destination(size_t(rowBytes) * size_t(o.height));
+    const Buffer destination(size_t(rowBytes) * size_t(o.height));
+    if (!destination.base)
+        return Fail("cannot allocate the " + std::to_string(o.width) + "x" + std::to_string(o.height) + " '" +
+                    format->name + "' destination (" + std::to_string(size_t(rowBytes) * size_t(o.height)) +
+                    " bytes): not enough memory");
     nacre::qt::SequenceSetup setup;
     setup.codec = codec;
     setup.description = desc;
@@ -311,18 +350,18 @@ int Run(const Options& o)
     const fs::path outDir = o.output;
     const fs::path staging = outDir / (".nacre-host-" + std::to_string(getpid()));
     std::error_code ec;
+    OutputCleanup cleanup;
     if (writing) {
+        fs::path folder = fs::absolute(outDir, ec).lexically_normal();
+        if (folder.filename().empty()) folder = folder.parent_path();
+        while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path()) {
+            cleanup.createdFolders.push_back(folder);
+            folder = folder.parent_path();
+        }
+        cleanup.staging = staging;
         fs::create_directories(staging, ec);
         if (ec) return Fail("cannot create " + staging.string() + ": " + ec.message());
     }
-    struct StagingOwner {
-        fs::path path;
-        ~StagingOwner()
-        {
-            std::error_code ignored;
-            if (!path.empty()) fs::remove_all(path, ignored);
-        }
-    } stagingOwner{writing ? staging : fs::path()};
 
     std::vector<fs::path> outputs;
     const bool png = format->viewable && !o.raw;
@@ -392,7 +431,9 @@ int Run(const Options& o)
     for (const fs::path& staged : outputs) {
         fs::rename(staged, outDir / staged.filename(), ec);
         if (ec) return Fail("cannot move " + staged.string() + " into " + outDir.string() + ": " + ec.message());
+        cleanup.moved.push_back(outDir / staged.filename());
     }
+    cleanup.done = true;
     const auto details = *nacre::qt::GetComponentDetails(codec);
     std::printf("decoded %zu frame%s of %dx%d into '%s' through '%s' (%s): %.1f frames/s\n", decoded,
                 decoded == 1 ? "" : "s", o.width, o.height, format->name.c_str(),
@@ -446,5 +487,11 @@ int main(int argc, char** argv)
     }
     if (!o.list && (o.width == 0 || o.height == 0) && !o.frames.empty())
         return Fail("give the frames' width and height (-W and -H); the frames do not carry them");
-    return Run(o);
+    try {
+        return Run(o);
+    } catch (const std::bad_alloc&) {
+        return Fail("out of memory");
+    } catch (const std::exception& e) {
+        return Fail(e.what());
+    }
 }

@@ -5,12 +5,15 @@
 // table into a named C routine and its dispatch entry.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/pixel_formats.h"
+#include "decoders/common/worst_case_sizes.h"
 
 namespace nacre {
 
@@ -70,13 +73,15 @@ inline uint64_t AbsRowBytes(int32_t rowBytes)
 }
 
 // What a routine is made of: its name, validator arguments, core and writer.
-//   Core:   static kProgressive, MaxFrameBytes(w, h), LineBufferBytes(w), MaxRowBits(w);
+//   Core:   static kProgressive, LineBufferBytes(w), MaxRowBits(w);
 //           constructed from the call; DecodeRow(reader, writer, firstRow);
-//           LineBufferUsed() after a row.
+//           LineBufferUsed(), the line-buffer bytes a row uses.
+// The worst-case frame size comes from the source's entry in worst_case_sizes.h.
 //   Writer: constructed from the call; BeginRow(row pointer), Put(pixel) for each pixel of
 //           the row from the left, EndRow() (which completes a last pair or group).
 struct RoutineInfo {
     const char* name;
+    Source source;
     int32_t bitsPerPixel;
     uint32_t alignMask;
     Validator validator;
@@ -98,13 +103,23 @@ template <class Core, class Writer>
     const uint32_t firstBit = *c.bitOffset & 31;
     if (startWord < 0) return NacreReportDecodeError(info.name, kDecodeErrSourceRange);
     const uint64_t startByte = uint64_t(startWord) * 4;
-    const uint64_t bound = uint32_t(startByte + Core::MaxFrameBytes(width, height));
-    const uint64_t readable =
-        c.srcEnd ? uint64_t(c.srcEnd - c.src)
-                 : startByte + Core::MaxFrameBytes(width, height) + (Core::MaxRowBits(width) + 7) / 8 + 8;
+    // The reading bound, in 64 bits so that large frames decode; no further than a 32-bit
+    // wordIndex can store. A named routine (no frame end) reads no further than its header
+    // tells callers to make readable, counted with the exported 32-bit size.
+    const uint64_t bound = std::min(startByte + WorstCaseFrameBytes<uint64_t>(info.source, width, height),
+                                    uint64_t{INT32_MAX} * 4);
+    const uint64_t readable = c.srcEnd ? uint64_t(c.srcEnd - c.src)
+                                       : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) +
+                                             (Core::MaxRowBits(width) + 7) / 8 + 8;
 
     BitReader reader(c.src, readable, startByte, firstBit);
     Core core(c);
+    // A width whose line buffer the 32-bit size cannot express (the size wrapped below what
+    // a row uses) is refused before anything is decoded or written.
+    if constexpr (Core::kProgressive) {
+        if (core.LineBufferUsed() > Core::LineBufferBytes(width))
+            return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
+    }
     Writer writer(c);
 
     const uint64_t absRowBytes = AbsRowBytes(c.rowBytes);
@@ -207,7 +222,7 @@ inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
     {                                                                                                   \
         using B = Binding<nacre::Source::k##source, nacre::Dst::k##dst>;                                \
         static_assert(bpp == nacre::BitsPerPixel(nacre::Dst::k##dst, nacre::Info(nacre::Source::k##source).alpha)); \
-        static constexpr nacre::RoutineInfo kInfo{#name, bpp, mask, validator, destRange};              \
+        static constexpr nacre::RoutineInfo kInfo{#name, nacre::Source::k##source, bpp, mask, validator, destRange};              \
         return nacre::RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);                       \
     }                                                                                                   \
     }                                                                                                   \

@@ -42,6 +42,16 @@ struct VideoYcc8Samples {
     }
 };
 
+// The fill of an alpha slot for a source without alpha. A Samples policy may name its own
+// transparent value of the 8-bit video slot ('VUYA', 'v408'): kVideo8Transparent.
+template <class Samples>
+constexpr uint32_t YccAlphaFill(AlphaSlot slot, uint32_t opaqueAlpha)
+{
+    if constexpr (requires { Samples::kVideo8Transparent; })
+        if (slot == AlphaSlot::kVideo8 && (opaqueAlpha & 0xFF) == 0) return Samples::kVideo8Transparent;
+    return AlphaFill(slot, opaqueAlpha, 0);
+}
+
 // 4:4:4 Y'CbCr pixels; alpha from the source, or the slot's fill chosen by opaqueAlpha.
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccPixelWriter {
@@ -52,7 +62,7 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = kSourceAlpha && kSlot != AlphaSlot::kNone;
 
-    explicit YccPixelWriter(const DecodeCall& c) : fill_(AlphaFill(kSlot, c.opaqueAlpha, 0)) {}
+    explicit YccPixelWriter(const DecodeCall& c) : fill_(YccAlphaFill<Samples>(kSlot, c.opaqueAlpha)) {}
 
     void BeginRow(uint8_t* row) { out_ = row; }
     void EndRow() {}

@@ -413,8 +413,8 @@ constexpr ChannelOrder OrderOf()
 
 }  // namespace ycc_detail
 
-// The RGB-type writer of a Y'CbCr family: converts each pixel by the variant of the
-// destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
+// The RGB-type writer of a Y'CbCr family: converts each pixel by its Samples policy's
+// variant for the destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
 //
 // From 8-bit sources (YccRgbSamples) it works a run at a time: Put gathers pixels, and a
 // family that has its pixels in runs already hands them over whole with PutRun; each run is
@@ -468,7 +468,7 @@ public:
             if (++count_ == kRun) Flush();
         } else {
             const RgbValues v = Samples::template Convert<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
-                                                     int32_t((px.crSum + 1) >> 1), k_);
+                                                                  int32_t((px.crSum + 1) >> 1), k_);
             inner_.Put(Rgba{v.r, v.g, v.b, px.a});
         }
     }
@@ -482,7 +482,7 @@ public:
         static_assert(kTakesRuns);
         row_(y, cb, cr, n, r_, g_, b_);
         if constexpr (kOrder.interleaved && kHasVectorStores) {
-            this->StoreInterleaved(a, n);  // declared only where vector stores exist
+            this->StoreInterleaved(a, n);
         } else {
             for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a[i] : 0u});
         }

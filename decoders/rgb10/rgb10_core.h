@@ -201,10 +201,6 @@ template <bool kAlpha, bool kProgressiveScan>
 struct Rgb10Sizes {
     static constexpr bool kProgressive = kProgressiveScan;
 
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
-    {
-        return kAlpha ? NacreRGBA10bfMaxFrameBytes(w, h) : NacreRGB10bfMaxFrameBytes(w, h);
-    }
     static uint32_t LineBufferBytes(uint32_t w)
     {
         return kAlpha ? NacreRGBA10bfpLineBufferBytes(w) : NacreRGB10bfpLineBufferBytes(w);

@@ -2,8 +2,6 @@
 #include "decoders/rgb8/rgb8_sizes.h"
 
 extern "C" {
-uint32_t NacreRGB8bfMaxFrameBytes(uint32_t w, uint32_t h) { return nacre::rgb8::RGB8bfMaxFrameBytes(w, h); }
-uint32_t NacreRGBA8bfMaxFrameBytes(uint32_t w, uint32_t h) { return nacre::rgb8::RGBA8bfMaxFrameBytes(w, h); }
 uint32_t NacreRGB8bfpLineBufferBytes(uint32_t w) { return nacre::rgb8::RGB8bfpLineBufferBytes(w); }
 uint32_t NacreRGBA8bfpLineBufferBytes(uint32_t w) { return nacre::rgb8::RGB8bfpLineBufferBytes(w); }
 }

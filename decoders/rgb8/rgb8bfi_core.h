@@ -23,10 +23,6 @@ namespace nacre::rgb8 {
 template <bool kAlpha>
 struct Rgb8InterlacedSizes {
     static constexpr bool kProgressive = false;
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
-    {
-        return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
-    }
     static uint64_t MaxRowBits(uint32_t w)
     {
         return 1 + uint64_t(w) * (kAlpha ? kRGBA8bfiLongestPixelBits : kRGB8bfiLongestPixelBits);

@@ -29,10 +29,6 @@ inline constexpr uint32_t kRowStart = 128;
 template <bool kAlpha>
 struct Rgb8ProgressiveSizes {
     static constexpr bool kProgressive = true;
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
-    {
-        return kAlpha ? RGBA8bfMaxFrameBytes(w, h) : RGB8bfMaxFrameBytes(w, h);
-    }
     static uint32_t LineBufferBytes(uint32_t w) { return RGB8bfpLineBufferBytes(w); }
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(w) * (kAlpha ? 64 : 48); }
 };
@@ -177,8 +173,8 @@ private:
     inline void FirstCodedRow(BitReader& reader, Writer& writer)
     {
         using G = PackedGradient8;
-        constexpr Rgb8Pixel start = Stream::kRowStartPixel;
-        uint32_t even = start.r | start.b << 16, odd = start.g | (keepAlpha ? start.a << 16 : 0);
+        constexpr Rgb8Pixel s = Stream::kRowStartPixel;
+        uint32_t even = s.r | s.b << 16, odd = s.g | (keepAlpha ? s.a << 16 : 0);
         uint8_t* entry = line_;
         for (uint32_t x = 0; x < width_; ++x, entry += 4) {
             const Rgb8Residuals d = Stream::ReadResiduals(reader);

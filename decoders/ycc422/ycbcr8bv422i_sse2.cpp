@@ -11,20 +11,11 @@
 #include "decoders/common/sse2.h"
 #include "decoders/ycc422/ycbcr8bv422i_family.h"
 #include "decoders/ycc422/ycc422_sse2.h"
+#include "decoders/ycc422/ycc422_sse2_lanes.h"
 #include "decoders/ycc422/ycc422i_core.h"
 
 namespace nacre::ycc422 {
 namespace {
-
-// Each 16-bit lane plus every lane a multiple of kStrideBytes / 2 lanes below it: the luma
-// lanes one lane apart (stride 2), each chroma channel two lanes apart (stride 4).
-template <int kStrideBytes>
-NACRE_SSE2 inline __m128i RunningSums(__m128i v)
-{
-    if constexpr (kStrideBytes <= 2) v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
-    v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
-    return _mm_add_epi16(v, _mm_slli_si128(v, 8));
-}
 
 template <class Traits, Dst D>
 class Ycc422InterlacedSse2Core : public Ycc422InterlacedRows<Traits> {

@@ -25,10 +25,6 @@ struct YCbCr8bv422pTraits {
     using YccSamples = VideoYcc8Samples;
     using RgbSamples = YccRgbSamples;
 
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
-    {
-        return kAlpha ? NacreYCbCrA8bv4224MaxFrameBytes(w, h) : NacreYCbCr8bv422MaxFrameBytes(w, h);
-    }
     // Four bytes a pair; routines that keep alpha six.
     static uint32_t LineBufferBytes(uint32_t w) { return NacreYCbCr8bv422pLineBufferBytes(w); }
     static uint32_t AlphaLineBufferBytes(uint32_t w) { return NacreYCbCrA8bv4224pLineBufferBytes(w); }

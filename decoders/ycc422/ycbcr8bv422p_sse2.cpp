@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "decoders/common/sse2.h"
-#include "decoders/ycc422/ycbcr8bv422p_family.h"
 #include "decoders/ycc422/ycc422_sse2.h"
 #include "decoders/ycc422/ycc422_sse2_lanes.h"
+#include "decoders/ycc422/ycbcr8bv422p_family.h"
 #include "decoders/ycc422/ycc422p_core.h"
 
 namespace nacre::ycc422 {

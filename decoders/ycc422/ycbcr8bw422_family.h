@@ -20,7 +20,6 @@ struct YCbCr8bw422Traits : YCbCr8bv422pTraits<false> {
     using PrimaryCode = std::conditional_t<kProgressive, YCbCr8bw422pPrimaryCode, YCbCr8bw422iPrimaryCode>;
     using SecondaryCode = std::conditional_t<kProgressive, YCbCr8bw422pSecondaryCode, YCbCr8bw422iSecondaryCode>;
 
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return NacreYCbCr8bw422MaxFrameBytes(w, h); }
     static uint32_t LineBufferBytes(uint32_t w) { return NacreYCbCr8bw422pLineBufferBytes(w); }
 };
 

@@ -15,9 +15,4 @@ uint32_t NacreYCbCr8bw422pLineBufferBytes(uint32_t w) { return 4 * CodedPairs(w)
 uint32_t NacreYCbCr10bv422pLineBufferBytes(uint32_t w) { return LineBufferBytes10(w, 8); }
 uint32_t NacreYCbCrA10bv4224pLineBufferBytes(uint32_t w) { return LineBufferBytes10(w, 12); }
 
-uint32_t NacreYCbCrA8bv4224MaxFrameBytes(uint32_t w, uint32_t h) { return MaxFrameBytes8(w, h, 6); }
-uint32_t NacreYCbCrA10bv4224MaxFrameBytes(uint32_t w, uint32_t h) { return MaxFrameBytes10(w, h, 60, 96); }
-// The 8bw sources code a pair in 32 bits, as the 8bv 4:2:2 sources do.
-uint32_t NacreYCbCr8bw422MaxFrameBytes(uint32_t w, uint32_t h) { return NacreYCbCr8bv422MaxFrameBytes(w, h); }
-
 }  // extern "C"

@@ -1,5 +1,4 @@
-// The reconstruction steps of the 4:2:2 progressive SSE2 routines, in 16-bit lanes, for
-// every depth: each lane holds one sample zero-extended and `mask` keeps the sample's bits
+// The reconstruction steps of the 4:2:2 SSE2 routines, in 16-bit lanes, for every depth: each lane holds one sample zero-extended and `mask` keeps the sample's bits
 // (0x00FF or 0x03FF in every lane).
 //
 // The predictions split into what depends on the left neighbour (the serial chain, one
@@ -15,6 +14,17 @@
 #include "decoders/ycc422/ycc422p_core.h"
 
 namespace nacre::ycc422 {
+
+// Left prediction along a row (the interlaced sources): each 16-bit lane plus every lane a
+// multiple of kStrideBytes / 2 lanes below it, the luma lanes one lane apart (stride 2),
+// each chroma channel two lanes apart (stride 4).
+template <int kStrideBytes>
+NACRE_SSE2 inline __m128i RunningSums(__m128i v)
+{
+    if constexpr (kStrideBytes <= 2) v = _mm_add_epi16(v, _mm_slli_si128(v, 2));
+    v = _mm_add_epi16(v, _mm_slli_si128(v, 4));
+    return _mm_add_epi16(v, _mm_slli_si128(v, 8));
+}
 
 // Luma, gradient over the full-resolution sequence: floor((3·left + 3·above −
 // 2·aboveLeft) / 4) + residual = floor((3·left + terms) / 4) with terms = 3·above −

@@ -74,6 +74,28 @@ struct Ycc422PackedResiduals {
     {
         return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
     }
+
+    // One pair's residuals, after a refill. Deeper symbols do not pack four to a word: there
+    // the pair is the runs of Ycc422Stream::ReadResiduals (Y0 Cb, Y1 Cr; with alpha A0 Y0,
+    // Cb A1, Y1 Cr), all after the one refill, as at most three runs of 12 bits follow it.
+    NACRE_ALWAYS_INLINE static Ycc422Pair ReadPair(BitReader& reader)
+    {
+        if constexpr (Traits::kDepth == 8) {
+            uint32_t alpha = 0;
+            const uint32_t r = Read(reader, alpha);
+            return Unpacked(r, alpha);
+        } else {
+            Ycc422Pair r{};
+            if constexpr (Traits::kAlpha) {
+                ResidualRun<Secondary, Primary>::Decode(reader, r.a0, r.y0);
+                ResidualRun<Secondary, Secondary>::Decode(reader, r.cb, r.a1);
+            } else {
+                ResidualRun<Primary, Secondary>::Decode(reader, r.y0, r.cb);
+            }
+            ResidualRun<Primary, Secondary>::Decode(reader, r.y1, r.cr);
+            return r;
+        }
+    }
 };
 
 // What the scalar and the SSE2 interlaced cores share: the row flag, raw rows, and the
@@ -142,11 +164,8 @@ public:
 private:
     NACRE_ALWAYS_INLINE static Ycc422Pair NextPair(BitReader& reader, const Ycc422Pair& left)
     {
-        using Residuals = Ycc422PackedResiduals<Traits>;
-        uint32_t alpha = 0;
         reader.Refill();
-        const uint32_t r = Residuals::Read(reader, alpha);
-        return Stream::template PredictLeft<kKeepAlpha>(left, Residuals::Unpacked(r, alpha));
+        return Stream::template PredictLeft<kKeepAlpha>(left, Ycc422PackedResiduals<Traits>::ReadPair(reader));
     }
 
     uint32_t pairs_;

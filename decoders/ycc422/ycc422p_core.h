@@ -5,7 +5,7 @@
 //   kLumaStart, kChromaStart, kAlphaStart    row-start values of a coded first row
 //   PrimaryCode            code of the luma residuals
 //   SecondaryCode          code of the chroma and alpha residuals
-//   MaxFrameBytes(w, h), LineBufferBytes(w), AlphaLineBufferBytes(w)   size functions
+//   LineBufferBytes(w), AlphaLineBufferBytes(w)   line-buffer size functions
 //
 // A row is its flag (1 raw, 0 coded) and (width + 1) / 2 pixel pairs; an odd width codes a
 // whole last pair, whose second luma (and alpha) belongs to no pixel but is decoded, kept
@@ -69,7 +69,6 @@ struct Ycc422Stream {
     static constexpr unsigned kCodesPerPair = Traits::kAlpha ? 6 : 4;
 
     static constexpr bool kProgressive = true;
-    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return Traits::MaxFrameBytes(w, h); }
     // The source's own line-buffer size (with alpha the larger one of the routines that keep
     // it): what the SSE2 routines, which keep no alpha, are given and check against.
     static uint32_t SourceLineBufferBytes(uint32_t w)

@@ -1,9 +1,7 @@
-// Size functions of the Y'CbCr 4:4:4 sources. Their pixels are coded whole, as
-// those of the RGB sources of the same depth and channel count, so the worst-case
-// sizes are the same counts.
+// Line-buffer sizes of the Y'CbCr 4:4:4 sources. Their pixels are coded whole, as those
+// of the RGB sources of the same depth and channel count, so the sizes are the same counts.
 #include "core/nacre_decoder.h"
 #include "decoders/rgb10/rgb10_sizes.h"
-#include "decoders/rgb8/rgb8_sizes.h"
 
 extern "C" {
 
@@ -15,10 +13,5 @@ uint32_t NacreYCbCrA8bu4444pLineBufferBytes(uint32_t w) { return NacreYCbCr8bv44
 
 uint32_t NacreYCbCr10bv444pLineBufferBytes(uint32_t w) { return nacre::rgb10::LineBufferBytes(w); }
 uint32_t NacreYCbCrA10bv4444pLineBufferBytes(uint32_t w) { return nacre::rgb10::LineBufferBytes(w); }
-
-uint32_t NacreYCbCr8bu444MaxFrameBytes(uint32_t w, uint32_t h) { return NacreYCbCr8bv444MaxFrameBytes(w, h); }
-uint32_t NacreYCbCrA8bv4444MaxFrameBytes(uint32_t w, uint32_t h) { return nacre::rgb8::MaxFrameBytes(w, h, 4); }
-uint32_t NacreYCbCrA8bu4444MaxFrameBytes(uint32_t w, uint32_t h) { return nacre::rgb8::MaxFrameBytes(w, h, 4); }
-uint32_t NacreYCbCrA10bv4444MaxFrameBytes(uint32_t w, uint32_t h) { return nacre::rgb10::MaxFrameBytes(w, h, 40, 64); }
 
 }  // extern "C"

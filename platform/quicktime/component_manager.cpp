@@ -3,6 +3,7 @@
 // delegation and component resources.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -196,9 +197,16 @@ OSErr RegisterComponentFile(const std::string& path, std::vector<Component>* reg
         if (message) *message = path + ": " + text;
         return err;
     };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail(componentNotFoundErr, "is a folder, not a component file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(componentNotFoundErr, "cannot be read");
-    const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> file;
+    try {
+        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure&) {
+        return fail(componentNotFoundErr, "cannot be read");
+    }
 
     std::string error;
     const auto trailer = rsrc::ReadTrailer(file, &error);

@@ -3,14 +3,19 @@
 // bytes, a misplaceable line buffer and a chosen start position, and collects what it wrote.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_entries.h"
+#include "support/test_encoder.h"
 
 namespace nacre::test {
 
@@ -36,6 +41,29 @@ inline uint32_t LineBufferBytesOf(Source s, int32_t width)
     case Source::kYCbCrA8bu4444p: return NacreYCbCrA8bu4444pLineBufferBytes(w);
     case Source::kYCbCr10bv444p: return NacreYCbCr10bv444pLineBufferBytes(w);
     case Source::kYCbCrA10bv4444p: return NacreYCbCrA10bv4444pLineBufferBytes(w);
+    default: return 0;
+    }
+}
+
+// The worst-case frame size of a source at a width and height (the exported 32-bit value).
+inline uint32_t MaxFrameBytesOf(Source s, uint32_t w, uint32_t h)
+{
+    switch (s) {
+    case Source::kRGB8bfp: case Source::kRGB8bfi: return NacreRGB8bfMaxFrameBytes(w, h);
+    case Source::kRGBA8bfp: case Source::kRGBA8bfi: return NacreRGBA8bfMaxFrameBytes(w, h);
+    case Source::kRGB10bfp: case Source::kRGB10bfi: return NacreRGB10bfMaxFrameBytes(w, h);
+    case Source::kRGBA10bfp: case Source::kRGBA10bfi: return NacreRGBA10bfMaxFrameBytes(w, h);
+    case Source::kYCbCr8bv444p: case Source::kYCbCr8bv444i: return NacreYCbCr8bv444MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bv4444p: case Source::kYCbCrA8bv4444i: return NacreYCbCrA8bv4444MaxFrameBytes(w, h);
+    case Source::kYCbCr8bu444p: case Source::kYCbCr8bu444i: return NacreYCbCr8bu444MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bu4444p: case Source::kYCbCrA8bu4444i: return NacreYCbCrA8bu4444MaxFrameBytes(w, h);
+    case Source::kYCbCr10bv444p: case Source::kYCbCr10bv444i: return NacreYCbCr10bv444MaxFrameBytes(w, h);
+    case Source::kYCbCrA10bv4444p: case Source::kYCbCrA10bv4444i: return NacreYCbCrA10bv4444MaxFrameBytes(w, h);
+    case Source::kYCbCr8bv422p: case Source::kYCbCr8bv422i: return NacreYCbCr8bv422MaxFrameBytes(w, h);
+    case Source::kYCbCrA8bv4224p: case Source::kYCbCrA8bv4224i: return NacreYCbCrA8bv4224MaxFrameBytes(w, h);
+    case Source::kYCbCr10bv422p: case Source::kYCbCr10bv422i: return NacreYCbCr10bv422MaxFrameBytes(w, h);
+    case Source::kYCbCrA10bv4224p: case Source::kYCbCrA10bv4224i: return NacreYCbCrA10bv4224MaxFrameBytes(w, h);
+    case Source::kYCbCr8bw422p: case Source::kYCbCr8bw422i: return NacreYCbCr8bw422MaxFrameBytes(w, h);
     default: return 0;
     }
 }
@@ -126,6 +154,150 @@ inline const RoutineRow& ScalarRoutine(Source s, Dst d)
     for (const RoutineRow& r : kRoutineRows)
         if (r.source == s && r.dst == d && !r.sse) return r;
     throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
+}
+
+// The routines of the sources in table order, their SSE2 routines too when asked.
+inline std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> sources, bool withSse)
+{
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows)
+        for (Source s : sources)
+            if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
+    return rows;
+}
+
+// Options for a frame body that starts at word 0 (a body written bit by bit, no header).
+inline DecodeOptions AtWordZero()
+{
+    DecodeOptions o;
+    o.wordIndex = 0;
+    return o;
+}
+
+// A picture of `width` pixels a row from its pixels' four samples each, in picture-slot order.
+inline testenc::Picture PictureOfPixels(int width, const std::vector<std::array<uint16_t, 4>>& pixels)
+{
+    testenc::Picture p = testenc::MakePicture(width, int(pixels.size()) / width);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int c = 0; c < testenc::kChannels; ++c) p.samples[i * testenc::kChannels + size_t(c)] = pixels[i][size_t(c)];
+    return p;
+}
+
+// Decodes an encoder frame of the routine's source and checks the guard bytes and the stored
+// position (the position only when the frame stays within the read bound).
+inline DecodeResult DecodeEncoded(const RoutineRow& routine, const testenc::Picture& picture,
+                                  const std::vector<testenc::RowKind>& rows, const DecodeOptions& options = {},
+                                  const testenc::EncodeOptions& encode = {})
+{
+    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, encode);
+    DecodeResult r = Decode(routine, picture.width, picture.height, frame.bytes, options);
+    EXPECT_TRUE(r.guardsIntact) << routine.name;
+    EXPECT_TRUE(r.lineGuardsIntact) << routine.name;
+    if (r.status != kDecodeErrSourceRange) {
+        EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine.name;
+        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << routine.name;
+    }
+    return r;
+}
+
+// One case of a routine's randomised round trip, varied by `variant` and drawn from
+// `random`: a synthetic picture with mixed rows, or every third case a noise picture with
+// raw rows only (so the frame stays within the read bound); every colour space and
+// opaqueAlpha low byte, both row orders, padded rows, misaligned destinations and line
+// buffers, and a start bit past the first word.
+struct VariedCase {
+    testenc::Picture picture;
+    std::vector<testenc::RowKind> rows;
+    DecodeOptions options;
+    testenc::EncodeOptions encode;
+};
+
+inline VariedCase VariedDecodeCase(testenc::TestRandom& random, int variant, int width, int height)
+{
+    static constexpr ColorSpace kSpaces[] = {0, 1, 2, 3, 0x101};
+    static constexpr uint32_t kAlphas[] = {1, 0, 0x100, 0xFF};
+    const bool noise = variant % 3 == 0;
+    VariedCase c{noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
+                       : testenc::MakeSyntheticPicture(width, height, random.Below(1000)),
+                 noise ? testenc::AllRows(height, testenc::RowKind::Raw) : testenc::MixedRows(height, uint32_t(variant)),
+                 {},
+                 {}};
+    DecodeOptions& o = c.options;
+    o.colorSpace = kSpaces[random.Below(5)];
+    o.opaqueAlpha = kAlphas[random.Below(4)];
+    o.bottomUp = variant % 2 == 0;
+    o.rowPadding = int32_t(random.Below(4)) * 2;
+    o.dstPhase = variant % 4 == 1 ? 2 : 0;
+    o.lineBufferPhase = random.Below(4);
+    c.encode.startBit = variant % 5 == 0 ? 45 : 0;
+    o.bitOffset = c.encode.startBit;
+    return c;
+}
+
+// The status of a whole decode with these options: the validator's alignment warning, if any.
+inline DecodeStatus AlignmentStatus(const RoutineRow& routine, int32_t width, const DecodeOptions& o)
+{
+    const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
+    return (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
+           : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
+                                             : kDecodeOK;
+}
+
+// The rows row(y) gives for y = 0 .. height − 1, one after another.
+template <class Row>
+std::vector<uint8_t> ImageOfRows(int height, Row&& row)
+{
+    std::vector<uint8_t> image;
+    for (int y = 0; y < height; ++y) {
+        const std::vector<uint8_t> r = row(y);
+        image.insert(image.end(), r.begin(), r.end());
+    }
+    return image;
+}
+
+// Every VariedDecodeCase of a routine at these widths and heights 1 and 3: the alignment
+// status, the position and guards (DecodeEncoded), and the image expected(picture, options).
+template <class Expected>
+void CheckVariedRoundTrips(const RoutineRow& routine, std::initializer_list<int> widths, Expected&& expected)
+{
+    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
+    int variant = 0;
+    for (int width : widths) {
+        for (int height : {1, 3}) {
+            const VariedCase c = VariedDecodeCase(random, ++variant, width, height);
+            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                         " colorSpace " + std::to_string(c.options.colorSpace));
+            const DecodeResult r = DecodeEncoded(routine, c.picture, c.rows, c.options, c.encode);
+            EXPECT_EQ(r.status, AlignmentStatus(routine, width, c.options));
+            EXPECT_EQ(r.image, expected(c.picture, c.options));
+        }
+    }
+}
+
+// A decode that stopped with status 4 after row `failing` of an encoded frame: the position
+// after that row, the rows up to it as `expected` holds them, nothing written after them.
+inline void ExpectStoppedAfterRow(const DecodeResult& r, const RoutineRow& routine, const testenc::EncodedFrame& frame,
+                                  int failing, const std::vector<uint8_t>& expected, int32_t width)
+{
+    EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
+    const uint64_t end = frame.rowEndBits[size_t(failing)];
+    EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
+    EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
+    const size_t written = size_t(failing + 1) * size_t(RealRowBytes(routine.dst, width));
+    EXPECT_EQ(std::vector<uint8_t>(r.image.begin(), r.image.begin() + long(written)),
+              std::vector<uint8_t>(expected.begin(), expected.begin() + long(written)))
+        << routine.name;
+    for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
+    EXPECT_TRUE(r.guardsIntact);
+}
+
+// The first row of an encoded frame that needs bytes at or past `cut` bytes from the frame's
+// start (the frame's row count when none does).
+inline int FirstRowPastCut(const testenc::EncodedFrame& frame, size_t cut)
+{
+    for (size_t y = 0; y < frame.rowEndBits.size(); ++y)
+        if (8 * testenc::kHeaderBytes + frame.rowEndBits[y] > 8 * cut) return int(y);
+    return int(frame.rowEndBits.size());
 }
 
 }  // namespace nacre::test

@@ -198,6 +198,43 @@ constexpr ChannelRule kGradientFrom125{125, Prediction::Gradient};
 constexpr ChannelRule kHalfGradientFrom128{128, Prediction::HalfGradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 10-bit 4:2:2 progressive: YCbCr10bv422p (A2 59 52 59) and "CA2p". The
+// fields and predictions of the 8-bit 4:2:2 sources (kYCbCr422Fields,
+// kYCbCrA4224Fields) at 10 bits: luma and alpha start at 502, chroma at 512,
+// with codes of their own.
+
+constexpr CodeLengthRun kYCbCr10bv422pPrimaryCodeLengths[] = {
+    {1, 4},   {6, 5},   {6, 6},   {8, 7},   {12, 8},   {18, 9},  {21, 10}, {27, 11},
+    {29, 12}, {36, 13}, {47, 14}, {71, 15}, {462, 16}, {72, 15}, {46, 14}, {36, 13},
+    {29, 12}, {27, 11}, {21, 10}, {17, 9},  {13, 8},   {7, 7},   {7, 6},   {5, 5},
+};
+constexpr CodeLengthRun kYCbCr10bv422pSecondaryCodeLengths[] = {
+    {1, 2},  {2, 3},  {1, 4},  {1, 5},   {1, 6},    {2, 7},   {3, 8},   {2, 9},  {4, 10}, {5, 11},
+    {5, 12}, {8, 13}, {14, 14}, {16, 15}, {896, 16}, {18, 15}, {11, 14}, {7, 13}, {7, 12}, {4, 11},
+    {4, 10}, {3, 9},  {2, 8},  {2, 7},   {1, 6},    {1, 5},   {2, 4},   {1, 3},
+};
+
+constexpr auto kYCbCr10bv422pPrimary = BuildResidualCode<1024>(kYCbCr10bv422pPrimaryCodeLengths);
+constexpr auto kYCbCr10bv422pSecondary = BuildResidualCode<1024>(kYCbCr10bv422pSecondaryCodeLengths);
+
+static_assert(kYCbCr10bv422pPrimary.valid && kYCbCr10bv422pSecondary.valid);
+// The shortest codewords: residual 0 all zeros, 1 to 6 and -1 to -5 five bits, -1 all ones.
+static_assert(CodewordIs(kYCbCr10bv422pPrimary.words[0], "0000") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1], "00010") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[6], "00111") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1019], "11011") &&
+              CodewordIs(kYCbCr10bv422pPrimary.words[1023], "11111"));
+static_assert(kYCbCr10bv422pPrimary.words[7].length == 6 && kYCbCr10bv422pPrimary.words[1018].length == 6);
+// Secondary: 0 two bits, 1 and 2 three bits, -1 the three-bit all ones.
+static_assert(CodewordIs(kYCbCr10bv422pSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[1], "010") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[2], "011") &&
+              CodewordIs(kYCbCr10bv422pSecondary.words[1023], "111"));
+
+constexpr ChannelRule kGradientFrom502{502, Prediction::Gradient};
+constexpr ChannelRule kHalfGradientFrom512{512, Prediction::HalfGradient};
+
+// ---------------------------------------------------------------------------
 // Y'CbCr 8-bit 4:2:2 interlaced: "BYRy" and "C82i". The fields of the progressive
 // sources (kYCbCr422Fields, kYCbCrA4224Fields) with codes of their own; every row is
 // predicted from the left, luma and alpha from 125, chroma from 128. A row of "BYRy"
@@ -270,41 +307,40 @@ static_assert(CodewordIs(kYCbCr8bw422pSecondary.words[0], "0") && CodewordIs(kYC
 
 constexpr ChannelRule kLeftFrom0{0, Prediction::Left};
 constexpr ChannelRule kSignedHalfGradientFrom0{0, Prediction::SignedHalfGradient};
-// Y'CbCr 10-bit 4:2:2 progressive: YCbCr10bv422p (A2 59 52 59) and "CA2p". The
-// fields and predictions of the 8-bit 4:2:2 sources (kYCbCr422Fields,
-// kYCbCrA4224Fields) at 10 bits: luma and alpha start at 502, chroma at 512,
-// with codes of their own.
 
-constexpr CodeLengthRun kYCbCr10bv422pPrimaryCodeLengths[] = {
-    {1, 4},   {6, 5},   {6, 6},   {8, 7},   {12, 8},   {18, 9},  {21, 10}, {27, 11},
-    {29, 12}, {36, 13}, {47, 14}, {71, 15}, {462, 16}, {72, 15}, {46, 14}, {36, 13},
-    {29, 12}, {27, 11}, {21, 10}, {17, 9},  {13, 8},   {7, 7},   {7, 6},   {5, 5},
+// ---------------------------------------------------------------------------
+// Y'CbCr 10-bit 4:2:2 interlaced: YCbCr10bv422i (A2 59 52 79) and "CA2i". The fields of
+// the 8-bit 4:2:2 sources at 10 bits with codes of their own; every coded row is
+// predicted from the left, from 502 for luma and alpha and 512 for chroma.
+
+constexpr CodeLengthRun kYCbCr10bv422iPrimaryCodeLengths[] = {
+    {1, 3},   {3, 5},   {8, 6},   {9, 7},   {12, 8},  {19, 9},  {27, 10}, {27, 11},
+    {40, 12}, {48, 13}, {64, 14}, {93, 15}, {328, 16}, {89, 15}, {65, 14}, {49, 13},
+    {38, 12}, {26, 11}, {26, 10}, {20, 9},  {12, 8},  {9, 7},   {8, 6},   {3, 5},
 };
-constexpr CodeLengthRun kYCbCr10bv422pSecondaryCodeLengths[] = {
-    {1, 2},  {2, 3},  {1, 4},  {1, 5},   {1, 6},    {2, 7},   {3, 8},   {2, 9},  {4, 10}, {5, 11},
-    {5, 12}, {8, 13}, {14, 14}, {16, 15}, {896, 16}, {18, 15}, {11, 14}, {7, 13}, {7, 12}, {4, 11},
-    {4, 10}, {3, 9},  {2, 8},  {2, 7},   {1, 6},    {1, 5},   {2, 4},   {1, 3},
+constexpr CodeLengthRun kYCbCr10bv422iSecondaryCodeLengths[] = {
+    {1, 2},   {3, 4},   {1, 5},   {3, 6},   {3, 7},   {3, 8},   {6, 9},   {7, 10},  {7, 11},
+    {12, 12}, {11, 13}, {19, 14}, {23, 15}, {830, 16}, {20, 15}, {18, 14}, {12, 13}, {12, 12},
+    {8, 11},  {6, 10},  {5, 9},   {4, 8},   {3, 7},   {2, 6},   {2, 5},   {2, 4},   {1, 3},
 };
 
-constexpr auto kYCbCr10bv422pPrimary = BuildResidualCode<1024>(kYCbCr10bv422pPrimaryCodeLengths);
-constexpr auto kYCbCr10bv422pSecondary = BuildResidualCode<1024>(kYCbCr10bv422pSecondaryCodeLengths);
+constexpr auto kYCbCr10bv422iPrimary = BuildResidualCode<1024>(kYCbCr10bv422iPrimaryCodeLengths);
+constexpr auto kYCbCr10bv422iSecondary = BuildResidualCode<1024>(kYCbCr10bv422iSecondaryCodeLengths);
 
-static_assert(kYCbCr10bv422pPrimary.valid && kYCbCr10bv422pSecondary.valid);
-// The shortest codewords: residual 0 all zeros, 1 to 6 and -1 to -5 five bits, -1 all ones.
-static_assert(CodewordIs(kYCbCr10bv422pPrimary.words[0], "0000") &&
-              CodewordIs(kYCbCr10bv422pPrimary.words[1], "00010") &&
-              CodewordIs(kYCbCr10bv422pPrimary.words[6], "00111") &&
-              CodewordIs(kYCbCr10bv422pPrimary.words[1019], "11011") &&
-              CodewordIs(kYCbCr10bv422pPrimary.words[1023], "11111"));
-static_assert(kYCbCr10bv422pPrimary.words[7].length == 6 && kYCbCr10bv422pPrimary.words[1018].length == 6);
-// Secondary: 0 two bits, 1 and 2 three bits, -1 the three-bit all ones.
-static_assert(CodewordIs(kYCbCr10bv422pSecondary.words[0], "00") &&
-              CodewordIs(kYCbCr10bv422pSecondary.words[1], "010") &&
-              CodewordIs(kYCbCr10bv422pSecondary.words[2], "011") &&
-              CodewordIs(kYCbCr10bv422pSecondary.words[1023], "111"));
+static_assert(kYCbCr10bv422iPrimary.valid && kYCbCr10bv422iSecondary.valid);
+static_assert(CodewordIs(kYCbCr10bv422iPrimary.words[0], "000") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1], "00100") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[4], "001110") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1021], "11101") &&
+              CodewordIs(kYCbCr10bv422iPrimary.words[1023], "11111"));
+static_assert(CodewordIs(kYCbCr10bv422iSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1], "0100") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[4], "01110") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1021], "1100") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1022], "1101") &&
+              CodewordIs(kYCbCr10bv422iSecondary.words[1023], "111"));
 
-constexpr ChannelRule kGradientFrom502{502, Prediction::Gradient};
-constexpr ChannelRule kHalfGradientFrom512{512, Prediction::HalfGradient};
+constexpr ChannelRule kLeftFrom502{502, Prediction::Left};
 
 // ---------------------------------------------------------------------------
 // Y'CbCr 8-bit 4:4:4 progressive: " YbR", " YBR", "AYbR" and "AYBR". A unit is a
@@ -402,6 +438,12 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA8bv4224p", 0x70323843, 8, 2, kYCbCrA4224Fields,
      {kGradientFrom125, kHalfGradientFrom128, kHalfGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8bv422pPrimary.words, kYCbCr8bv422pSecondary.words},
+    {"YCbCr10bv422p", 0x595259A2, 10, 2, kYCbCr422Fields,
+     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
+    {"YCbCrA10bv4224p", 0x70324143, 10, 2, kYCbCrA4224Fields,
+     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
     {"YCbCr8bv422i", 0x79525942, 8, 2, kYCbCr422Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
      RowStart::FirstOfRowAbove, kYCbCr8bv422iPrimary.words, kYCbCr8bv422iSecondary.words},
     {"YCbCrA8bv4224i", 0x69323843, 8, 2, kYCbCrA4224Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
@@ -411,12 +453,10 @@ const SourceFamily kFamilies[] = {
      kYCbCr8bw422pPrimary.words, kYCbCr8bw422pSecondary.words},
     {"YCbCr8bw422i", 0x72796259, 8, 2, kYCbCr422Fields, {kLeftFrom128, kLeftFrom0, kLeftFrom0, kLeftFrom128},
      RowStart::FirstOfRowAbove, kYCbCr8bw422iPrimary.words, kYCbCr8bw422iSecondary.words},
-    {"YCbCr10bv422p", 0x595259A2, 10, 2, kYCbCr422Fields,
-     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
-     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
-    {"YCbCrA10bv4224p", 0x70324143, 10, 2, kYCbCrA4224Fields,
-     {kGradientFrom502, kHalfGradientFrom512, kHalfGradientFrom512, kGradientFrom502}, RowStart::Constant,
-     kYCbCr10bv422pPrimary.words, kYCbCr10bv422pSecondary.words},
+    {"YCbCr10bv422i", 0x795259A2, 10, 2, kYCbCr422Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv422iPrimary.words, kYCbCr10bv422iSecondary.words},
+    {"YCbCrA10bv4224i", 0x69324143, 10, 2, kYCbCrA4224Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv422iPrimary.words, kYCbCr10bv422iSecondary.words},
     {"YCbCr8bu444p", 0x52625920, 8, 1, kYCbCr444Fields,
      {kGradientFrom110, kGradientFrom128, kGradientFrom128, kGradientFrom128}, RowStart::Constant,
      kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},

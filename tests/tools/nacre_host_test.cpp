@@ -19,9 +19,9 @@ struct HostRun {
     std::string output;
 };
 
-HostRun Host(const std::string& args)
+HostRun Host(const std::string& args, const std::string& shellPrefix = "")
 {
-    const std::string command = std::string(NACRE_HOST) + " " + args + " 2>&1";
+    const std::string command = shellPrefix + std::string(NACRE_HOST) + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -210,6 +210,9 @@ TEST_F(HostTest, ErrorsLeaveNothingBehind)
         {"-W 30 -H 10 -c nope" + out + ok.string(), "unknown component 'nope'"},
         {"-W 30 -H 10" + out + (dir / "missing.nacre").string(), "cannot be read"},
         {"-W 30 -H 10 --component-file " + ok.string() + out + ok.string(), "no resource trailer"},
+        {"-W 30 -H 10" + out + dir.string(), "is a folder, not a frame file"},
+        {"-W 30 -H 10 --component-file " + dir.string() + out + ok.string(), "is a folder, not a component file"},
+        {"-W 32767 -H 32767" + out + ok.string(), "truncated frame"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args);
@@ -218,6 +221,52 @@ TEST_F(HostTest, ErrorsLeaveNothingBehind)
         EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
         EXPECT_TRUE(Outputs().empty());
     }
+}
+
+// A run that fails leaves no folder behind either: not the output folder, nor the parents
+// it created; folders that were there stay.
+TEST_F(HostTest, FailuresRemoveTheFoldersTheyCreated)
+{
+    const auto picture = PictureFor(30, 10, 5);
+    const std::vector<uint8_t> good = FrameOf(kRGB8bfp, picture, 5);
+    const fs::path ok = Write("ok.nacre", good);
+    const fs::path cut =
+        Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    for (const char* folder : {"new/deeper/out", "new/deeper/out/"}) {
+        SCOPED_TRACE(folder);
+        const HostRun run = Host(std::string("-W 30 -H 10 -o ") + (dir / folder).string() + " " + ok.string() + " " + cut.string());
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find("does not decode"), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "new"));
+        EXPECT_TRUE(fs::exists(dir / "out"));
+    }
+    const HostRun run = Host("-W 30 -H 10 -o " + (dir / "new/deeper/out").string() + " " + ok.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fs::exists(dir / "new/deeper/out/ok.png"));
+}
+
+// A destination the machine cannot give gets a message, not an abort: the host's address
+// space is limited below the destination's size (not under AddressSanitizer, which needs
+// far more address space than any such limit allows).
+TEST_F(HostTest, DestinationThatCannotBeAllocated)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "address-space limits and AddressSanitizer do not mix";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "address-space limits and AddressSanitizer do not mix";
+#endif
+#endif
+    // A header and the least body an 8192x8192 frame can have; the 'b64a' destination is 512 MiB.
+    const auto picture = PictureFor(8, 1, 5);
+    std::vector<uint8_t> frame = FrameOf(kRGB8bfp, picture, 5);
+    frame.resize(20 + 8192 * 8193 / 8 + 1, 0);
+    const fs::path big = Write("big.nacre", frame);
+    const HostRun run =
+        Host("-W 8192 -H 8192 -f b64a --raw -o " + (dir / "out").string() + " " + big.string(), "ulimit -v 400000; ");
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("cannot allocate the 8192x8192 'b64a' destination"), std::string::npos) << run.output;
+    EXPECT_TRUE(Outputs().empty());
 }
 
 TEST_F(HostTest, ListsTheRegisteredComponents)

@@ -24,32 +24,28 @@ constexpr Source kPlain = Source::kYCbCr8bv422i;
 constexpr Source kAlpha = Source::kYCbCrA8bv4224i;
 constexpr Source kBwInterlaced = Source::kYCbCr8bw422i;
 constexpr Source kBwProgressive = Source::kYCbCr8bw422p;
-
-std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> sources, bool withSse)
-{
-    std::vector<const RoutineRow*> rows;
-    for (const RoutineRow& r : kRoutineRows)
-        for (Source s : sources)
-            if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
-    return rows;
-}
+// The 10-bit interlaced sources, whose own tests are in ycbcr10bv422i_test.cpp, share the
+// tests against the progressive siblings, the truncated frames and the dispatchers.
+constexpr Source k10Plain = Source::kYCbCr10bv422i;
+constexpr Source k10Alpha = Source::kYCbCrA10bv4224i;
 
 // The routine no dispatcher reaches, as a row the harness can call.
 const RoutineRow kReducedPrecision{"NacreYCbCr8bv422irTo2vuyDecode", kPlain, Dst::k2vuy, false,
                                    &entry::NacreYCbCr8bv422irTo2vuyDecode, 16, 3};
 
-Source ProgressiveSibling(Source s) { return s == kAlpha ? Source::kYCbCrA8bv4224p : Source::kYCbCr8bv422p; }
+Source ProgressiveSibling(Source s)
+{
+    switch (s) {
+    case kAlpha: return Source::kYCbCrA8bv4224p;
+    case k10Plain: return Source::kYCbCr10bv422p;
+    case k10Alpha: return Source::kYCbCrA10bv4224p;
+    default: return Source::kYCbCr8bv422p;
+    }
+}
 
 std::string Code(Source s, testenc::CodeId id, uint32_t symbol)
 {
     return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(s).code), id, symbol));
-}
-
-DecodeOptions AtWordZero()
-{
-    DecodeOptions o;
-    o.wordIndex = 0;
-    return o;
 }
 
 // ---------------------------------------------------------------------------
@@ -175,14 +171,17 @@ TEST_P(EveryInterlacedRoutine, DecodesWhatTheEncoderCoded)
         for (int height : {1, 4}) {
             ++variant;
             const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000));
+            const int depth = Info(routine.source).bitDepth;
+            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), depth)
+                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), depth);
             const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
             DecodeOptions o;
             o.colorSpace = ColorSpace(random.Below(4));
-            o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
+            // A transparent fill differs from the progressive sibling's in the 10-bit
+            // family ('VUYA', 'v408': 0, not 16), which its own tests check.
+            o.opaqueAlpha = random.Below(2) || depth == 10 ? 1 : 0x100;
             o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(3)) * 4;
+            o.rowPadding = int32_t(random.Below(3)) * 8;  // a multiple of every mask, SSE2 'v216' 7 included
             testenc::EncodeOptions e;
             e.startBit = variant % 5 == 0 ? 45 : 0;
             o.bitOffset = e.startBit;
@@ -198,7 +197,8 @@ TEST_P(EveryInterlacedRoutine, DecodesWhatTheEncoderCoded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ycc422i, EveryInterlacedRoutine, ::testing::ValuesIn(RoutinesOf({kPlain, kAlpha}, true)),
+INSTANTIATE_TEST_SUITE_P(Ycc422i, EveryInterlacedRoutine,
+                         ::testing::ValuesIn(RoutinesOf({kPlain, kAlpha, k10Plain, k10Alpha}, true)),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST(YCbCr8bv422i, TwentyFiveRoutinesASourceAndThreeSse2)
@@ -211,9 +211,9 @@ TEST(YCbCr8bv422i, TwentyFiveRoutinesASourceAndThreeSse2)
 // A frame cut short stops at the row that runs past its end, rows before it written.
 TEST(YCbCr8bv422i, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
-    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kBwInterlaced, kBwProgressive}, true)) {
+    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kBwInterlaced, kBwProgressive, k10Plain, k10Alpha}, true)) {
         const int width = 40, height = 4;
-        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6);
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6, Info(routine->source).bitDepth);
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
         const auto whole = Decode(*routine, width, height, frame.bytes);
         ASSERT_EQ(whole.status, kDecodeOK) << routine->name;
@@ -235,14 +235,16 @@ TEST(YCbCr8bv422i, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
     }
 }
 
-// Both sources reach every routine through their component's dispatcher and the universal
+// The sources reach every routine through their component's dispatcher and the universal
 // one, the SSE2 routines under the SSE2 gate, and 'b64a' from a legacy host by the 'L64A'
 // routine: the bytes of the routine called directly.
 TEST(YCbCr8bv422i, ReachedThroughTheDispatchers)
 {
     const int width = 40, height = 3;
-    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
-    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha}, false)) {
+    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, k10Plain, k10Alpha}, false)) {
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 8, Info(routine->source).bitDepth);
+        const NacreDispatcher family =
+            Info(routine->source).bitDepth == 10 ? kNacreDispatchYCbCr10bv422 : kNacreDispatchYCbCr8bv422;
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 4));
         const size_t realRow = size_t(RealRowBytes(routine->dst, width));
         const size_t rowBytes = (realRow + 15) / 16 * 16;
@@ -252,7 +254,7 @@ TEST(YCbCr8bv422i, ReachedThroughTheDispatchers)
         const auto legacy = routine->dst == Dst::kb64a
                                 ? Decode(ScalarRoutine(routine->source, Dst::kL64A), width, height, frame.bytes, o)
                                 : direct;
-        for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv422})
+        for (NacreDispatcher which : {NacreDispatcher(kNacreDispatchUniversal), family})
             for (DecodeFlags flags : {0u, 3u, 7u}) {
                 std::vector<uint8_t> dst(rowBytes * height + 16);
                 uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);

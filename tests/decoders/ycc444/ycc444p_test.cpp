@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "decode_harness.h"
+#include "frame_bits.h"
+#include "ycc_expected.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "support/test_encoder.h"
 
@@ -25,12 +27,6 @@ constexpr Source kSources[] = {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Sou
 
 bool IsBu(Source s) { return s == Source::kYCbCr8bu444p || s == Source::kYCbCrA8bu4444p; }
 
-const RoutineRow& Scalar(Source s, Dst d)
-{
-    for (const RoutineRow& r : kRoutineRows)
-        if (r.source == s && r.dst == d && !r.sse) return r;
-    throw std::invalid_argument(std::string("no routine from ") + Info(s).name + " to " + Info(d).name);
-}
 
 std::vector<const RoutineRow*> ScalarRoutines()
 {
@@ -41,27 +37,7 @@ std::vector<const RoutineRow*> ScalarRoutines()
     return rows;
 }
 
-Picture PictureOf(int width, const std::vector<Sample4>& pixels)
-{
-    Picture p = testenc::MakePicture(width, int(pixels.size()) / width);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int c = 0; c < testenc::kChannels; ++c) p.samples[i * testenc::kChannels + size_t(c)] = pixels[i][size_t(c)];
-    return p;
-}
 
-DecodeResult DecodePicture(const RoutineRow& routine, const Picture& picture, const std::vector<RowKind>& rows,
-                           const DecodeOptions& options = {}, const testenc::EncodeOptions& encode = {})
-{
-    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, encode);
-    DecodeResult r = Decode(routine, picture.width, picture.height, frame.bytes, options);
-    EXPECT_TRUE(r.guardsIntact) << routine.name;
-    EXPECT_TRUE(r.lineGuardsIntact) << routine.name;
-    if (r.status != kDecodeErrSourceRange) {
-        EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine.name;
-        EXPECT_EQ(r.bitOffset, frame.EndBitOffset()) << routine.name;
-    }
-    return r;
-}
 
 // One raw row of pixels into destination d.
 std::vector<uint8_t> RawRow(Source s, Dst d, const std::vector<Sample4>& pixels, ColorSpace cs = 0,
@@ -71,27 +47,10 @@ std::vector<uint8_t> RawRow(Source s, Dst d, const std::vector<Sample4>& pixels,
     o.colorSpace = cs;
     o.opaqueAlpha = opaqueAlpha;
     o.rowPadding = 8;
-    const Picture p = PictureOf(int(pixels.size()), pixels);
-    const auto r = DecodePicture(Scalar(s, d), p, {RowKind::Raw}, o);
+    const Picture p = PictureOfPixels(int(pixels.size()), pixels);
+    const auto r = DecodeEncoded(ScalarRoutine(s, d), p, {RowKind::Raw}, o);
     EXPECT_EQ(r.status, kDecodeOK);
     return r.image;
-}
-
-std::vector<uint32_t> LE16(const std::vector<uint8_t>& b)
-{
-    std::vector<uint32_t> w;
-    for (size_t i = 0; i + 1 < b.size(); i += 2) w.push_back(b[i] | b[i + 1] << 8);
-    return w;
-}
-
-void Push16(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    out.push_back(uint8_t(bigEndian ? v >> 8 : v));
-    out.push_back(uint8_t(bigEndian ? v : v >> 8));
-}
-void Push32(std::vector<uint8_t>& out, uint32_t v, bool bigEndian)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (bigEndian ? 24 - 8 * i : 8 * i)));
 }
 
 int32_t TruncClamp(int32_t n, int32_t d, int32_t hi) { return std::clamp(n / d, 0, hi); }
@@ -99,7 +58,6 @@ int32_t TruncClamp(int32_t n, int32_t d, int32_t hi) { return std::clamp(n / d, 
 // ---------------------------------------------------------------------------
 // The bytes of a destination row, from the formats' layouts and the two source kinds'
 // luma and alpha rules as written down here.
-
 std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, ColorSpace cs, uint32_t oa)
 {
     const bool bu = IsBu(s), alpha = Info(s).alpha, opaque = (oa & 0xFF) != 0;
@@ -108,34 +66,14 @@ std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, Col
     const auto Cr = [&](int x) { return uint32_t(p.At(x, row, testenc::kCr)); };
     const auto video = [&](uint32_t y) { return bu ? std::min(y + 16, 254u) : y; };
     std::vector<uint8_t> out;
-
-    if (d == Dst::kUYVY || d == Dst::kyuvs || d == Dst::k2vuy || d == Dst::kv216 || d == Dst::kY216 ||
-        d == Dst::kv210) {
-        std::vector<uint32_t> v210;
-        for (int x = 0; x < p.width; x += 2) {
-            const int l = x == 0 ? 0 : x - 1, r = std::min(x + 1, p.width - 1);
-            const uint32_t y0 = video(Y(x)), y1 = video(Y(r));
-            const uint32_t cb = (Cb(l) + 2 * Cb(x) + Cb(r) + 2) >> 2, cr = (Cr(l) + 2 * Cr(x) + Cr(r) + 2) >> 2;
-            switch (d) {
-            case Dst::kUYVY: out.insert(out.end(), {uint8_t(y0), uint8_t(cr), uint8_t(y1), uint8_t(cb)}); break;
-            case Dst::kyuvs: out.insert(out.end(), {uint8_t(y0), uint8_t(cb), uint8_t(y1), uint8_t(cr)}); break;
-            case Dst::k2vuy: out.insert(out.end(), {uint8_t(cb), uint8_t(y0), uint8_t(cr), uint8_t(y1)}); break;
-            case Dst::kv216:
-            case Dst::kY216:
-                for (uint32_t v : {cb, y0, cr, y1}) Push16(out, v << (d == Dst::kv216 ? 8 : 6), false);
-                break;
-            default: v210.insert(v210.end(), {cb, y0, cr, y1});
-            }
-        }
-        for (size_t i = 0; i < v210.size(); i += 3) {
-            uint32_t w = 0;
-            for (size_t j = 0; j < 3 && i + j < v210.size(); ++j) w |= 4 * v210[i + j] << (10 * j);
-            Push32(out, w, false);
-        }
-        return out;
+    std::vector<ExpectedPair> pairs;
+    for (int x = 0; x < p.width; x += 2) {
+        const int l = x == 0 ? 0 : x - 1, r = std::min(x + 1, p.width - 1);
+        pairs.push_back({video(Y(x)), (Cb(l) + 2 * Cb(x) + Cb(r) + 2) >> 2, video(Y(r)), (Cr(l) + 2 * Cr(x) + Cr(r) + 2) >> 2});
     }
+    if (PushPairRow(d, pairs, out)) return out;
 
-    const LumaWeights k = YccCoefficients(cs, 8);
+    const YccToRgbCoefficients k = YccCoefficients(cs, 8);
     for (int x = 0; x < p.width; ++x) {
         const uint32_t a = p.A(x, row);
         const uint32_t a8 = !alpha ? (opaque ? 255 : 0) : bu ? a : uint32_t(TruncClamp(255 * (int32_t(a) - 16) + 109, 219, 255));
@@ -148,10 +86,6 @@ std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, Col
         const uint32_t yo = bu ? y : y >= 16 ? y - 16 : 0;  // luma above black, 'r408'
         // The conversions start from luma above black: bu Y as coded, bv Y − 16.
         const int32_t ys = int32_t(bu ? y + 16 : y);
-        const RgbValues c8 = NacreYCbCrToRGB8(ys, int32_t(cb), int32_t(cr), k);
-        const RgbValues v8 = NacreYCbCrToVRGB(ys, int32_t(cb), int32_t(cr), k);
-        const RgbValues s10 = NacreYCbCrToStudioRGB10(ys, int32_t(cb), int32_t(cr), k);
-        const RgbValues f9 = NacreYCbCrToFullRGB9(ys, int32_t(cb), int32_t(cr), k);
         const auto bytes = [&](std::initializer_list<uint32_t> v) {
             for (uint32_t b : v) out.push_back(uint8_t(b));
         };
@@ -163,27 +97,9 @@ std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, Col
         case Dst::kV416:
             for (uint32_t v : {256 * cr, 256 * cb, 256 * vy, aV416}) Push16(out, v, false);
             break;
-        case Dst::kVRGB: bytes({a8, v8.r, v8.g, v8.b}); break;
-        case Dst::k24BG: bytes({c8.b, c8.g, c8.r}); break;
-        case Dst::k24: bytes({c8.r, c8.g, c8.b}); break;
-        case Dst::kBGRA: bytes({c8.b, c8.g, c8.r, a8}); break;
-        case Dst::kRGBA: bytes({c8.r, c8.g, c8.b, a8}); break;
-        case Dst::kABGR: bytes({a8, c8.b, c8.g, c8.r}); break;
-        case Dst::k32: bytes({a8, c8.r, c8.g, c8.b}); break;
-        case Dst::kS210: Push32(out, s10.r << 20 | s10.g << 10 | s10.b, true); break;
-        case Dst::kS10k: Push32(out, s10.r << 22 | s10.g << 12 | s10.b << 2, true); break;
-        case Dst::kF210: Push32(out, 2 * f9.r << 20 | 2 * f9.g << 10 | 2 * f9.b, true); break;
-        case Dst::kF10k: Push32(out, 2 * f9.r << 22 | 2 * f9.g << 12 | 2 * f9.b << 2, true); break;
-        case Dst::kA46L:
-            for (uint32_t v : {f9.b << 7, f9.g << 7, f9.r << 7, a16}) Push16(out, v, false);
-            break;
-        case Dst::kL64A:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, false);
-            break;
-        case Dst::kb64a:
-            for (uint32_t v : {a16, f9.r << 7, f9.g << 7, f9.b << 7}) Push16(out, v, true);
-            break;
-        default: ADD_FAILURE() << "no expectation for " << Info(d).name;
+        default:
+            if (!PushRgbTypePixel(d, ys, int32_t(cb), int32_t(cr), a8, a16, k, out))
+                ADD_FAILURE() << "no expectation for " << Info(d).name;
         }
     }
     return out;
@@ -191,12 +107,7 @@ std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int row, Col
 
 std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
 {
-    std::vector<uint8_t> image;
-    for (int y = 0; y < p.height; ++y) {
-        const auto row = ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha);
-        image.insert(image.end(), row.begin(), row.end());
-    }
-    return image;
+    return ImageOfRows(p.height, [&](int y) { return ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha); });
 }
 
 class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
@@ -204,38 +115,8 @@ class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
-    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
-    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
-    int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33}) {
-        for (int height : {1, 3}) {
-            ++variant;
-            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000));
-            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
-            DecodeOptions o;
-            o.colorSpace = spaces[random.Below(5)];
-            o.opaqueAlpha = alphas[random.Below(4)];
-            o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(4)) * 2;
-            o.dstPhase = variant % 4 == 1 ? 2 : 0;
-            o.lineBufferPhase = random.Below(4);
-            testenc::EncodeOptions e;
-            e.startBit = variant % 5 == 0 ? 45 : 0;
-            o.bitOffset = e.startBit;
-            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                         " colorSpace " + std::to_string(o.colorSpace));
-            const auto r = DecodePicture(routine, picture, rows, o, e);
-            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
-            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
-                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
-                                                                           : kDecodeOK;
-            EXPECT_EQ(r.status, expected);
-            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
-        }
-    }
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33},
+                          [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Ycc444p, EveryRoutine, ::testing::ValuesIn(ScalarRoutines()),
@@ -253,15 +134,14 @@ TEST(YCbCr8b444p, TwentyFiveRoutinesASource)
 // ---------------------------------------------------------------------------
 // Frames written bit by bit
 
+// A frame header then the body of `text`.
 std::vector<uint8_t> FrameFromBits(const std::string& text)
 {
-    testenc::BitWriter w;
-    for (uint8_t b : testenc::FrameHeader(0)) w.Put(b, 8);
-    for (char ch : text)
-        if (ch != ' ') w.Put(ch == '1', 1);
-    w.PadTo(32);
-    w.Put(0, 32);
-    return w.bytes;
+    const auto header = testenc::FrameHeader(0);
+    std::vector<uint8_t> frame(header.begin(), header.end());
+    const auto body = BodyFromBits(text);
+    frame.insert(frame.end(), body.begin(), body.end());
+    return frame;
 }
 
 // An all-zero body of width 4 and height 2: two coded rows of zero residuals, 5 bits a
@@ -271,7 +151,7 @@ TEST(YCbCr8b444p, AllZeroBodyDecodesToTheRowStartValues)
 {
     const auto frame = FrameFromBits(std::string(42, '0'));
     for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p}) {
-        const auto r = Decode(Scalar(s, Dst::kUYVY), 4, 2, frame);
+        const auto r = Decode(ScalarRoutine(s, Dst::kUYVY), 4, 2, frame);
         EXPECT_EQ(r.status, kDecodeOK);
         EXPECT_EQ(r.wordIndex, 6);
         EXPECT_EQ(r.bitOffset, 10u);
@@ -282,10 +162,10 @@ TEST(YCbCr8b444p, AllZeroBodyDecodesToTheRowStartValues)
     }
     // With alpha, 6 bits a pixel (alpha 0 first): 50 bits; "AYbR" alpha 128 in 'r408', "AYBR" 125 in 'VUYA'.
     const auto alphaFrame = FrameFromBits(std::string(50, '0'));
-    const auto ar408 = Decode(Scalar(Source::kYCbCrA8bu4444p, Dst::kr408), 4, 2, alphaFrame);
+    const auto ar408 = Decode(ScalarRoutine(Source::kYCbCrA8bu4444p, Dst::kr408), 4, 2, alphaFrame);
     EXPECT_EQ(ar408.bitOffset, 18u);
     EXPECT_EQ(std::vector<uint8_t>(ar408.image.begin(), ar408.image.begin() + 4), (std::vector<uint8_t>{128, 110, 128, 128}));
-    const auto vuya = Decode(Scalar(Source::kYCbCrA8bv4444p, Dst::kVUYA), 4, 2, alphaFrame);
+    const auto vuya = Decode(ScalarRoutine(Source::kYCbCrA8bv4444p, Dst::kVUYA), 4, 2, alphaFrame);
     EXPECT_EQ(std::vector<uint8_t>(vuya.image.begin(), vuya.image.begin() + 4), (std::vector<uint8_t>{128, 128, 125, 125}));
 }
 
@@ -297,7 +177,7 @@ TEST(YCbCr8b444p, GradientPredictorFloorsNegativeSums)
     ASSERT_EQ(primary.length, 3);  // 001; the secondary code's 1 is 10
     const std::string raw = "1" + std::string(24, '1') + std::string(24, '0');
     const auto frame = FrameFromBits(raw + "0" + "001" + "10" + "10" + "000" + "0" + "0");
-    const auto r = Decode(Scalar(Source::kYCbCr8bv444p, Dst::kv408), 2, 2, frame);
+    const auto r = Decode(ScalarRoutine(Source::kYCbCr8bv444p, Dst::kv408), 2, 2, frame);
     EXPECT_EQ(r.status, kDecodeOK);
     EXPECT_EQ(std::vector<uint8_t>(r.image.begin() + 8, r.image.end()),
               (std::vector<uint8_t>{0, 0, 0, 235, 128, 128, 128, 235}));
@@ -433,17 +313,9 @@ TEST(YCbCr8b444p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
         const int failing = frame.FirstRowPastReadBound(bound);
         ASSERT_GE(failing, 0);
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kr408, Dst::kVUYA, Dst::k32, Dst::kb64a}) {
-            const RoutineRow& routine = Scalar(s, d);
-            const auto r = Decode(routine, width, height, frame.bytes);
-            EXPECT_EQ(r.status, kDecodeErrSourceRange) << routine.name;
-            const uint64_t end = frame.rowEndBits[size_t(failing)];
-            EXPECT_EQ(r.wordIndex, int32_t(testenc::kBodyWordIndex + end / 32)) << routine.name;
-            EXPECT_EQ(r.bitOffset, uint32_t(end % 32)) << routine.name;
-            const auto expected = ExpectedImage(routine, picture, {});
-            const size_t written = size_t(failing + 1) * size_t(RealRowBytes(d, width));
-            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(written), r.image.begin())) << routine.name;
-            for (size_t i = written; i < r.image.size(); ++i) ASSERT_EQ(r.image[i], kGuard) << routine.name;
-            EXPECT_TRUE(r.guardsIntact);
+            const RoutineRow& routine = ScalarRoutine(s, d);
+            ExpectStoppedAfterRow(Decode(routine, width, height, frame.bytes), routine, frame, failing,
+                                  ExpectedImage(routine, picture, {}), width);
         }
     }
 }
@@ -461,12 +333,7 @@ TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
         const size_t realRow = expected.size() / size_t(height);
         for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
             const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
-            int failing = height;
-            for (int y = 0; y < height; ++y)
-                if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
-                    failing = y;
-                    break;
-                }
+            const int failing = FirstRowPastCut(frame, cut);
             const auto r = Decode(*routine, width, height, truncated);
             SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
             EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
@@ -482,9 +349,9 @@ TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
 {
     const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5);
-    for (const RoutineRow* routine : {&Scalar(Source::kYCbCr8bv444p, Dst::k2vuy), &Scalar(Source::kYCbCr8bu444p, Dst::kv210),
-                                      &Scalar(Source::kYCbCr8bu444p, Dst::kV416), &Scalar(Source::kYCbCrA8bv4444p, Dst::kb64a),
-                                      &Scalar(Source::kYCbCrA8bu4444p, Dst::kVRGB)}) {
+    for (const RoutineRow* routine : {&ScalarRoutine(Source::kYCbCr8bv444p, Dst::k2vuy), &ScalarRoutine(Source::kYCbCr8bu444p, Dst::kv210),
+                                      &ScalarRoutine(Source::kYCbCr8bu444p, Dst::kV416), &ScalarRoutine(Source::kYCbCrA8bv4444p, Dst::kb64a),
+                                      &ScalarRoutine(Source::kYCbCrA8bu4444p, Dst::kVRGB)}) {
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Coded);
         DecodeOptions o;
         o.rowPadding = -1;
@@ -513,7 +380,7 @@ TEST(YCbCr8b444p, ReachedThroughTheDispatchersUnderBothCodeOrders)
         };
         for (const Case c : {Case{Dst::kv408, Dst::kv408, 0}, Case{Dst::kb64a, Dst::kb64a, 0},
                              Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
-            const auto expected = ExpectedImage(Scalar(s, c.served), picture, {});
+            const auto expected = ExpectedImage(ScalarRoutine(s, c.served), picture, {});
             const size_t rowBytes = expected.size() / height;
             for (uint32_t code : {Info(s).code, reversed[i]}) {
                 testenc::EncodeOptions e;

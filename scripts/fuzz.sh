@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (`cmake --preset fuzz`) and runs each one from its seed
+# corpus for a bounded time. Inputs the fuzzers add go to build/fuzz/corpus/<target>, what
+# fails to build/fuzz/artifacts/<target>/ (keep such an input in fuzz/regressions/<target>/
+# once its fault is fixed).
+#
+#     scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [TARGET...]
+#
+# -t  seconds per target (default 30); -j  targets run at once (default 1);
+# targets: dispatch routines component installer (default: all).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=30
+parallel=1
+while getopts "t:j:" opt; do
+  case $opt in
+    t) seconds=$OPTARG ;;
+    j) parallel=$OPTARG ;;
+    *) exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(dispatch routines component installer)
+
+scripts/install-deps.sh
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target $(printf 'fuzz_%s ' "${targets[@]}")
+
+run() {
+  local t=$1 work=build/fuzz/corpus/$1 artifacts=build/fuzz/artifacts/$1
+  mkdir -p "$work" "$artifacts"
+  # One process per target; -rss_limit_mb holds each under 2 GiB.
+  build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$t" "fuzz/regressions/$t" \
+    >"build/fuzz/$t.log" 2>&1
+  local status=$?
+  echo "fuzz_$t: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | awk '{print $2}') executions," \
+       "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "build/fuzz/$t.log" | tail -1) (log: build/fuzz/$t.log)"
+  if [ $status -ne 0 ]; then
+    grep -E 'ERROR|SUMMARY|runtime error' "build/fuzz/$t.log" | head -5
+    echo "fuzz_$t FAILED: the input is in $artifacts/"
+  fi
+  return $status
+}
+
+failed=0
+pids=()
+for t in "${targets[@]}"; do
+  run "$t" &
+  pids+=($!)
+  if [ ${#pids[@]} -ge "$parallel" ]; then
+    wait "${pids[0]}" || failed=1
+    pids=("${pids[@]:1}")
+  fi
+done
+for p in "${pids[@]}"; do wait "$p" || failed=1; done
+exit $failed
