@@ -224,7 +224,7 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCrA10bv4224i, Dst::kv210, Dst::kv216},
     {Source::kYCbCr8bv444p, Dst::kv408},   {Source::kYCbCrA8bv4444p, Dst::kv408},
     {Source::kYCbCr8bu444p, Dst::kr408},   {Source::kYCbCrA8bu4444p, Dst::kr408},
-    {Source::kYCbCr10bv444p, Dst::kv410},
+    {Source::kYCbCr10bv444p, Dst::kv410},  {Source::kYCbCrA10bv4444p, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.
 const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};
@@ -291,7 +291,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
             for (int x = 0; x < kWidth; x += 2, o += 4)
                 o[0] = uint8_t(p.At(x, y, testenc::kCb)), o[1] = uint8_t(p.At(x, y, testenc::kY)),
                 o[2] = uint8_t(p.At(x, y, testenc::kCr)), o[3] = uint8_t(p.At(x + 1, y, testenc::kY));
-        } else if (!rgb && dst == Dst::kv210 && info.bitDepth == 10) {
+        } else if (!rgb && dst == Dst::kv210 && info.bitDepth == 10 && testenc::FamilyFor(info.code).pixelsPerUnit == 2) {
             std::vector<uint32_t> samples;
             for (int x = 0; x < kWidth; x += 2)
                 for (uint32_t s : {p.At(x, y, testenc::kCb), p.At(x, y, testenc::kY), p.At(x, y, testenc::kCr),

@@ -70,6 +70,20 @@ struct Rgb10Residuals {
     uint32_t r, g, b, a;
 };
 
+// What a source's Codes may say beyond its Primary and Secondary residual codes: the
+// 10-bit Y'CbCr 4:4:4 sources, which share this pixel syntax (Y', Cb, Cr in r, g, b),
+// add each residual to its own channel's prediction (kIndependentChannels) and start a
+// coded first row from their own values (kRowStartPixel). The RGB sources set neither.
+template <class Codes>
+constexpr bool kSumsResiduals = !requires { Codes::kIndependentChannels; };
+
+template <class Codes>
+constexpr Rgb10Pixel RowStartPixel()
+{
+    if constexpr (requires { Codes::kRowStartPixel; }) return Codes::kRowStartPixel;
+    else return {kRowStart, kRowStart, kRowStart, kRowStart};
+}
+
 // The row syntax of one source: Codes names its Primary and Secondary residual codes.
 template <class Codes, bool kAlpha>
 struct Rgb10Syntax {
@@ -86,8 +100,8 @@ struct Rgb10Syntax {
         if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
         uint32_t d2, d3;
         ResidualRun<typename Codes::Secondary, typename Codes::Secondary>::Decode(reader, d2, d3);
-        d.g = d.r + d2;
-        d.b = d.g + d3;
+        d.g = kSumsResiduals<Codes> ? d.r + d2 : d2;
+        d.b = kSumsResiduals<Codes> ? d.g + d3 : d3;
         return d;
     }
 
@@ -128,11 +142,11 @@ struct Rgb10Runs {
         }
     }
 
-    // A coded row predicted from the left, from the row-start value.
+    // A coded row predicted from the left, from the row-start values.
     template <bool kStore, class Writer>
     static inline void FromLeft(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count)
     {
-        Rgb10Pixel p{kRowStart, kRowStart, kRowStart, kRowStart};
+        Rgb10Pixel p = RowStartPixel<Codes>();
         Left<kStore>(reader, writer, records, count, p);
     }
 

@@ -1,5 +1,5 @@
-// The destination writers of every 8-bit Y'CbCr 4:4:4 source, progressive or interlaced,
-// with or without alpha. A source is of one of two kinds:
+// The destination writers of every Y'CbCr 4:4:4 source, progressive or interlaced, with or
+// without alpha. An 8-bit source is of one of two kinds:
 //   bu   luma coded as Y' − 16 (0 black), alpha full range (0 transparent, 255 opaque)
 //   bv   luma as video-range Y' (16 black, 235 white), alpha video range (16 to 235)
 // Each pixel reaches the writers as a YccPixel whose luma is on the video scale: Y + 16 for
@@ -10,6 +10,7 @@
 //   - 'r408' keeps luma above black (bu: Y as coded; bv: Y − 16, 0 below black);
 //   - bu alpha is stored as it is where the format is full range and scaled to video levels
 //     where it is not; bv alpha the other way round.
+// The 10-bit sources are of one kind, video range (Video10Kind).
 // The 4:2:2 formats take one chroma sample a pair through CositedChromaFilter.
 #pragma once
 
@@ -19,6 +20,7 @@
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
+#include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_pixel_writers.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
@@ -30,6 +32,7 @@ namespace nacre::ycc444 {
 
 // bv: the Y'CbCr and RGB mappings of every 8-bit video-range Y'CbCr source.
 struct VideoKind {
+    static constexpr int kDepth = 8;
     static constexpr uint32_t kLumaOffset = 0;
     using YccSamples = VideoYcc8Samples;
     using RgbSamples = YccRgbSamples;
@@ -65,9 +68,35 @@ struct BuRgbSamples : YccRgbSamples {
 };
 
 struct BuKind {
+    static constexpr int kDepth = 8;
     static constexpr uint32_t kLumaOffset = 16;
     using YccSamples = BuYcc8Samples;
     using RgbSamples = BuRgbSamples;
+};
+
+// The 10-bit video-range sources: their samples reach the 4:2:2 formats as decoded, the
+// 4:4:4 and RGB-type ones through the 10-bit mappings.
+struct Video10PairSamples {
+    template <Dst D>
+    static inline uint32_t Luma(uint32_t y) { return y; }
+};
+struct Video10Kind {
+    static constexpr int kDepth = 10;
+    static constexpr uint32_t kLumaOffset = 0;
+    using PairSamples = Video10PairSamples;
+    using YccSamples = VideoYcc10Samples;
+    using RgbSamples = Ycc10RgbSamples;
+};
+
+// What the 4:2:2 filter takes luma through: the kind's own pair mapping where it has one.
+template <class Kind>
+struct PairSamplesOf {
+    using Type = typename Kind::YccSamples;
+};
+template <class Kind>
+    requires requires { typename Kind::PairSamples; }
+struct PairSamplesOf<Kind> {
+    using Type = typename Kind::PairSamples;
 };
 
 template <bool kBu>
@@ -85,8 +114,8 @@ constexpr bool IsBu(Source s)
 // (C(2k − 1) + 2·C(2k) + C(2k + 1) + 2) >> 2 of each chroma channel. C(−1) is C(0) at the
 // start of every row, so the filter never reaches into another row; an odd width's last
 // pair repeats its pixel, luma and chroma alike. A pair is stored as soon as its second
-// pixel arrives (or at the end of the row), by the 4:2:2 pair writer of 8-bit samples.
-template <Dst D, class Samples>
+// pixel arrives (or at the end of the row), by the 4:2:2 pair writer of kDepth-bit samples.
+template <Dst D, class Samples, int kDepth = 8>
 class CositedChromaFilter {
 public:
     static constexpr Dst kDst = D;
@@ -137,7 +166,7 @@ private:
         haveFirst_ = false;
     }
 
-    ycc422::PairWriter<D, 8> pairs_;
+    ycc422::PairWriter<D, kDepth> pairs_;
     Sample first_{};
     uint32_t leftCb_ = 0, leftCr_ = 0;  // C(2k − 1), doubled
     bool haveFirst_ = false;
@@ -146,8 +175,8 @@ private:
 
 // ---- every destination ----
 
-// The decoding cores of these sources are those of the 8-bit RGB sources, which code a
-// pixel the same way: they hand over Y, Cb, Cr and A in the pixel's r, g, b and a. This
+// The decoding cores of these sources are those of the RGB sources of the same depth, which
+// code a pixel the same way: they hand over Y, Cb, Cr and A in the pixel's r, g, b and a. This
 // front turns them into a YccPixel with luma on the video scale for the writer behind it.
 template <class Inner, class Kind>
 class Ycc444Front {
@@ -160,7 +189,8 @@ public:
     void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
     void EndRow() { inner_.EndRow(); }
 
-    NACRE_ALWAYS_INLINE void Put(const rgb8::Rgb8Pixel& s)
+    template <class CorePixel>
+    NACRE_ALWAYS_INLINE void Put(const CorePixel& s)
     {
         inner_.Put(YccPixel{s.r + Kind::kLumaOffset, 2 * s.g, 2 * s.b, s.a});
     }
@@ -172,7 +202,8 @@ private:
 // The writer of destination D for a source of kind Kind.
 template <Dst D, class Kind, bool kSourceAlpha>
 using Ycc444SourceWriter = Ycc444Front<
-    std::conditional_t<Info(D).unit != Unit::kPixel, CositedChromaFilter<D, typename Kind::YccSamples>,
+    std::conditional_t<Info(D).unit != Unit::kPixel,
+                       CositedChromaFilter<D, typename PairSamplesOf<Kind>::Type, Kind::kDepth>,
                        YccSourcePixelWriter<D, typename Kind::YccSamples, typename Kind::RgbSamples, kSourceAlpha>>,
     Kind>;
 

@@ -388,6 +388,28 @@ constexpr StreamField kYCbCrA4444Fields[] = {
 constexpr ChannelRule kGradientFrom110{110, Prediction::Gradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 10-bit 4:4:4 progressive: "YBR\n" and "CA4p". The fields of the 8-bit
+// 4:4:4 sources at 10 bits, every channel on the gradient; luma and alpha start
+// at 502, chroma at 512. The luma code is that of the 10-bit 4:2:2 sources.
+
+constexpr CodeLengthRun kYCbCr10bv444pSecondaryCodeLengths[] = {
+    {1, 2},  {2, 3},  {1, 4},   {2, 5},   {1, 6},    {1, 7},   {1, 8},   {2, 9},  {3, 10}, {2, 11},
+    {5, 12}, {6, 13}, {10, 14}, {20, 15}, {912, 16}, {20, 15}, {10, 14}, {6, 13}, {4, 12}, {3, 11},
+    {2, 10}, {2, 9},  {2, 8},   {1, 7},   {1, 6},    {1, 5},   {2, 4},   {1, 3},
+};
+constexpr auto kYCbCr10bv444pSecondary = BuildResidualCode<1024>(kYCbCr10bv444pSecondaryCodeLengths);
+
+static_assert(kYCbCr10bv444pSecondary.valid);
+static_assert(CodewordIs(kYCbCr10bv444pSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[1], "010") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[2], "011") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[3], "1000") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[1021], "1100") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[1022], "1101") &&
+              CodewordIs(kYCbCr10bv444pSecondary.words[1023], "111"));
+static_assert(CodewordIs(kYCbCr10bv422pPrimary.words[7], "010000"));
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -447,6 +469,12 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA8bv4444p", 0x52425941, 8, 1, kYCbCrA4444Fields,
      {kGradientFrom125, kGradientFrom128, kGradientFrom128, kGradientFrom125}, RowStart::Constant,
      kYCbCr8b444pPrimary.words, kYCbCr8b444pSecondary.words},
+    {"YCbCr10bv444p", 0x0A524259, 10, 1, kYCbCr444Fields,
+     {kGradientFrom502, kGradientFrom512, kGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv444pSecondary.words},
+    {"YCbCrA10bv4444p", 0x70344143, 10, 1, kYCbCrA4444Fields,
+     {kGradientFrom502, kGradientFrom512, kGradientFrom512, kGradientFrom502}, RowStart::Constant,
+     kYCbCr10bv422pPrimary.words, kYCbCr10bv444pSecondary.words},
 };
 
 }  // namespace

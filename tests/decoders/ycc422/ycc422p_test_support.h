@@ -13,6 +13,7 @@
 
 #include "decode_harness.h"
 #include "frame_bits.h"
+#include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "support/test_encoder.h"
 
@@ -178,7 +179,52 @@ inline void PushRgbPixel(std::vector<uint8_t>& out, Dst d, const RgbValues& v, u
     }
 }
 
-// The rows a routine of a 10-bit source writes (ycbcr10bv422p_test.cpp).
+// The bytes a row of a 4:4:4 or RGB-type destination holds for the pixels of a 10-bit
+// video-range source, from the formats' layouts as written down here.
+inline std::vector<uint8_t> ExpectedPixelRow10(Dst d, bool alphaSource, const std::vector<Pixel>& pixels, ColorSpace cs,
+                                               uint32_t oa)
+{
+    const bool opaque = (oa & 0xFF) != 0;
+    std::vector<uint8_t> out;
+    const YccToRgbCoefficients k = YccCoefficients(cs, 10);
+    for (const Pixel& px : pixels) {
+        const uint32_t cb = (px.cbSum + 1) / 2, cr = (px.crSum + 1) / 2;
+        const int32_t yi = int32_t(px.y), cbi = int32_t(cb), cri = int32_t(cr);
+        const uint32_t a8 = alphaSource ? Ycc10RgbSamples::Alpha8(px.a) : opaque ? 255 : 0;
+        const uint32_t a16 = alphaSource ? Ycc10RgbSamples::Alpha16(px.a) : opaque ? 0xFFF0 : 0;
+        const RgbValues c8 = NacreYCbCr10ToRGB8(yi, cbi, cri, k);
+        const RgbValues v8 = NacreYCbCr10ToVRGB(yi, cbi, cri, k);
+        const RgbValues s10 = NacreYCbCr10ToStudioRGB10(yi, cbi, cri, k);
+        const RgbValues f10 = NacreYCbCr10ToFullRGB10(yi, cbi, cri, k);
+        const RgbValues f12 = NacreYCbCr10ToFullRGB12(yi, cbi, cri, k);
+        const auto bytes = [&](std::initializer_list<uint32_t> v) {
+            for (uint32_t b : v) out.push_back(uint8_t(b));
+        };
+        const uint32_t videoAlpha = alphaSource ? px.a / 4 : opaque ? 235u : 16u;
+        switch (Info(d).rgbScale) {
+        case RgbScale::k8: PushRgbPixel(out, d, c8, a8); continue;
+        case RgbScale::kVideo8: PushRgbPixel(out, d, v8, a8); continue;
+        case RgbScale::kStudio10: PushRgbPixel(out, d, s10, 0); continue;
+        case RgbScale::kFull10: PushRgbPixel(out, d, f10, 0); continue;
+        case RgbScale::k16: PushRgbPixel(out, d, {f12.r * 16, f12.g * 16, f12.b * 16}, a16); continue;
+        default: break;
+        }
+        switch (d) {
+        case Dst::kr408: bytes({a8, px.y > 64 ? (px.y - 64) / 4 : 0, cb / 4, cr / 4}); break;
+        case Dst::kVUYA: bytes({cr / 4, cb / 4, px.y / 4, videoAlpha}); break;
+        case Dst::kv408: bytes({cb / 4, px.y / 4, cr / 4, videoAlpha}); break;
+        case Dst::kv410: Push32(out, cr << 22 | px.y << 12 | cb << 2, false); break;
+        case Dst::kV416:
+            for (uint32_t v : {cr * 64, cb * 64, px.y * 64, alphaSource ? px.a * 64 : opaque ? 0xEB00u : 0x1000u})
+                Push16(out, v, false);
+            break;
+        default: ADD_FAILURE() << "no expectation for " << Info(d).name;
+        }
+    }
+    return out;
+}
+
+// The rows a routine of a 10-bit 4:2:2 source writes (ycbcr10bv422p_test.cpp).
 std::vector<uint8_t> ExpectedRow10(Dst d, bool alphaSource, const Picture& p, int y, ColorSpace cs, uint32_t oa);
 
 }  // namespace nacre::test

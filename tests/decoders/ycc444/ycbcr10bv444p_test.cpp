@@ -1,0 +1,305 @@
+// The 10-bit Y'CbCr 4:4:4 progressive sources "YBR\n" and "CA4p": every routine against
+// rows built here from the pictures the test encoder coded, frames written bit by bit from
+// the row syntax (row-start values, the read bound with every codeword 16 bits long), the
+// worked values of the writers, and the dispatchers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "ycc422/ycc422p_test_support.h"
+
+namespace nacre::test {
+namespace {
+
+using testenc::Picture;
+using testenc::RowKind;
+
+constexpr Source kPlain = Source::kYCbCr10bv444p;
+constexpr Source kAlpha = Source::kYCbCrA10bv4444p;
+
+std::vector<const RoutineRow*> ScalarRoutines()
+{
+    std::vector<const RoutineRow*> rows;
+    for (const RoutineRow& r : kRoutineRows)
+        if (!r.sse && (r.source == kPlain || r.source == kAlpha)) rows.push_back(&r);
+    return rows;
+}
+
+// Row y's pairs through the 4:2:2 filter (C(−1) = C(0), an odd width's last pixel repeated)
+// and its pixels with co-sited chroma, as written down here.
+std::vector<Pair> FilteredPairsOf(const Picture& p, int y)
+{
+    std::vector<Pair> pairs;
+    const auto c = [&](int x, int ch) { return uint32_t(p.At(std::clamp(x, 0, p.width - 1), y, ch)); };
+    for (int x = 0; x < p.width; x += 2) {
+        const int x1 = std::min(x + 1, p.width - 1);
+        const auto filter = [&](int ch) { return (c(x == 0 ? 0 : x - 1, ch) + 2 * c(x, ch) + c(x1, ch) + 2) >> 2; };
+        pairs.push_back({c(x, testenc::kY), filter(testenc::kCb), c(x1, testenc::kY), filter(testenc::kCr), 0, 0});
+    }
+    return pairs;
+}
+
+std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int y, ColorSpace cs, uint32_t oa)
+{
+    if (Info(d).unit != Unit::kPixel) return ExpectedPairRow(d, FilteredPairsOf(p, y), 10);
+    std::vector<Pixel> pixels;
+    for (int x = 0; x < p.width; ++x)
+        pixels.push_back({p.At(x, y, testenc::kY), 2u * p.At(x, y, testenc::kCb), 2u * p.At(x, y, testenc::kCr),
+                          Info(s).alpha ? uint32_t(p.A(x, y)) : 0});
+    return ExpectedPixelRow10(d, Info(s).alpha, pixels, cs, oa);
+}
+
+std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
+{
+    std::vector<uint8_t> image;
+    for (int y = 0; y < p.height; ++y) {
+        const auto row = ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha);
+        image.insert(image.end(), row.begin(), row.end());
+    }
+    return image;
+}
+
+class EveryTenBit444pRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
+
+TEST_P(EveryTenBit444pRoutine, DecodesWhatTheEncoderCoded)
+{
+    const RoutineRow& routine = *GetParam();
+    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
+    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
+    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
+    int variant = 0;
+    for (int width : {1, 2, 3, 4, 5, 7, 9, 16, 33}) {
+        for (int height : {1, 3}) {
+            ++variant;
+            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
+            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), 10)
+                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
+            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
+            DecodeOptions o;
+            o.colorSpace = spaces[random.Below(5)];
+            o.opaqueAlpha = alphas[random.Below(4)];
+            o.bottomUp = variant % 2 == 0;
+            o.rowPadding = int32_t(random.Below(4)) * 2;
+            o.dstPhase = variant % 4 == 1 ? 2 : 0;
+            o.lineBufferPhase = random.Below(4);
+            testenc::EncodeOptions e;
+            e.startBit = variant % 5 == 0 ? 45 : 0;
+            o.bitOffset = e.startBit;
+            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height));
+            const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, e);
+            const auto r = Decode(routine, width, height, frame.bytes, o);
+            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
+            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
+                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
+                                                                           : kDecodeOK;
+            EXPECT_EQ(r.status, expected);
+            EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
+            EXPECT_EQ(r.bitOffset, frame.EndBitOffset());
+            EXPECT_TRUE(r.guardsIntact);
+            EXPECT_TRUE(r.lineGuardsIntact);
+            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(YCbCr10bv444p, EveryTenBit444pRoutine, ::testing::ValuesIn(ScalarRoutines()),
+                         [](const auto& info) { return std::string(info.param->name); });
+
+TEST(YCbCr10bv444p, TwentyFiveRoutinesASource)
+{
+    for (Source s : {kPlain, kAlpha}) {
+        size_t n = 0;
+        for (const RoutineRow* r : ScalarRoutines()) n += r->source == s;
+        EXPECT_EQ(n, 25u) << Info(s).name;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Frames written bit by bit
+
+std::string Codeword(Source s, testenc::CodeId id, uint32_t symbol)
+{
+    return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(s).code), id, symbol));
+}
+
+// A raw pixel's 30 bits: Y', Cb, Cr.
+std::string RawPixel(uint32_t y, uint32_t cb, uint32_t cr)
+{
+    std::string bits;
+    const uint32_t v = y << 20 | cb << 10 | cr;
+    for (int i = 29; i >= 0; --i) bits += (v >> i) & 1 ? '1' : '0';
+    return bits;
+}
+
+DecodeResult DecodeBits(Source s, Dst d, int width, int height, const std::string& bits, ColorSpace cs = 0,
+                        uint32_t opaqueAlpha = 1)
+{
+    DecodeOptions o;
+    o.wordIndex = 0;
+    o.colorSpace = cs;
+    o.opaqueAlpha = opaqueAlpha;
+    return Decode(ScalarRoutine(s, d), width, height, BodyFromBits(bits), o);
+}
+
+// A coded first row of zero residuals gives the row-start values Y' 502, Cb 512, Cr 512
+// (and A 502): residual 0 is 4 bits in the primary code and 2 in the secondary.
+TEST(YCbCr10bv444p, CodedFirstRowOfZeroResidualsGivesTheRowStartValues)
+{
+    const std::string plain = "0 0000 00 00";
+    const std::string alpha = "0 00 0000 00 00";
+    for (Source s : {kPlain, kAlpha}) {
+        SCOPED_TRACE(Info(s).name);
+        const std::string& bits = s == kAlpha ? alpha : plain;
+        const auto v410 = DecodeBits(s, Dst::kv410, 1, 1, bits);
+        EXPECT_EQ(v410.status, kDecodeOK);
+        EXPECT_EQ(v410.bitOffset, uint32_t(bits.size() - std::count(bits.begin(), bits.end(), ' ')));
+        EXPECT_EQ(v410.image, (std::vector<uint8_t>{0x00, 0x68, 0x1F, 0x80}));  // 512 << 22 | 502 << 12 | 512 << 2
+        // 'S210' 502 each; 'F210' R 512, G 511, B 512; 16-bit R 0x8000, G 0x7FF0, B 0x8000.
+        EXPECT_EQ(DecodeBits(s, Dst::kS210, 1, 1, bits).image, (std::vector<uint8_t>{0x1F, 0x67, 0xD9, 0xF6}));
+        EXPECT_EQ(DecodeBits(s, Dst::kF210, 1, 1, bits).image, (std::vector<uint8_t>{0x20, 0x07, 0xFE, 0x00}));
+        const uint8_t a = s == kAlpha ? 0x80 : 0xFF;  // A 502 gives 0x8000
+        EXPECT_EQ(DecodeBits(s, Dst::kb64a, 1, 1, bits).image,
+                  (std::vector<uint8_t>{a, uint8_t(s == kAlpha ? 0x00 : 0xF0), 0x80, 0x00, 0x7F, 0xF0, 0x80, 0x00}));
+        if (s == kPlain) {
+            EXPECT_EQ(DecodeBits(s, Dst::kv408, 1, 1, bits).image, (std::vector<uint8_t>{128, 125, 128, 235}));
+            EXPECT_EQ(DecodeBits(s, Dst::kr408, 1, 1, bits).image, (std::vector<uint8_t>{255, 109, 128, 128}));
+            EXPECT_EQ(DecodeBits(s, Dst::kr408, 1, 1, bits, 0, 0x100).image, (std::vector<uint8_t>{0, 109, 128, 128}));
+        } else {
+            EXPECT_EQ(DecodeBits(s, Dst::kv408, 1, 1, bits).image, (std::vector<uint8_t>{128, 125, 128, 125}));
+            EXPECT_EQ(DecodeBits(s, Dst::kr408, 1, 1, bits).image, (std::vector<uint8_t>{128, 109, 128, 128}));
+        }
+    }
+}
+
+// The 4:2:2 filter on raw rows: Cb alternating 0, 1023 gives 256 and then 512 at an even
+// width; at width 3 the last pair repeats its pixel, and 'v210' writes three words.
+TEST(YCbCr10bv444p, ChromaFilterOfTheFourTwoTwoFormats)
+{
+    const auto raw = [](std::initializer_list<uint32_t> cbs) {
+        std::string bits = "1";
+        for (uint32_t cb : cbs) bits += RawPixel(940, cb, 512);
+        return bits;
+    };
+    const auto even = DecodeBits(kPlain, Dst::kv216, 4, 1, raw({0, 1023, 0, 1023}));
+    EXPECT_EQ(LE16(even.image), (std::vector<uint32_t>{256 << 6, 940 << 6, 512 << 6, 940 << 6, 512 << 6, 940 << 6,
+                                                       512 << 6, 940 << 6}));
+    const auto odd = DecodeBits(kPlain, Dst::kv210, 3, 1, raw({0, 1023, 0}));
+    ASSERT_EQ(odd.image.size(), 12u);
+    std::vector<uint32_t> words;
+    for (size_t i = 0; i < 12; i += 4)
+        words.push_back(odd.image[i] | odd.image[i + 1] << 8 | odd.image[i + 2] << 16 | uint32_t(odd.image[i + 3]) << 24);
+    // The second pair is pixel 2 twice: Cb (1023 + 3·0 + 2) >> 2; word 2 holds Cr_1 and Y'3 = Y'2 alone.
+    EXPECT_EQ(words, (std::vector<uint32_t>{256 | 940 << 10 | 512 << 20, 940 | 256 << 10 | 940 << 20, 512 | 940 << 10}));
+}
+
+// Black and white through the studio and full 10-bit formats under every matrix, and the
+// unclamped red reaching green.
+TEST(YCbCr10bv444p, WorkedConversions)
+{
+    const auto one = [](uint32_t y, uint32_t cb, uint32_t cr) { return "1" + RawPixel(y, cb, cr); };
+    for (ColorSpace cs : {0, 1, 2, 257}) {
+        EXPECT_EQ(DecodeBits(kPlain, Dst::kS210, 1, 1, one(64, 512, 512), cs).image, (std::vector<uint8_t>{0x04, 0x01, 0x00, 0x40}));
+        EXPECT_EQ(DecodeBits(kPlain, Dst::kS10k, 1, 1, one(64, 512, 512), cs).image, (std::vector<uint8_t>{0x10, 0x04, 0x01, 0x00}));
+        EXPECT_EQ(DecodeBits(kPlain, Dst::kS210, 1, 1, one(940, 512, 512), cs).image, (std::vector<uint8_t>{0x3A, 0xCE, 0xB3, 0xAC}));
+        EXPECT_EQ(DecodeBits(kPlain, Dst::kS10k, 1, 1, one(940, 512, 512), cs).image, (std::vector<uint8_t>{0xEB, 0x3A, 0xCE, 0xB0}));
+        EXPECT_EQ(DecodeBits(kPlain, Dst::kF210, 1, 1, one(940, 512, 512), cs).image, (std::vector<uint8_t>{0x3F, 0xFF, 0xFF, 0xFF}));
+    }
+    // Y' 940, Cb 512, Cr 1023 under Rec. 709: full 10-bit R 1023, G 750, B 1023.
+    EXPECT_EQ(DecodeBits(kPlain, Dst::kF210, 1, 1, one(940, 512, 1023), 1).image,
+              (std::vector<uint8_t>{0x3F, 0xFB, 0xBB, 0xFF}));
+    // Rec. 601 truncation into green: Y' 64, Cb 512, Cr 500 gives 0, 2, 0 in 8 bits.
+    EXPECT_EQ(DecodeBits(kPlain, Dst::k24, 1, 1, one(64, 512, 500)).image, (std::vector<uint8_t>{0, 2, 0}));
+}
+
+// Width 4, height 3, three coded rows whose every codeword is 16 bits long (193 bits a
+// row): after the third row the word holding the next bit ends 76 bytes in, beyond the
+// bound of 74, so all three rows are written and the status is 4.
+TEST(YCbCr10bv444p, ReadBoundWithEveryCodewordSixteenBitsLong)
+{
+    const std::string p = Codeword(kPlain, testenc::CodeId::Primary, 512);
+    const std::string c = Codeword(kPlain, testenc::CodeId::Secondary, 512);
+    ASSERT_EQ(p.size(), 16u);
+    ASSERT_EQ(c.size(), 16u);
+    std::string row = "0";
+    for (int x = 0; x < 4; ++x) row += p + c + c;
+    EXPECT_EQ(NacreYCbCr10bv444MaxFrameBytes(4, 3), 74u);
+    const auto r = DecodeBits(kPlain, Dst::kv410, 4, 3, row + row + row + std::string(64, '0'));
+    EXPECT_EQ(r.status, kDecodeErrSourceRange);
+    EXPECT_EQ(r.wordIndex, 579 / 32);
+    EXPECT_EQ(r.bitOffset, 579u % 32);
+    EXPECT_EQ(std::count(r.image.begin(), r.image.end(), kGuard) < long(r.image.size()), true);
+    EXPECT_EQ(NacreYCbCrA10bv4444MaxFrameBytes(1, 1), (40 + 64 + 1 + 7) / 8 + 4u);
+    EXPECT_EQ(NacreYCbCr10bv444pLineBufferBytes(100), 824u);
+    EXPECT_EQ(NacreYCbCrA10bv4444pLineBufferBytes(100), 824u);
+}
+
+// A frame cut short: bytes past its real end read as zeros, and the row that needed them
+// ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
+// watches each writer and the core past the end.
+TEST(YCbCr10bv444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+{
+    for (const RoutineRow* routine : ScalarRoutines()) {
+        const int width = 13, height = 4;
+        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6, 10);
+        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
+        const auto expected = ExpectedImage(*routine, picture, {});
+        const size_t realRow = expected.size() / size_t(height);
+        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
+            const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
+            int failing = height;
+            for (int y = 0; y < height; ++y)
+                if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
+                    failing = y;
+                    break;
+                }
+            const auto r = Decode(*routine, width, height, truncated);
+            SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
+            EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(size_t(failing) * realRow), r.image.begin()));
+            EXPECT_TRUE(r.guardsIntact);
+            EXPECT_TRUE(r.lineGuardsIntact);
+        }
+    }
+}
+
+// Both dispatchers take "YBR\n" under either byte order of its code, and "CA4p"; a legacy
+// host's 'b64a' is served by the 'L64A' routine.
+TEST(YCbCr10bv444p, ReachedThroughTheDispatchers)
+{
+    const int width = 9, height = 3;
+    const Picture picture = testenc::MakeSyntheticPicture(width, height, 8, 10);
+    struct Case {
+        Dst asked, served;
+        DecodeFlags flags;
+    };
+    for (Source s : {kPlain, kAlpha}) {
+        for (const Case c : {Case{Dst::kv410, Dst::kv410, 0}, Case{Dst::kv210, Dst::kv210, 0},
+                             Case{Dst::kb64a, Dst::kb64a, 0}, Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
+            const auto expected = ExpectedImage(ScalarRoutine(s, c.served), picture, {});
+            const size_t rowBytes = expected.size() / height;
+            std::vector<uint32_t> codes{Info(s).code};
+            if (s == kPlain) codes.push_back(FourBytes("\nRBY"));
+            for (uint32_t code : codes) {
+                testenc::EncodeOptions e;
+                e.headerCode = code;
+                const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
+                for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr10bv444}) {
+                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr10bv444pLineBufferBytes(width));
+                    int32_t wordIndex = 0;
+                    uint32_t bitOffset = 0;
+                    const DecodeStatus status = NacreDecodeFrameWithLength(
+                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
+                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
+                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nacre::test
