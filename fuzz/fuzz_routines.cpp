@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                           (LongestRowBits(*family, uint32_t(width)) + 7) / 8 + 8);
     }
     ExactBuffer src(readable, p.srcPhase % 8, p.fill);
-    std::memcpy(src.data(), frame.data(), frame.size() < readable ? frame.size() : readable);
+    const size_t copied = frame.size() < readable ? frame.size() : readable;
+    if (copied != 0) std::memcpy(src.data(), frame.data(), copied);
 
     static constexpr ColorSpace kColorSpaces[] = {kColorSpaceRec601, kColorSpaceRec709, kColorSpaceSMPTE240M,
                                                   kColorSpaceOther,  kColorSpaceNone,   -1,
