@@ -31,15 +31,17 @@ cmake --build --preset fuzz --target $(printf 'fuzz_%s ' "${targets[@]}")
 run() {
   local t=$1 work=build/fuzz/corpus/$1 artifacts=build/fuzz/artifacts/$1
   mkdir -p "$work" "$artifacts"
+  # The seed and regression folders that exist (git keeps no empty folder).
+  local dirs=("$work")
+  for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && dirs+=("$d"); done
   # One process per target; -rss_limit_mb holds each under 2 GiB.
+  local status=0
   build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$t" "fuzz/regressions/$t" \
-    >"build/fuzz/$t.log" 2>&1
-  local status=$?
-  echo "fuzz_$t: $(grep -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | awk '{print $2}') executions," \
-       "$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "build/fuzz/$t.log" | tail -1) (log: build/fuzz/$t.log)"
+    -artifact_prefix="$artifacts/" "${dirs[@]}" >"build/fuzz/$t.log" 2>&1 || status=$?
+  echo "fuzz_$t: $(grep -a -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | awk '{print $2}') executions," \
+       "$(grep -a -oE 'cov: [0-9]+ ft: [0-9]+' "build/fuzz/$t.log" | tail -1) (log: build/fuzz/$t.log)"
   if [ $status -ne 0 ]; then
-    grep -E 'ERROR|SUMMARY|runtime error' "build/fuzz/$t.log" | head -5
+    grep -a -E 'ERROR|SUMMARY|runtime error|exiting' "build/fuzz/$t.log" | head -5
     echo "fuzz_$t FAILED: the input is in $artifacts/"
   fi
   return $status
