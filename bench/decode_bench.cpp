@@ -166,7 +166,7 @@ testenc::Picture SourcePicture(Source source)
     const std::vector<uint8_t>& rgb = Photo().rgb;
     const double scale = double(1 << (bits - 8));
     const bool pairs = info.model != ColourModel::kRGB && testenc::FamilyFor(info.code).pixelsPerUnit == 2;
-    // Sources coding luma minus 16 (" YbR", "AYbR") hold black at 0.
+    // Sources coding luma minus 16 (" YbR", "AYbR", " ybR", "AybR") hold black at 0.
     const double lumaBlack = std::string_view(info.name).find("8bu") != std::string_view::npos ? 0 : 16;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -224,6 +224,8 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCrA10bv4224i, Dst::kv210, Dst::kv216},
     {Source::kYCbCr8bv444p, Dst::kv408},   {Source::kYCbCrA8bv4444p, Dst::kv408},
     {Source::kYCbCr8bu444p, Dst::kr408},   {Source::kYCbCrA8bu4444p, Dst::kr408},
+    {Source::kYCbCr8bv444i, Dst::kv408},   {Source::kYCbCrA8bv4444i, Dst::kv408},
+    {Source::kYCbCr8bu444i, Dst::kr408},   {Source::kYCbCrA8bu4444i, Dst::kr408},
     {Source::kYCbCr10bv444p, Dst::kv410},  {Source::kYCbCrA10bv4444p, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.

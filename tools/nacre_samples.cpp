@@ -54,7 +54,7 @@ nacre::testenc::Picture MakeTestPicture(const nacre::SourceInfo& source, int wid
                 s[2] = uint16_t(std::lround(c.b * max));
             } else {
                 const double luma = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-                // Sources coding luma minus 16 (" YbR", "AYbR") hold black at 0.
+                // Sources coding luma minus 16 (" YbR", "AYbR", " ybR", "AybR") hold black at 0.
                 const double black = std::string_view(source.name).find("8bu") != std::string_view::npos ? 0 : 16;
                 s[0] = uint16_t(std::lround((black + 219 * luma) * scale));
                 s[1] = uint16_t(std::lround((128 + 224 * (c.b - luma) / 1.772) * scale));

@@ -1,4 +1,6 @@
-// Decoding core of the RGB 8-bit interlaced sources (" rGB" and "ArGB").
+// Decoding core of the RGB 8-bit interlaced sources (" rGB" and "ArGB"), and of every
+// interlaced source that codes its pixels the same way with other codes and row-start
+// values (the 8-bit Y'CbCr 4:4:4 ones).
 //
 // The row syntax is the progressive sources' (row flag, raw R, G, B with A first for
 // "ArGB", coded [a], d1, d2, d3 with G and B coded as differences), read with this
@@ -38,8 +40,26 @@ inline Rgb8Pixel NextLeftPredicted(BitReader& reader, const Rgb8Pixel& left)
                      (LeftPredictor(left.b) + d.b) & 255, keepAlpha ? (LeftPredictor(left.a) + d.a) & 255 : 0};
 }
 
-template <bool kAlpha>
-class Rgb8InterlacedCore : public Rgb8InterlacedSizes<kAlpha> {
+// What an RGB 8-bit interlaced source brings to the core: its sizes, the row-start values
+// of a coded first row and the residuals of a coded pixel.
+template <bool kAlphaSource>
+struct Rgb8InterlacedStream : Rgb8InterlacedSizes<kAlphaSource> {
+    static constexpr bool kAlpha = kAlphaSource;
+    static constexpr Rgb8Pixel kRowStartPixel{kRowStart, kRowStart, kRowStart, kRowStart};
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResiduals(BitReader& reader)
+    {
+        return ReadRgb8Residuals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+    }
+};
+
+// The core of every interlaced source of three 8-bit samples a pixel, four with alpha,
+// raw pixels in the order of the pixel's fields (alpha first). Stream describes the
+// source as for Rgb8ProgressiveCore: kAlpha, its sizes, kRowStartPixel (where the first
+// row starts) and ReadResiduals(reader).
+template <bool kAlpha, class Stream = Rgb8InterlacedStream<kAlpha>>
+class Rgb8InterlacedCore : public Stream {
+    static_assert(Stream::kAlpha == kAlpha && !Stream::kProgressive);
+
 public:
     explicit Rgb8InterlacedCore(const DecodeCall& c) : width_(uint32_t(c.width)) {}
 
@@ -59,7 +79,7 @@ public:
         }
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
         for (uint32_t x = 0; x < width_; ++x) {
-            const Rgb8Residuals d = ReadRgb8Residuals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+            const Rgb8Residuals d = Stream::ReadResiduals(reader);
             even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
             odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
             const uint32_t p = G::Join(even, odd);
@@ -70,7 +90,7 @@ public:
 
 private:
     uint32_t width_;
-    uint32_t rowStart_ = kRowStart * 0x01010101u;  // 128 in every channel
+    uint32_t rowStart_ = PackRgb8<true>(Stream::kRowStartPixel);  // the first row's, then the row above's first pixel
 };
 
 }  // namespace nacre::rgb8

@@ -388,6 +388,37 @@ constexpr StreamField kYCbCrA4444Fields[] = {
 constexpr ChannelRule kGradientFrom110{110, Prediction::Gradient};
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 8-bit 4:4:4 interlaced: " ybR", " yBR", "AybR" and "AyBR". The fields of the
+// progressive sources (kYCbCr444Fields, kYCbCrA4444Fields) with codes of their own; every
+// row is predicted from the left, a row after the first starting from the first pixel of
+// the row above. Luma starts at 110 or 125 as in the progressive sources, and alpha at 110
+// in "AybR" (not 128 as in "AYbR") and 125 in "AyBR".
+
+constexpr CodeLengthRun kYCbCr8b444iPrimaryCodeLengths[] = {
+    {2, 3},   {2, 4},   {2, 5},   {3, 6},   {5, 7},   {5, 8},   {7, 9},   {10, 10}, {11, 11},
+    {13, 12}, {15, 13}, {13, 14}, {26, 15}, {32, 16}, {20, 15}, {16, 14}, {17, 13}, {12, 12},
+    {11, 11}, {9, 10},  {7, 9},   {5, 8},   {5, 7},   {3, 6},   {3, 5},   {1, 4},   {1, 3},
+};
+constexpr CodeLengthRun kYCbCr8b444iSecondaryCodeLengths[] = {
+    {1, 1},  {1, 3},  {1, 5},  {1, 6},  {2, 8},   {1, 9},  {2, 10}, {2, 11}, {2, 12}, {3, 13}, {6, 14}, {6, 15},
+    {202, 16}, {5, 15}, {6, 14}, {3, 13}, {2, 12}, {2, 11}, {2, 10}, {1, 9},  {2, 8},  {1, 6},  {1, 5},  {1, 2},
+};
+
+constexpr auto kYCbCr8b444iPrimary = BuildResidualCode<256>(kYCbCr8b444iPrimaryCodeLengths);
+constexpr auto kYCbCr8b444iSecondary = BuildResidualCode<256>(kYCbCr8b444iSecondaryCodeLengths);
+
+static_assert(kYCbCr8b444iPrimary.valid && kYCbCr8b444iSecondary.valid);
+static_assert(CodewordIs(kYCbCr8b444iPrimary.words[0], "000") && CodewordIs(kYCbCr8b444iPrimary.words[1], "001") &&
+              CodewordIs(kYCbCr8b444iPrimary.words[2], "0100") &&
+              CodewordIs(kYCbCr8b444iPrimary.words[254], "1101") && CodewordIs(kYCbCr8b444iPrimary.words[255], "111"));
+static_assert(CodewordIs(kYCbCr8b444iSecondary.words[0], "0") && CodewordIs(kYCbCr8b444iSecondary.words[1], "100") &&
+              CodewordIs(kYCbCr8b444iSecondary.words[2], "10100") &&
+              CodewordIs(kYCbCr8b444iSecondary.words[254], "10111") &&
+              CodewordIs(kYCbCr8b444iSecondary.words[255], "11"));
+
+constexpr ChannelRule kLeftFrom110{110, Prediction::Left};
+
+// ---------------------------------------------------------------------------
 // Y'CbCr 10-bit 4:4:4 progressive: "YBR\n" and "CA4p". The fields of the 8-bit
 // 4:4:4 sources at 10 bits, every channel on the gradient; luma and alpha start
 // at 502, chroma at 512. The luma code is that of the 10-bit 4:2:2 sources.
@@ -475,6 +506,14 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA10bv4444p", 0x70344143, 10, 1, kYCbCrA4444Fields,
      {kGradientFrom502, kGradientFrom512, kGradientFrom512, kGradientFrom502}, RowStart::Constant,
      kYCbCr10bv422pPrimary.words, kYCbCr10bv444pSecondary.words},
+    {"YCbCr8bu444i", 0x52627920, 8, 1, kYCbCr444Fields, {kLeftFrom110, kLeftFrom128, kLeftFrom128, kLeftFrom110},
+     RowStart::FirstOfRowAbove, kYCbCr8b444iPrimary.words, kYCbCr8b444iSecondary.words},
+    {"YCbCr8bv444i", 0x52427920, 8, 1, kYCbCr444Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::FirstOfRowAbove, kYCbCr8b444iPrimary.words, kYCbCr8b444iSecondary.words},
+    {"YCbCrA8bu4444i", 0x52627941, 8, 1, kYCbCrA4444Fields, {kLeftFrom110, kLeftFrom128, kLeftFrom128, kLeftFrom110},
+     RowStart::FirstOfRowAbove, kYCbCr8b444iPrimary.words, kYCbCr8b444iSecondary.words},
+    {"YCbCrA8bv4444i", 0x52427941, 8, 1, kYCbCrA4444Fields, {kLeftFrom125, kLeftFrom128, kLeftFrom128, kLeftFrom125},
+     RowStart::FirstOfRowAbove, kYCbCr8b444iPrimary.words, kYCbCr8b444iSecondary.words},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The 8-bit Y'CbCr 4:4:4 progressive sources " YbR", " YBR", "AYbR" and "AYBR": every
-// routine against rows built here from the pictures the test encoder coded, frames written
-// bit by bit from the row syntax, the worked values of the luma and alpha mappings and of
-// the conversions, the read bound and the size functions.
+// The 8-bit Y'CbCr 4:4:4 sources, progressive " YbR", " YBR", "AYbR", "AYBR" and
+// interlaced " ybR", " yBR", "AybR", "AyBR": every routine against rows built here from the
+// pictures the test encoder coded, frames written bit by bit from the row syntax of each
+// scan, every codeword of the interlaced codes, the worked values of the luma and alpha
+// mappings and of the conversions, the read bound, truncated frames, the size functions and
+// the dispatchers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,10 +24,15 @@ using testenc::Picture;
 using testenc::RowKind;
 using Sample4 = std::array<uint16_t, 4>;  // Y, Cb, Cr, A as coded
 
-constexpr Source kSources[] = {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p,
-                               Source::kYCbCrA8bv4444p};
+constexpr Source kSources[] = {Source::kYCbCr8bu444p,   Source::kYCbCr8bv444p,   Source::kYCbCrA8bu4444p,
+                               Source::kYCbCrA8bv4444p, Source::kYCbCr8bu444i,   Source::kYCbCr8bv444i,
+                               Source::kYCbCrA8bu4444i, Source::kYCbCrA8bv4444i};
 
-bool IsBu(Source s) { return s == Source::kYCbCr8bu444p || s == Source::kYCbCrA8bu4444p; }
+bool IsBu(Source s)
+{
+    return s == Source::kYCbCr8bu444p || s == Source::kYCbCrA8bu4444p || s == Source::kYCbCr8bu444i ||
+           s == Source::kYCbCrA8bu4444i;
+}
 
 
 std::vector<const RoutineRow*> ScalarRoutines()
@@ -119,10 +126,10 @@ TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
                           [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Ycc444p, EveryRoutine, ::testing::ValuesIn(ScalarRoutines()),
+INSTANTIATE_TEST_SUITE_P(Ycc8b444, EveryRoutine, ::testing::ValuesIn(ScalarRoutines()),
                          [](const auto& info) { return std::string(info.param->name); });
 
-TEST(YCbCr8b444p, TwentyFiveRoutinesASource)
+TEST(YCbCr8b444, TwentyFiveRoutinesASource)
 {
     for (Source s : kSources) {
         size_t n = 0;
@@ -298,11 +305,181 @@ TEST(YCbCr8b444p, WorkedConversions)
 }
 
 // ---------------------------------------------------------------------------
+// The interlaced scan, bit by bit
+
+std::string Code(Source s, testenc::CodeId id, uint32_t symbol)
+{
+    return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(s).code), id, symbol));
+}
+
+// The first four bytes of an all-zero body of width 4 and height 2 (5 bits a coded pixel,
+// 6 with alpha): the row-start values. "AybR" alpha starts at 110, where "AYbR" starts at 128.
+TEST(YCbCr8b444i, AllZeroBodyDecodesToTheRowStartValues)
+{
+    struct Case {
+        Source source;
+        Dst dst;
+        std::vector<uint8_t> first;
+        uint32_t bitOffset;
+    };
+    const Case cases[] = {
+        {Source::kYCbCr8bu444i, Dst::kUYVY, {126, 128, 126, 128}, 10},   // luma 110 + 16
+        {Source::kYCbCr8bv444i, Dst::kUYVY, {125, 128, 125, 128}, 10},
+        {Source::kYCbCr8bu444i, Dst::kr408, {255, 110, 128, 128}, 10},
+        {Source::kYCbCrA8bu4444i, Dst::kr408, {110, 110, 128, 128}, 18},
+        {Source::kYCbCrA8bu4444p, Dst::kr408, {128, 110, 128, 128}, 18},
+        {Source::kYCbCrA8bv4444i, Dst::kVUYA, {128, 128, 125, 125}, 18},
+        {Source::kYCbCrA8bv4444i, Dst::kr408, {127, 109, 128, 128}, 18},  // (109·255 + 109) / 219
+        {Source::kYCbCrA8bu4444i, Dst::k2vuy, {128, 126, 128, 126}, 18},  // alpha read, dropped
+    };
+    for (const Case& c : cases) {
+        const size_t bits = Info(c.source).alpha ? 50 : 42;
+        const auto r = Decode(ScalarRoutine(c.source, c.dst), 4, 2, BodyFromBits(std::string(bits, '0')), AtWordZero());
+        SCOPED_TRACE(Info(c.source).name + std::string(" into ") + Info(c.dst).name);
+        EXPECT_EQ(r.status, kDecodeOK);
+        EXPECT_EQ(r.wordIndex, 1);
+        EXPECT_EQ(r.bitOffset, c.bitOffset);
+        EXPECT_EQ(std::vector<uint8_t>(r.image.begin(), r.image.begin() + 4), c.first);
+        // Every row starts again from the row-start values: the second row equals the first.
+        const size_t half = r.image.size() / 2;
+        EXPECT_TRUE(std::equal(r.image.begin(), r.image.begin() + long(half), r.image.begin() + long(half)));
+    }
+}
+
+// Each row starts from the first pixel of the row above, raw or coded, never from that
+// row's last pixel nor from the row-start values; residual 255 (primary 111, secondary 11)
+// subtracts 1. " yBR" into 'v408' (Cb, Y', Cr, alpha 235), width 2, height 4.
+TEST(YCbCr8b444i, EachRowStartsFromTheFirstPixelOfTheRowAbove)
+{
+    const Source s = Source::kYCbCr8bv444i;
+    using testenc::CodeId;
+    const auto pixel = [&](uint32_t y, uint32_t cb, uint32_t cr) {
+        return Code(s, CodeId::Primary, y) + Code(s, CodeId::Secondary, cb) + Code(s, CodeId::Secondary, cr);
+    };
+    const std::string bits = "0" + pixel(1, 255, 0) + pixel(1, 1, 255)      // 126 127 128, 127 128 127
+                             + "0" + pixel(0, 0, 0) + pixel(255, 0, 0)       // 126 127 128, 125 127 128
+                             + "1" + "00001010" "00010100" "00011110" "00101000" "00110010" "00111100"
+                             + "0" + pixel(0, 0, 0) + pixel(2, 0, 0);        // 10 20 30, 12 20 30
+    EXPECT_EQ(pixel(1, 255, 0), "001" "11" "0");
+    const auto r = Decode(ScalarRoutine(s, Dst::kv408), 2, 4, BodyFromBits(bits), AtWordZero());
+    EXPECT_EQ(r.status, kDecodeOK);
+    EXPECT_EQ(uint64_t(r.wordIndex) * 32 + r.bitOffset, bits.size());
+    EXPECT_EQ(r.image, (std::vector<uint8_t>{127, 126, 128, 235, 128, 127, 127, 235,   //
+                                             127, 126, 128, 235, 127, 125, 128, 235,   //
+                                             20, 10, 30, 235, 50, 40, 60, 235,         //
+                                             20, 10, 30, 235, 20, 12, 30, 235}));
+
+    // Alpha follows the same rule: "AybR" alpha 110 + 1 in row 0, then 111 again in row 1.
+    const Source a = Source::kYCbCrA8bu4444i;
+    const std::string alphaBits = "0" + Code(a, CodeId::Secondary, 1) + pixel(0, 0, 0) + "0" + "0" + pixel(0, 0, 0);
+    const auto ar = Decode(ScalarRoutine(a, Dst::kr408), 1, 2, BodyFromBits(alphaBits), AtWordZero());
+    EXPECT_EQ(ar.status, kDecodeOK);
+    EXPECT_EQ(ar.image, (std::vector<uint8_t>{111, 110, 128, 128, 111, 110, 128, 128}));
+}
+
+// Width 8 of 16-bit residuals only (symbol 128 in both codes): 385 bits a row. Three rows,
+// 1155 bits, outgrow the read bound of 125 bytes after the last row: status 4 with every row
+// written and the position word 36, bit 3. Two rows, 770 bits, stay within 101 bytes.
+TEST(YCbCr8b444i, SixteenBitResidualsPastTheBoundAfterTheLastRow)
+{
+    const Source s = Source::kYCbCr8bv444i;
+    using testenc::CodeId;
+    std::string row = "0";
+    for (int x = 0; x < 8; ++x)
+        row += Code(s, CodeId::Primary, 128) + Code(s, CodeId::Secondary, 128) + Code(s, CodeId::Secondary, 128);
+    ASSERT_EQ(row.size(), 385u);
+    // Every sample moves by 128 from the pixel before: the row's first pixel from the row
+    // above's, so Y' 253 and Cb, Cr 0 where row + column is even, 125 and 128 where odd.
+    const auto expected = [](int height) {
+        std::vector<uint8_t> image;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const bool even = (x + y) % 2 == 0;
+                image.insert(image.end(), {uint8_t(even ? 0 : 128), uint8_t(even ? 253 : 125), uint8_t(even ? 0 : 128), 235});
+            }
+        return image;
+    };
+    EXPECT_EQ(NacreYCbCr8bv444MaxFrameBytes(8, 3), 125u);
+    EXPECT_EQ(NacreYCbCr8bv444MaxFrameBytes(8, 2), 101u);
+    const auto three = Decode(ScalarRoutine(s, Dst::kv408), 8, 3, BodyFromBits(row + row + row), AtWordZero());
+    EXPECT_EQ(three.status, kDecodeErrSourceRange);
+    EXPECT_EQ(three.wordIndex, 36);
+    EXPECT_EQ(three.bitOffset, 3u);
+    EXPECT_EQ(three.image, expected(3));
+    const auto two = Decode(ScalarRoutine(s, Dst::kv408), 8, 2, BodyFromBits(row + row), AtWordZero());
+    EXPECT_EQ(two.status, kDecodeOK);
+    EXPECT_EQ(two.wordIndex, 24);
+    EXPECT_EQ(two.bitOffset, 2u);
+    EXPECT_EQ(two.image, expected(2));
+}
+
+// Coded rows that take every symbol of both interlaced codes in every channel (residual x,
+// 255 − x, 7·x and 3·x at column x, other multiples in the second row), decoded losslessly
+// into each source's own 4:4:4 format.
+TEST(YCbCr8b444i, EveryCodewordOfBothCodes)
+{
+    for (Source s : {Source::kYCbCr8bu444i, Source::kYCbCr8bv444i, Source::kYCbCrA8bu4444i, Source::kYCbCrA8bv4444i}) {
+        Picture p = testenc::MakePicture(256, 2);
+        const testenc::SourceFamily& family = testenc::FamilyFor(Info(s).code);
+        for (int y = 0; y < 2; ++y) {
+            const uint32_t k[4] = {y ? 5u : 1u, y ? 11u : 255u, y ? 9u : 7u, y ? 13u : 3u};  // residual k·x (slot 1: −x in row 0)
+            for (int ch = 0; ch < testenc::kChannels; ++ch) {
+                uint32_t v = y ? p.At(0, 0, ch) : family.channels[size_t(ch)].rowStartValue;
+                for (int x = 0; x < 256; ++x) p.At(x, y, ch) = uint16_t(v = (v + k[ch] * uint32_t(x)) & 255);
+            }
+        }
+        const RoutineRow& routine = ScalarRoutine(s, IsBu(s) ? Dst::kr408 : Dst::kv408);
+        const auto r = DecodeEncoded(routine, p, testenc::AllRows(2, RowKind::Coded));
+        EXPECT_EQ(r.status, kDecodeOK) << routine.name;
+        EXPECT_EQ(r.image, ExpectedImage(routine, p, {})) << routine.name;
+    }
+}
+
+// The worked conversions of "AyBR" (video-range alpha) into the RGB-type formats.
+TEST(YCbCrA8bv4444i, WorkedConversions)
+{
+    const auto row = [](Dst d, Sample4 px, ColorSpace cs) { return RawRow(Source::kYCbCrA8bv4444i, d, {px}, cs); };
+    const auto fields = [](const std::vector<uint8_t>& b) {
+        const uint32_t w = uint32_t(b[0]) << 24 | b[1] << 16 | b[2] << 8 | b[3];
+        return std::array<uint32_t, 3>{w >> 20 & 1023, w >> 10 & 1023, w & 1023};
+    };
+    using Bytes = std::vector<uint8_t>;
+    using Fields = std::array<uint32_t, 3>;
+    // Y' 0, Cb 0, Cr 0 under Rec. 601: green from the unclamped, negative red and blue.
+    const Sample4 low{0, 0, 0, 126};
+    EXPECT_EQ(row(Dst::k24, low, 0), (Bytes{0, 131, 0}));
+    EXPECT_EQ(row(Dst::kVRGB, low, 0), (Bytes{128, 1, 129, 1}));
+    EXPECT_EQ(fields(row(Dst::kS210, low, 0)), (Fields{4, 516, 4}));
+    EXPECT_EQ(fields(row(Dst::kF210, low, 0)), (Fields{0, 526, 0}));
+    EXPECT_EQ(LE16(row(Dst::kL64A, low, 0)), (std::vector<uint32_t>{257 * 128, 0, 263 * 128, 0}));
+    // Y' 255, Cb 255, Cr 255 under Rec. 709.
+    const Sample4 high{255, 255, 255, 255};
+    EXPECT_EQ(row(Dst::kRGBA, high, 1), (Bytes{255, 186, 255, 255}));
+    EXPECT_EQ(row(Dst::kVRGB, high, 1), (Bytes{255, 254, 176, 254}));
+    EXPECT_EQ(fields(row(Dst::kS210, high, 1)), (Fields{1019, 704, 1019}));
+    // Black and white, any colour space.
+    for (ColorSpace cs : {0, 1, 2}) {
+        EXPECT_EQ(row(Dst::k24BG, {16, 128, 128, 16}, cs), (Bytes{0, 0, 0}));
+        EXPECT_EQ(row(Dst::kVRGB, {16, 128, 128, 16}, cs), (Bytes{0, 16, 16, 16}));
+        EXPECT_EQ(fields(row(Dst::kS210, {16, 128, 128, 0}, cs)), (Fields{64, 64, 64}));
+        EXPECT_EQ(row(Dst::kABGR, {235, 128, 128, 235}, cs), (Bytes{255, 255, 255, 255}));
+        EXPECT_EQ(row(Dst::kVRGB, {235, 128, 128, 235}, cs), (Bytes{255, 235, 235, 235}));
+        EXPECT_EQ(fields(row(Dst::kS210, {235, 128, 128, 0}, cs)), (Fields{940, 940, 940}));
+        EXPECT_EQ(fields(row(Dst::kF210, {235, 128, 128, 0}, cs)), (Fields{1022, 1022, 1022}));
+        EXPECT_EQ(LE16(row(Dst::kA46L, {235, 128, 128, 235}, cs)), (std::vector<uint32_t>{65408, 65408, 65408, 65408}));
+    }
+    // A grey is not always neutral: Y' 18 gives green 3 under Rec. 601 (and every value that
+    // is neither 1 nor 2), 2 under Rec. 709 and SMPTE 240M.
+    for (ColorSpace cs : {0, 3, 4, -1}) EXPECT_EQ(row(Dst::k24, {18, 128, 128, 0}, cs), (Bytes{2, 3, 2})) << cs;
+    for (ColorSpace cs : {1, 2}) EXPECT_EQ(row(Dst::k24, {18, 128, 128, 0}, cs), (Bytes{2, 2, 2})) << cs;
+}
+
+// ---------------------------------------------------------------------------
 // Bad input
 
 // Coded noise (long codewords everywhere) outgrows the worst-case size: status 4 after the
 // row that crosses it, every row up to it as the encoder coded it, the position after it.
-TEST(YCbCr8b444p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
+TEST(YCbCr8b444, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 {
     for (Source s : kSources) {
         const int width = 40, height = 6;
@@ -323,7 +500,7 @@ TEST(YCbCr8b444p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 // A frame cut short: bytes past its real end read as zeros, and the row that needed them
 // ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
 // watches each writer and the core past the end.
-TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+TEST(YCbCr8b444, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
     for (const RoutineRow* routine : ScalarRoutines()) {
         const int width = 13, height = 4;
@@ -346,12 +523,14 @@ TEST(YCbCr8b444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 
 // Rows shorter than the bytes a routine stores are refused with 10 before anything is read
 // or written, although the validator's bit count lets them through.
-TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
+TEST(YCbCr8b444, RowsShorterThanTheStoredBytesAreRefused)
 {
     const Picture picture = testenc::MakeSyntheticPicture(3, 2, 5);
     for (const RoutineRow* routine : {&ScalarRoutine(Source::kYCbCr8bv444p, Dst::k2vuy), &ScalarRoutine(Source::kYCbCr8bu444p, Dst::kv210),
                                       &ScalarRoutine(Source::kYCbCr8bu444p, Dst::kV416), &ScalarRoutine(Source::kYCbCrA8bv4444p, Dst::kb64a),
-                                      &ScalarRoutine(Source::kYCbCrA8bu4444p, Dst::kVRGB)}) {
+                                      &ScalarRoutine(Source::kYCbCrA8bu4444p, Dst::kVRGB),
+                                      &ScalarRoutine(Source::kYCbCr8bu444i, Dst::kUYVY), &ScalarRoutine(Source::kYCbCr8bv444i, Dst::kv410),
+                                      &ScalarRoutine(Source::kYCbCrA8bu4444i, Dst::kY216), &ScalarRoutine(Source::kYCbCrA8bv4444i, Dst::kA46L)}) {
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Coded);
         DecodeOptions o;
         o.rowPadding = -1;
@@ -367,11 +546,13 @@ TEST(YCbCr8b444p, RowsShorterThanTheStoredBytesAreRefused)
 
 // The component's dispatcher and the universal one take each source under either byte
 // order of its code, and serve 'b64a' with the 'L64A' routine for a legacy host.
-TEST(YCbCr8b444p, ReachedThroughTheDispatchersUnderBothCodeOrders)
+TEST(YCbCr8b444, ReachedThroughTheDispatchersUnderBothCodeOrders)
 {
     const int width = 9, height = 3;
     const Picture picture = testenc::MakeSyntheticPicture(width, height, 8);
-    const uint32_t reversed[] = {FourBytes("RbY "), FourBytes("RBY "), FourBytes("RbYA"), FourBytes("RBYA")};
+    const uint32_t reversed[] = {FourBytes("RbY "), FourBytes("RBY "), FourBytes("RbYA"), FourBytes("RBYA"),
+                                 FourBytes("Rby "), FourBytes("RBy "), FourBytes("RbyA"), FourBytes("RByA")};
+    static_assert(std::size(reversed) == std::size(kSources));
     for (size_t i = 0; i < std::size(kSources); ++i) {
         const Source s = kSources[i];
         struct Case {
