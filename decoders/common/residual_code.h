@@ -148,6 +148,13 @@ struct ResidualCode {
     }
     static constexpr ResidualCodeTable<kBlocks> kTable = Build();
 
+    // The entry of the codeword that begins a 16-bit window, through both levels.
+    static constexpr uint16_t EntryOf(uint32_t window16)
+    {
+        const uint16_t e = kTable.fast[window16 >> (16 - kFastBits)];
+        return (e >> 10) ? e : kTable.slow[e * 16 + (window16 & 15)];
+    }
+
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
     NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
     {
@@ -207,28 +214,35 @@ struct ResidualRunParts {
 };
 
 // A run of consecutive codewords, one of each code in order (d1, d2, d3 of a pixel, say),
-// resolved by one lookup on the top 12 bits wherever all of them lie within those bits,
-// which is where most samples of a smooth picture fall; this shortens the serial chain of
-// lookups. Entry: the symbols at 8 bits each (10 where a code has more than 256 symbols)
-// from bit 0, the run's total length from bit 27; 0 where they do not all fit.
-template <class... Codes>
-struct ResidualRun {
+// resolved by one lookup on the top kWindowBits bits (12 to 16) of the bit window wherever
+// all of them lie within those bits, which is where most samples of a smooth picture fall;
+// this shortens the serial chain of lookups. A wider window fits more runs of longer
+// codewords at twice the table's size a bit. Entry: the symbols at 8 bits each (10 where a
+// code has more than 256 symbols) from bit 0, the run's total length from bit 27; 0 where
+// they do not all fit.
+template <unsigned kWindow, class... Codes>
+struct WindowedResidualRun {
+    static constexpr unsigned kWindowBits = kWindow;
     static constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
     static constexpr unsigned kLengthShift = 27;
     static_assert(sizeof...(Codes) >= 2 && sizeof...(Codes) * kSymbolBits <= kLengthShift);
+    static_assert(kWindowBits >= kFastBits && kWindowBits <= 16);
+    static constexpr size_t kEntries = size_t(1) << kWindowBits;
 
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> Build()
+    static constexpr std::array<uint32_t, kEntries> Build()
     {
-        constexpr uint32_t kMask = (1u << kFastBits) - 1;
-        const std::array<uint16_t, size_t(1) << kFastBits>* fast[] = {&Codes::kTable.fast...};
-        std::array<uint32_t, size_t(1) << kFastBits> run{};
+        constexpr uint32_t kMask = kEntries - 1;
+        uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
+        std::array<uint32_t, kEntries> run{};
         for (uint32_t w = 0; w <= kMask; ++w) {
             uint32_t used = 0, entry = 0;
             bool fits = true;
             for (size_t i = 0; i < sizeof...(Codes) && fits; ++i) {
-                const uint32_t e = (*fast[i])[(w << used) & kMask];
+                // The window from this codeword on, zeros past its end: a codeword that ends
+                // within the window is resolved whatever follows it.
+                const uint32_t e = entryOf[i](((w << used) & kMask) << (16 - kWindowBits));
                 const uint32_t len = e >> 10;
-                fits = len != 0 && used + len <= kFastBits;
+                fits = used + len <= kWindowBits;
                 entry |= (e & 1023) << (kSymbolBits * i);
                 used += len;
             }
@@ -236,16 +250,17 @@ struct ResidualRun {
         }
         return run;
     }
-    static constexpr std::array<uint32_t, size_t(1) << kFastBits> kTable = Build();
+    static constexpr std::array<uint32_t, kEntries> kTable = Build();
 
-    // Resolves the run's codewords into `out...` and consumes them (12 valid bits needed).
-    // A run that does not fit refills once and takes its first codeword alone and the rest
-    // as a shorter run; codewords of 16 bits at most, so up to three need no refill between.
+    // Resolves the run's codewords into `out...` and consumes them (kWindowBits valid bits
+    // needed). A run that does not fit refills once and takes its first codeword alone and
+    // the rest as a shorter run; codewords of 16 bits at most, so up to three need no refill
+    // between.
     template <class... Out>
     NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, Out&... out)
     {
         static_assert(sizeof...(Out) == sizeof...(Codes));
-        const uint32_t e = kTable[reader.Bits() >> (64 - kFastBits)];
+        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
         if (e) [[likely]] {
             unsigned shift = 0;
             ((out = (e >> shift) & ((1u << kSymbolBits) - 1), shift += kSymbolBits), ...);
@@ -256,6 +271,10 @@ struct ResidualRun {
         ResidualRunParts<Codes...>::Decode(reader, out...);
     }
 };
+
+// A run on the 12-bit window, the first level of every code's own table.
+template <class... Codes>
+struct ResidualRun : WindowedResidualRun<kFastBits, Codes...> {};
 
 // Codewords quoted for a code, checked together: CodewordsAre(lengths, {{0, "000"}, ...}).
 struct QuotedCodeword {

@@ -57,6 +57,8 @@ struct PackedGradient10 {
     {
         return (((3 * (left + above) - 2 * aboveLeft + 0x1000100010001000) >> 2) + residual) & mask;
     }
+    // The pixel to the left plus the residual lanes (below 2^12), for left-predicted rows.
+    static uint64_t LeftLanes(uint64_t left, uint64_t residual, uint64_t mask) { return (left + residual) & mask; }
     static Rgb10Pixel ToPixel(uint64_t lanes)
     {
         return {uint32_t(lanes >> 16) & 0xFFFF, uint32_t(lanes >> 32) & 0xFFFF, uint32_t(lanes >> 48),
@@ -84,6 +86,18 @@ constexpr Rgb10Pixel RowStartPixel()
     else return {kRowStart, kRowStart, kRowStart, kRowStart};
 }
 
+// The run that resolves d2 and d3 of a pixel at once: on the window Codes::kPairWindowBits
+// where the codes name one (codes whose pairs often pass 12 bits), else on 12 bits.
+template <class Codes>
+constexpr unsigned PairWindowBits()
+{
+    if constexpr (requires { Codes::kPairWindowBits; }) return Codes::kPairWindowBits;
+    else return kFastBits;
+}
+template <class Codes>
+using Rgb10PairRun =
+    WindowedResidualRun<PairWindowBits<Codes>(), typename Codes::Secondary, typename Codes::Secondary>;
+
 // The row syntax of one source: Codes names its Primary and Secondary residual codes.
 template <class Codes, bool kAlpha>
 struct Rgb10Syntax {
@@ -97,9 +111,10 @@ struct Rgb10Syntax {
             if constexpr (kKeepAlpha) d.a = a;
         }
         d.r = Codes::Primary::Decode(reader);
-        if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
+        // Alpha and d1 take 32 bits at most, so the run's window (16 bits at most) is still
+        // valid; a run that does not fit it refills before it reads on.
         uint32_t d2, d3;
-        ResidualRun<typename Codes::Secondary, typename Codes::Secondary>::Decode(reader, d2, d3);
+        Rgb10PairRun<Codes>::Decode(reader, d2, d3);
         d.g = kSumsResiduals<Codes> ? d.r + d2 : d2;
         d.b = kSumsResiduals<Codes> ? d.g + d3 : d3;
         return d;
@@ -132,6 +147,17 @@ struct Rgb10Runs {
     }
     static inline Rgb10Pixel FromRecord(const Rgb10Record& r) { return {r.r, r.g, r.b, r.a}; }
 
+    // A pixel as PackedGradient10 lanes to the writer: whole where it takes them.
+    template <class Writer>
+    static NACRE_ALWAYS_INLINE void PutLanes(Writer& writer, uint64_t lanes)
+    {
+        if constexpr (requires { writer.PutPacked10(lanes); }) {
+            writer.PutPacked10(lanes);
+        } else {
+            writer.Put(PackedGradient10::ToPixel(lanes));
+        }
+    }
+
     template <bool kStore, class Writer>
     static inline void Raw(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count)
     {
@@ -151,19 +177,21 @@ struct Rgb10Runs {
     }
 
     // Left-predicted pixels of a coded row: `p` comes in as the prediction of the run's
-    // first pixel and goes out as the run's last pixel.
+    // first pixel and goes out as the run's last pixel (alpha 0 where it is not kept). The
+    // four channels of a pixel are predicted at once, as in Gradient.
     template <bool kStore, class Writer>
     static inline void Left(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count, Rgb10Pixel& p)
     {
+        using G = PackedGradient10;
+        constexpr uint64_t kMask = kKeepAlpha ? G::kLanes : G::kColourLanes;
+        uint64_t lanes = G::FromSamples(p.a, p.r, p.g, p.b) & kMask;
         for (uint32_t x = 0; x < count; ++x) {
             const Rgb10Residuals d = Syntax::template ReadCoded<kKeepAlpha>(reader);
-            p.r = (LeftPredictor(p.r) + d.r) & kSampleMask;
-            p.g = (LeftPredictor(p.g) + d.g) & kSampleMask;
-            p.b = (LeftPredictor(p.b) + d.b) & kSampleMask;
-            if constexpr (kKeepAlpha) p.a = (LeftPredictor(p.a) + d.a) & kSampleMask;
-            if constexpr (kStore) records[x] = ToRecord(p);
-            writer.Put(p);
+            lanes = G::LeftLanes(lanes, G::FromSamples(d.a, d.r, d.g, d.b), kMask);
+            if constexpr (kStore) std::memcpy(&records[x], &lanes, 8);
+            PutLanes(writer, lanes);
         }
+        p = G::ToPixel(lanes);
     }
 
     // Gradient-predicted pixels of a coded row after the first. `left` and `aboveLeft`
@@ -185,11 +213,7 @@ struct Rgb10Runs {
                                  kKeepAlpha ? G::kLanes : G::kColourLanes);
             aboveLeftLanes = above;
             std::memcpy(&records[x], &leftLanes, 8);
-            if constexpr (requires { writer.PutPacked10(leftLanes); }) {
-                writer.PutPacked10(leftLanes);
-            } else {
-                writer.Put(G::ToPixel(leftLanes));
-            }
+            PutLanes(writer, leftLanes);
         }
         left = G::ToPixel(leftLanes);
         aboveLeft = G::ToPixel(aboveLeftLanes);

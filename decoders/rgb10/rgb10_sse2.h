@@ -19,16 +19,14 @@ template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
     using Primary = typename Codes::Primary;
-    using Secondary = typename Codes::Secondary;
     reader.Refill();
     uint32_t a = 0, d1, d2, d3;
     if constexpr (kAlpha) {
-        const uint32_t alpha = Secondary::DecodeLikelyZero(reader);
+        const uint32_t alpha = Codes::Secondary::DecodeLikelyZero(reader);
         if constexpr (kKeepAlpha) a = alpha;
     }
-    d1 = Primary::Decode(reader);
-    if constexpr (kAlpha) reader.Refill();  // four codewords may take 64 bits
-    ResidualRun<Secondary, Secondary>::Decode(reader, d2, d3);
+    d1 = Primary::Decode(reader);  // alpha and d1: 32 bits at most, the run's window still valid
+    Rgb10PairRun<Codes>::Decode(reader, d2, d3);
     const uint32_t g = d1 + d2;
     return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a | d1 << 16)), _mm_cvtsi32_si128(int(g | (g + d3) << 16)));
 }

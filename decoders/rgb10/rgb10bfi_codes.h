@@ -39,6 +39,9 @@ static_assert(kRGB10bfiSecondaryCodeLengths[104] == 15 && kRGB10bfiSecondaryCode
 struct Rgb10InterlacedCodes {
     using Primary = ResidualCode<kRGB10bfiPrimaryCodeLengths>;
     using Secondary = ResidualCode<kRGB10bfiSecondaryCodeLengths>;
+    // The d2 d3 pairs of left-predicted rows pass 12 bits often (a residual of 4 takes 6
+    // bits), so they are resolved on a 14-bit window.
+    static constexpr unsigned kPairWindowBits = 14;
 };
 
 }  // namespace nacre::rgb10

@@ -1,5 +1,6 @@
 // A run of codewords resolved by one lookup gives what single lookups give: the same
-// symbols and the same bits consumed, for every 16-bit start of the window.
+// symbols and the same bits consumed, for every 16-bit start of the window, on the 12-bit
+// window and on wider ones.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "decoders/common/residual_code.h"
+#include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb10/rgb10bfi_codes.h"
 #include "decoders/rgb10/rgb10bfp_codes.h"
 #include "decoders/rgb8/rgb8bfp_codes.h"
@@ -22,8 +24,8 @@ auto ToTuple(uint32_t (&a)[N])
     return [&]<size_t... I>(std::index_sequence<I...>) { return std::tie(a[I]...); }(std::make_index_sequence<N>{});
 }
 
-template <class... Codes>
-void ExpectSameAsSingleLookups()
+template <unsigned kWindow, class... Codes>
+void ExpectSameAsSingleLookupsIn()
 {
     for (uint32_t top = 0; top < (1u << 16); ++top) {
         // The 16 bits under test, then a second 16-bit pattern derived from them.
@@ -32,11 +34,17 @@ void ExpectSameAsSingleLookups()
                                          0xC3, 0x96, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0};
         BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
         uint32_t got[sizeof...(Codes)] = {};
-        std::apply([&](auto&... out) { ResidualRun<Codes...>::Decode(a, out...); }, ToTuple(got));
+        std::apply([&](auto&... out) { WindowedResidualRun<kWindow, Codes...>::Decode(a, out...); }, ToTuple(got));
         const uint32_t expected[] = {(b.Refill(), Codes::Decode(b))...};
         for (size_t i = 0; i < sizeof...(Codes); ++i) ASSERT_EQ(got[i], expected[i]) << top;
         ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top;
     }
+}
+
+template <class... Codes>
+void ExpectSameAsSingleLookups()
+{
+    ExpectSameAsSingleLookupsIn<kFastBits, Codes...>();
 }
 
 TEST(ResidualRun, EqualsSingleLookups)
@@ -51,6 +59,17 @@ TEST(ResidualRun, EqualsSingleLookups)
     ExpectSameAsSingleLookups<Rgb10::Secondary, Rgb10::Secondary>();
     using Rgb10i = rgb10::Rgb10InterlacedCodes;
     ExpectSameAsSingleLookups<Rgb10i::Secondary, Rgb10i::Secondary>();
+}
+
+TEST(ResidualRun, OnAWiderWindowEqualsSingleLookups)
+{
+    using Rgb10i = rgb10::Rgb10InterlacedCodes;
+    ExpectSameAsSingleLookupsIn<13, Rgb10i::Secondary, Rgb10i::Secondary>();
+    ExpectSameAsSingleLookupsIn<14, Rgb10i::Secondary, Rgb10i::Secondary>();
+    ExpectSameAsSingleLookupsIn<13, Rgb10i::Primary, Rgb10i::Secondary>();
+    ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
+    // The run the 10-bit interlaced core reads: as wide as its codes ask.
+    static_assert(rgb10::Rgb10PairRun<Rgb10i>::kWindowBits == Rgb10i::kPairWindowBits);
 }
 
 }  // namespace
