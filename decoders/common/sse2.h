@@ -56,10 +56,13 @@ inline uint32_t Sse2HeadUnits(const void* dst, uint32_t unitBytes, uint32_t unit
 // the rows of both line up, when that still fits in the caller's `lineBufferBytes`;
 // otherwise (a call off the dispatchers' gate) at the first multiple of 4, as the scalar
 // twin does. Every vector access is unaligned-safe, so either place decodes the same bytes.
+// A routine whose line buffer takes `entryPhase` bytes for each destination byte moves it
+// by that many times the destination's phase.
 inline uint8_t* PlaceSse2LineBuffer(uint8_t* lineBuffer, const uint8_t* dst, uint64_t usedBytes,
-                                    uint64_t lineBufferBytes)
+                                    uint64_t lineBufferBytes, uint32_t entryPhase = 1)
 {
-    const uint64_t phase = (reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(lineBuffer)) & 15;
+    const uint64_t phase =
+        ((reinterpret_cast<uintptr_t>(dst) - reinterpret_cast<uintptr_t>(lineBuffer)) * entryPhase) & 15;
     if (phase + usedBytes <= lineBufferBytes) return lineBuffer + phase;
     return AlignLineBuffer4(lineBuffer);
 }

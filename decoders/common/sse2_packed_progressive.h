@@ -1,0 +1,270 @@
+// The SSE2 core of the progressive sources of three 8-bit samples a pixel, four with alpha,
+// coded the way the RGB 8-bit sources code them (a raw pixel as its bytes, a coded one as
+// one residual a sample, the gradient predictor over the row above): " RGB", "ARGB" and the
+// 8-bit Y'CbCr 4:4:4[:4] sources. It reads the stream as the scalar core does; the first
+// row, raw rows and the pixels of a later coded row before the first whole block and after
+// the last go one pixel at a time, the rest four pixels at a time, each pixel's four
+// samples in 16-bit lanes. The line buffer keeps the previous row as one 4-byte entry a
+// pixel, its bytes in the order a Layout gives; an Output turns reconstructed entries into
+// destination bytes. Every vector access is unaligned-safe, so a call off the dispatchers'
+// gate still writes its twin's bytes.
+//
+// Stream: kAlpha, kRowStartPixel (fields r, g, b, a), LineBufferBytes(w), MaxRowBits(w),
+//         ReadResiduals(reader) (fields a, r, g, b: the value each sample's prediction moves
+//         by, 0 for a missing alpha), ReadResidualBlock(reader) (the residuals of four
+//         pixels, bytes a, r, g, b a pixel, modulo 256).
+// A stream's samples are named a, r, g, b after the RGB sources; a Y'CbCr source carries Y,
+// Cb and Cr in r, g and b.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "decoders/common/bit_reader.h"
+#include "decoders/common/predictors.h"
+#include "decoders/common/sse2.h"
+
+namespace nacre {
+
+// Where a layout puts the four samples of a stream pixel: kA, kR, kG and kB are the byte
+// (and 16-bit lane) positions of a, r, g and b in an entry.
+template <int kA, int kR, int kG, int kB>
+struct SampleLayout {
+    static constexpr int kPos[4] = {kA, kR, kG, kB};
+    static constexpr int kAlphaPos = kA;
+
+    // A stream pixel packed a, r, g, b from the low byte, moved to the layout's order.
+    static constexpr uint32_t FromStreamWord(uint32_t w)
+    {
+        uint32_t out = 0;
+        for (int s = 0; s < 4; ++s) out |= ((w >> (8 * s)) & 255) << (8 * kPos[s]);
+        return out;
+    }
+    // Residuals (or samples) as the two lane words of PackedGradient8: bytes 0 and 2 in the
+    // even word, 1 and 3 in the odd.
+    template <class R>
+    static inline void GradientLanes(const R& d, uint32_t& even, uint32_t& odd)
+    {
+        const uint32_t v[4] = {d.a, d.r, d.g, d.b};
+        even = odd = 0;
+        for (int s = 0; s < 4; ++s) (kPos[s] % 2 ? odd : even) |= v[s] << (kPos[s] / 2 * 16);
+    }
+    // Four 16-bit lanes of a stream pixel (a, r, g, b), twice in a register, to the layout's order.
+    NACRE_SSE2 static inline __m128i FromStreamLanes(__m128i v)
+    {
+        if constexpr (kA == 0 && kR == 1 && kG == 2 && kB == 3) {
+            return v;
+        } else {
+            constexpr int kSource[4] = {Find(0), Find(1), Find(2), Find(3)};
+            constexpr int kImm = kSource[0] | kSource[1] << 2 | kSource[2] << 4 | kSource[3] << 6;
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, kImm), kImm);
+        }
+    }
+
+private:
+    static constexpr int Find(int pos)
+    {
+        for (int s = 0; s < 4; ++s)
+            if (kPos[s] == pos) return s;
+        return 0;
+    }
+};
+
+// A, R, G, B from the low byte: destination 32, and A, Y', Cb, Cr of 'r408'.
+using StreamOrderLayout = SampleLayout<0, 1, 2, 3>;
+
+// The part of a gradient step that does not depend on the pixel to the left, for two
+// pixels at once: 3·above − 2·aboveLeft + 4·residual. Adding 4·residual before the shift by
+// 2 adds exactly the residual after it.
+NACRE_SSE2 inline __m128i GradientTerms(__m128i above, __m128i aboveLeft, __m128i residual)
+{
+    const __m128i a3 = _mm_add_epi16(above, _mm_add_epi16(above, above));
+    return _mm_add_epi16(_mm_sub_epi16(a3, _mm_add_epi16(aboveLeft, aboveLeft)), _mm_slli_epi16(residual, 2));
+}
+
+// floor((3·left + terms) / 4) modulo 256 in lanes 0 to 3: the one step that waits for the
+// pixel to its left. A negative sum wraps to sum + 65536, whose logical shift adds 16384,
+// a multiple of 256; the lane mask also clears lanes 4 to 7.
+NACRE_SSE2 inline __m128i GradientStep(__m128i left, __m128i terms, __m128i laneMask)
+{
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(left, _mm_add_epi16(left, left)), terms);
+    return _mm_and_si128(_mm_srli_epi16(t, 2), laneMask);
+}
+
+// One entry as four 16-bit lanes (lanes 4 to 7 zero), and back.
+NACRE_SSE2 inline __m128i WidenEntry(uint32_t entry)
+{
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(entry)), _mm_setzero_si128());
+}
+NACRE_SSE2 inline uint32_t NarrowEntry(__m128i lanes)
+{
+    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+}
+
+// Four pixels of a later coded row: their residuals (16 bytes, stream order a pixel) and
+// the four entries above them give the four reconstructed entries. `left` and `aboveLeft`
+// carry the pixel before the group and the entry above it in, as four 16-bit lanes, and
+// the group's last pixel and entry out.
+template <class Layout>
+NACRE_SSE2 inline __m128i GradientGroup4(__m128i residuals, __m128i above, __m128i& left, __m128i& aboveLeft)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i laneMask = _mm_srli_si128(_mm_set1_epi16(0x00FF), 8);
+    const __m128i resLo = Layout::FromStreamLanes(_mm_unpacklo_epi8(residuals, zero));
+    const __m128i resHi = Layout::FromStreamLanes(_mm_unpackhi_epi8(residuals, zero));
+    const __m128i aboveLo = _mm_unpacklo_epi8(above, zero), aboveHi = _mm_unpackhi_epi8(above, zero);
+    // Pixels 0 and 1, then 2 and 3: their above-left entries are the carried one and above 0,
+    // then above 1 and above 2.
+    const __m128i termsLo = GradientTerms(aboveLo, _mm_unpacklo_epi64(aboveLeft, aboveLo), resLo);
+    const __m128i termsHi = GradientTerms(aboveHi, _mm_unpacklo_epi64(_mm_srli_si128(aboveLo, 8), aboveHi), resHi);
+    const __m128i x0 = GradientStep(left, termsLo, laneMask);
+    const __m128i x1 = GradientStep(x0, _mm_srli_si128(termsLo, 8), laneMask);
+    const __m128i x2 = GradientStep(x1, termsHi, laneMask);
+    const __m128i x3 = GradientStep(x2, _mm_srli_si128(termsHi, 8), laneMask);
+    left = x3;
+    aboveLeft = _mm_srli_si128(aboveHi, 8);
+    return _mm_packus_epi16(_mm_unpacklo_epi64(x0, x1), _mm_unpacklo_epi64(x2, x3));
+}
+
+// The Output of a destination of one 4-byte pixel each, holding the entries themselves.
+struct PixelEntryOutput {
+    static constexpr uint32_t kBlockPixels = 4;
+    static uint32_t HeadPixels(const void* dst, uint32_t width) { return Sse2HeadUnits(dst, 4, width, 16); }
+    void BeginRow(uint8_t* row) { row_ = row; }
+    void EndRow() {}
+    inline void Pixel(uint32_t x, uint32_t entry) { std::memcpy(row_ + 4 * size_t(x), &entry, 4); }
+    NACRE_SSE2 inline void Block(uint32_t x, const __m128i* groups)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row_ + 4 * size_t(x)), groups[0]);
+    }
+    uint8_t* row_ = nullptr;
+};
+
+// The core. `fill` is ORed into every raw entry and the row-start entry: the alpha byte of a
+// source without alpha. Its residuals are 0 and every entry and carry holds it, so every
+// prediction, scalar or in lanes, gives it back.
+//   Output: kBlockPixels (a multiple of 4), HeadPixels(dst, width) (the pixels before the
+//   first block of a later coded row: width where there are no blocks), BeginRow(row),
+//   Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
+//   kBlockPixels / 4 groups of reconstructed entries from pixel x, EndRow().
+template <class Stream, class Layout, class Output>
+class PackedProgressiveSse2Core {
+    static constexpr uint32_t kGroups = Output::kBlockPixels / 4;
+
+public:
+    static constexpr bool kProgressive = true;
+    static uint32_t LineBufferBytes(uint32_t w) { return Stream::LineBufferBytes(w); }
+    static uint64_t MaxRowBits(uint32_t w) { return Stream::MaxRowBits(w); }
+
+    // `entryPhase` moves the line buffer's phase with the destination's: 1 where an entry
+    // stands for as many destination bytes as it holds, 2 where for half as many.
+    PackedProgressiveSse2Core(const DecodeCall& c, uint32_t fill, Output output, uint32_t entryPhase = 1)
+        : width_(uint32_t(c.width)),
+          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_), LineBufferBytes(width_), entryPhase)),
+          fill_(fill),
+          head_(Output::HeadPixels(c.dst, width_)),
+          out_(output)
+    {
+    }
+
+    uint64_t LineBufferUsed() const { return 4 * uint64_t(width_); }
+
+    template <class Target>
+    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    {
+        out_.BeginRow(target.row);
+        reader.Refill();
+        if (reader.Read(1)) {
+            for (uint32_t x = 0; x < width_; ++x) {
+                reader.Refill();
+                Store(x, Layout::FromStreamWord(__builtin_bswap32(reader.Read(Stream::kAlpha ? 32 : 24))) | fill_);
+            }
+        } else if (firstRow) {
+            using G = PackedGradient8;
+            constexpr auto s = Stream::kRowStartPixel;
+            const uint32_t start = Layout::FromStreamWord((Stream::kAlpha ? s.a : 0) | s.r << 8 | s.g << 16 | s.b << 24);
+            uint32_t even = G::EvenLanes(start | fill_), odd = G::OddLanes(start | fill_);
+            for (uint32_t x = 0; x < width_; ++x) {
+                uint32_t de, dodd;
+                Layout::GradientLanes(Stream::ReadResiduals(reader), de, dodd);
+                even = (LeftPredictor(even) + de) & G::kLanes;
+                odd = (LeftPredictor(odd) + dodd) & G::kLanes;
+                Store(x, G::Join(even, odd));
+            }
+        } else {
+            CodedRow(reader);
+        }
+        out_.EndRow();
+    }
+
+private:
+    inline uint32_t Entry(uint32_t x) const
+    {
+        uint32_t v;
+        std::memcpy(&v, line_ + 4 * size_t(x), 4);
+        return v;
+    }
+    inline void Store(uint32_t x, uint32_t entry)
+    {
+        std::memcpy(line_ + 4 * size_t(x), &entry, 4);
+        out_.Pixel(x, entry);
+    }
+
+    // One pixel of a later coded row, as the scalar core reconstructs it.
+    inline void ScalarPixel(BitReader& reader, uint32_t x, uint32_t& left, uint32_t& aboveLeft)
+    {
+        using G = PackedGradient8;
+        const uint32_t above = Entry(x);
+        uint32_t de, dodd;
+        Layout::GradientLanes(Stream::ReadResiduals(reader), de, dodd);
+        left = G::Join(G::Lanes(G::EvenLanes(left), G::EvenLanes(above), G::EvenLanes(aboveLeft), de),
+                       G::Lanes(G::OddLanes(left), G::OddLanes(above), G::OddLanes(aboveLeft), dodd));
+        aboveLeft = above;
+        Store(x, left);
+    }
+
+    NACRE_SSE2 void CodedRow(BitReader& reader)
+    {
+        // In the first column left and aboveLeft are the pixel above.
+        uint32_t left = Entry(0), aboveLeft = left;
+        uint32_t x = 0;
+        for (; x < head_; ++x) ScalarPixel(reader, x, left, aboveLeft);
+        if (x + Output::kBlockPixels <= width_) Blocks(reader, x, left, aboveLeft);
+        for (; x < width_; ++x) ScalarPixel(reader, x, left, aboveLeft);
+    }
+
+    // Blocks from pixel x while a whole one remains; the residuals of the next block are
+    // resolved before the current one is rebuilt, in stream order, so that the lookups
+    // overlap the lane arithmetic.
+    NACRE_SSE2 void Blocks(BitReader& reader, uint32_t& x, uint32_t& leftEntry, uint32_t& aboveLeftEntry)
+    {
+        __m128i left = WidenEntry(leftEntry), aboveLeft = WidenEntry(aboveLeftEntry);
+        __m128i residuals[kGroups], current[kGroups], groups[kGroups];
+        for (__m128i& r : residuals) r = Stream::ReadResidualBlock(reader);
+        for (;;) {
+            const bool more = x + 2 * Output::kBlockPixels <= width_;
+            for (uint32_t g = 0; g < kGroups; ++g) current[g] = residuals[g];
+            if (more)
+                for (__m128i& r : residuals) r = Stream::ReadResidualBlock(reader);
+            for (uint32_t g = 0; g < kGroups; ++g) {
+                uint8_t* entries = line_ + 4 * size_t(x + 4 * g);
+                const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+                groups[g] = GradientGroup4<Layout>(current[g], above, left, aboveLeft);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(entries), groups[g]);
+            }
+            out_.Block(x, groups);
+            x += Output::kBlockPixels;
+            if (!more) break;
+        }
+        leftEntry = NarrowEntry(left);
+        aboveLeftEntry = NarrowEntry(aboveLeft);
+    }
+
+    uint32_t width_;
+    uint8_t* line_;
+    uint32_t fill_;
+    uint32_t head_;
+    Output out_;
+};
+
+}  // namespace nacre
