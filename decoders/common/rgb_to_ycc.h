@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -265,91 +266,163 @@ constexpr float ReciprocalAtOrAbove(int32_t d)
     return c;
 }
 
-// RgbToYcc of 8-bit samples a run at a time: planar R, G, B into Y', Cb, Cr at kOutputBits,
-// each the value the per-pixel conversion gives. With SSE2 (the 64-bit baseline) four pixels
-// a step in float lanes: every numerator is an integer below 2^24, so exact in a float, and
-// each floor division a product with the divisor's reciprocal truncated (checked for every
-// 8-bit pixel under every rounding mode); without it, pixel by pixel.
-template <int kOutputBits>
-class RgbToYccRow8 {
-    using Pixel = RgbToYcc<8, kOutputBits>;
+#if defined(__SSE2__)
+// RgbToYcc in float lanes, four pixels a step: every numerator is an integer below 2^24, so
+// exact in a float, and each floor division is the product with the divisor's reciprocal
+// (ReciprocalAtOrAbove) truncated; cvttps2dq truncates whatever the rounding mode. That
+// the truncated product is the quotient for every numerator a division can be given, under
+// every rounding mode, is checked by the exactness tests over each division's whole domain
+// (Floor and the Divisors are public for that).
+template <int kInputBits, int kOutputBits>
+class RgbToYccLanes {
+    using Pixel = RgbToYcc<kInputBits, kOutputBits>;
+    static_assert(Pixel::kLumaNumeratorMax < (1u << 24) && Pixel::kRescaleNumeratorMax < (1u << 24) &&
+                      Pixel::kChromaNumeratorMax < (1u << 24),
+                  "a numerator is not exact in a float");
 
 public:
-    static constexpr uint32_t kBlock = 4;  // the arrays hold the count rounded up to this
-
-    explicit RgbToYccRow8(ColorSpace colorSpace) : pixel_(colorSpace)
+    // The divisors of a call: luma by M, the rescale by M / 3, the chroma by Db and Dr.
+    struct Divisors {
+        int32_t luma, third, blue, red;
+    };
+    static Divisors DivisorsOf(LumaMatrix m)
     {
-#if defined(__SSE2__)
+        return {Pixel::kMax, Pixel::kThird, int32_t(BlueDivisor(m, Pixel::kScale)),
+                int32_t(RedDivisor(m, Pixel::kScale))};
+    }
+
+    explicit RgbToYccLanes(ColorSpace colorSpace)
+    {
         const LumaMatrix m = MatrixOf(colorSpace);
         const LumaWeights w = WeightsAt(m, Pixel::kScale);
         kr_ = _mm_set1_ps(float(w.kr)), kg_ = _mm_set1_ps(float(w.kg)), kb_ = _mm_set1_ps(float(w.kb));
-        const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
-        cbOffset_ = _mm_set1_ps(float(db * Pixel::kCentre + db / 2));
-        crOffset_ = _mm_set1_ps(float(dr * Pixel::kCentre + dr / 2));
-        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(db));
-        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(dr));
-#endif
+        const Divisors d = DivisorsOf(m);
+        cbOffset_ = _mm_set1_ps(float(d.blue * Pixel::kCentre + d.blue / 2));
+        crOffset_ = _mm_set1_ps(float(d.red * Pixel::kCentre + d.red / 2));
+        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.blue));
+        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.red));
     }
 
-    // n pixels; r, g, b readable and y, cb, cr writable for n rounded up to kBlock.
-    void operator()(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint32_t n, uint16_t* y, uint16_t* cb,
-                    uint16_t* cr) const
+    // floor(n / d) of a non-negative integer numerator below 2^24 given as a float, with
+    // reciprocal = ReciprocalAtOrAbove(d).
+    static NACRE_ALWAYS_INLINE __m128i Floor(__m128 n, __m128 reciprocal)
+    {
+        return _mm_cvttps_epi32(_mm_mul_ps(n, reciprocal));
+    }
+
+    // Four pixels: R, G, B as integer-valued floats in; Y', Cb, Cr as 32-bit integers out.
+    NACRE_ALWAYS_INLINE void operator()(__m128 red, __m128 green, __m128 blue, __m128i& y, __m128i& cb,
+                                        __m128i& cr) const
+    {
+        const __m128 lumaNumerator = _mm_add_ps(_mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
+                                                _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
+        const __m128i yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
+        const __m128 yoFloat = _mm_cvtepi32_ps(yo);
+        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
+        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
+        const __m128 redRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird));
+        const __m128 blueRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird));
+        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
+        cb = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yoFloat), gain), cbOffset_), cbReciprocal_);
+        cr = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yoFloat), gain), crOffset_), crReciprocal_);
+        y = _mm_add_epi32(yo, _mm_set1_epi32(Pixel::kBlack));
+    }
+
+private:
+    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+};
+#endif
+
+// RgbToYcc of packed pixels a run at a time, as the cores hand them over: an 8-bit pixel
+// as one word (R, G, B, A from the low byte), a 10-bit one as four 16-bit lanes (A, R, G, B
+// from the low bits). Out come Y', Cb, Cr at kOutputBits, each the value the per-pixel
+// conversion gives. With SSE2 four pixels a step in float lanes where the reciprocals are
+// exact for the precision (kInLanes); otherwise pixel by pixel.
+template <int kInputBits, int kOutputBits>
+class RgbToYccRun {
+    using Pixel = RgbToYcc<kInputBits, kOutputBits>;
+
+public:
+    using Packed = std::conditional_t<kInputBits == 8, uint32_t, uint64_t>;
+    static constexpr uint32_t kBlock = 4;  // the arrays hold the count rounded up to this
+    // The float reciprocals are shown exact up to 10-bit values; deeper ones (12 bits, whose
+    // chroma quotients leave too little room below the next integer) go pixel by pixel.
+    static constexpr bool kInLanes = kOutputBits <= 10;
+
+    static NACRE_ALWAYS_INLINE Packed Pack(uint32_t r, uint32_t g, uint32_t b)
+    {
+        if constexpr (kInputBits == 8) return r | g << 8 | b << 16;
+        else return uint64_t(r) << 16 | uint64_t(g | b << 16) << 32;
+    }
+
+    explicit RgbToYccRun(ColorSpace colorSpace)
+        : pixel_(colorSpace)
+#if defined(__SSE2__)
+          ,
+          lanes_(colorSpace)
+#endif
+    {
+    }
+
+    // n pixels; p readable and y, cb, cr writable for n rounded up to kBlock.
+    void operator()(const Packed* p, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
     {
 #if defined(__SSE2__)
-        for (uint32_t i = 0; i < n; i += kBlock) Block(r + i, g + i, b + i, y + i, cb + i, cr + i);
-#else
-        for (uint32_t i = 0; i < n; ++i) {
-            const YccSample s = pixel_(r[i], g[i], b[i]);
-            y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
+        if constexpr (kInLanes) {
+            for (uint32_t i = 0; i < n; i += kBlock) {
+                __m128 red, green, blue;
+                Load(p + i, red, green, blue);
+                __m128i luma, blueDifference, redDifference;
+                lanes_(red, green, blue, luma, blueDifference, redDifference);
+                Store(y + i, luma), Store(cb + i, blueDifference), Store(cr + i, redDifference);
+            }
+            return;
         }
 #endif
+        for (uint32_t i = 0; i < n; ++i) {
+            const YccSample s = kInputBits == 8 ? pixel_(uint32_t(p[i]) & 255, uint32_t(p[i] >> 8) & 255,
+                                                         uint32_t(p[i] >> 16) & 255)
+                                                : pixel_(uint32_t(p[i] >> 16) & 0xFFFF, uint32_t(p[i] >> 32) & 0xFFFF,
+                                                         uint32_t(p[i] >> 48));
+            y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
+        }
     }
 
 private:
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE __m128 Load(const uint8_t* p)
+    // R, G, B of four packed pixels as integer-valued floats.
+    static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128& red, __m128& green, __m128& blue)
     {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        const __m128i zero = _mm_setzero_si128();
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero), zero));
+        if constexpr (kInputBits == 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i byte = _mm_set1_epi32(255);
+            red = _mm_cvtepi32_ps(_mm_and_si128(v, byte));
+            green = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8), byte));
+            blue = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 16), byte));
+        } else {
+            // Words A | R << 16 and G | B << 16 of each pixel, gathered four pixels a vector.
+            const __m128 first = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m128 second = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            const __m128i ar = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i gb = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            red = _mm_cvtepi32_ps(_mm_srli_epi32(ar, 16));
+            green = _mm_cvtepi32_ps(_mm_and_si128(gb, _mm_set1_epi32(0xFFFF)));
+            blue = _mm_cvtepi32_ps(_mm_srli_epi32(gb, 16));
+        }
     }
-    // floor(n / d) of a non-negative integer numerator, as an integer-valued float.
-    static NACRE_ALWAYS_INLINE __m128 Floor(__m128 n, __m128 reciprocal)
+    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
     {
-        return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(n, reciprocal)));
-    }
-    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128 v)
-    {
-        const __m128i i = _mm_cvttps_epi32(v);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(i, i));  // every value below 2^15
-    }
-
-    NACRE_ALWAYS_INLINE void Block(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint16_t* y, uint16_t* cb,
-                                   uint16_t* cr) const
-    {
-        const __m128 red = Load(r), green = Load(g), blue = Load(b);
-        const __m128 lumaNumerator = _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
-            _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
-        const __m128 yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
-        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
-        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
-        const __m128 redRescaled = Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird);
-        const __m128 blueRescaled = Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird);
-        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
-        const __m128 cbValue =
-            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yo), gain), cbOffset_), cbReciprocal_);
-        const __m128 crValue =
-            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yo), gain), crOffset_), crReciprocal_);
-        Store(y, _mm_add_ps(yo, _mm_set1_ps(float(Pixel::kBlack))));
-        Store(cb, cbValue);
-        Store(cr, crValue);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v, v));  // every value below 2^15
     }
 
-    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+    struct NoLanes {
+        explicit NoLanes(ColorSpace) {}
+    };
 #endif
     Pixel pixel_;
+#if defined(__SSE2__)
+    std::conditional_t<kInLanes, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
+#endif
 };
 
 }  // namespace nacre
