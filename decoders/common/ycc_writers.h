@@ -95,8 +95,9 @@ private:
     // Pixels are gathered packed and converted a run at a time; with SSE2 the chroma of the
     // run's pairs is filtered in vector lanes too.
     using Run = RgbToYccRun<Samples::kBits, kYccBits<D, Samples>>;
-    static constexpr uint32_t kRun = 64;  // even: a run holds whole pairs but at a row's end
-    static_assert(kRun % Run::kBlock == 0);
+    // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
+    static constexpr uint32_t kRun = 96;
+    static_assert(kRun % Run::kBlock == 0 && kRun % 8 == 0 && kRun % 6 == 0);
 
     NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)
     {
@@ -159,6 +160,23 @@ private:
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
                 out_ += 16;
             }
+        }
+        if constexpr (D == Dst::kv210) {
+            // Three pairs fill four words. Every run but a row's last holds whole blocks, so a
+            // block always starts a word; a last run's remaining pairs go through the packer.
+            for (; k + 3 <= pairs; k += 3) {
+                const uint16_t* y = y_ + 2 * k;
+                const uint32_t* cb = pairCb_ + k;
+                const uint32_t* cr = pairCr_ + k;
+                const uint32_t w0 = cb[0] | uint32_t(y[0]) << 10 | cr[0] << 20;
+                const uint32_t w1 = y[1] | cb[1] << 10 | uint32_t(y[2]) << 20;
+                const uint32_t w2 = cr[1] | uint32_t(y[3]) << 10 | cb[2] << 20;
+                const uint32_t w3 = y[4] | cr[2] << 10 | uint32_t(y[5]) << 20;
+                StoreLE64(out_, uint64_t(w0) | uint64_t(w1) << 32);
+                StoreLE64(out_ + 8, uint64_t(w2) | uint64_t(w3) << 32);
+                out_ += 16;
+            }
+            if (k < pairs) packer_.Begin(out_);
         }
         for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
     }
