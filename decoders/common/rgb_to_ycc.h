@@ -333,10 +333,116 @@ private:
 };
 #endif
 
+// Division of a numerator 0..maxNumerator below 2^16 by d in unsigned 16-bit lanes:
+// ((n + increment)·mul) >> 16 (pmulhuw), then >> shift, with mul below 2^16. Either mul is
+// ceil(2^(16 + shift) / d) and increment 0, exact while n·(mul·d − 2^(16 + shift)) < 2^(16 + shift)
+// (ExactDivision's argument), or mul is floor(2^(16 + shift) / d) and increment 1, exact while
+// the shortfall f = 2^(16 + shift) − mul·d is not 0 and (maxNumerator + 1)·f <= 2^(16 + shift):
+// then (n + 1)·mul / 2^(16 + shift) = (n + 1) / d − (n + 1)·f / (d·2^(16 + shift)), which stays
+// in [q + r / d, q + 1) for n = q·d + r.
+struct ExactDivision16 {
+    uint16_t mul, increment;
+    int shift;
+};
+
+constexpr ExactDivision16 ExactDivision16By(uint32_t d, uint32_t maxNumerator)
+{
+    const int shift = std::bit_width(d) - 1;  // mul between 2^15 and 2^16
+    const uint64_t scale = uint64_t(1) << (16 + shift);
+    const uint64_t up = (scale + d - 1) / d, down = scale / d;
+    if (up < 65536 && maxNumerator * (up * d - scale) < scale) return {uint16_t(up), 0, shift};
+    if (down * d != scale && (uint64_t(maxNumerator) + 1) * (scale - down * d) <= scale && maxNumerator < 65535)
+        return {uint16_t(down), 1, shift};
+    throw "no exact 16-bit division";  // not a constant expression: the build stops
+}
+
+#if defined(__SSE2__)
+// RgbToYcc<8, 8> in unsigned 16-bit lanes, eight pixels a step: at 8 bits every numerator
+// is below 2^16 (Yo's at most 219·255 + 127, the rescale's 73·255 + 42, the chroma's
+// 240·D + D / 2) and every product of a sample and its factor too, so each sum is formed
+// exactly by 16-bit multiplications and additions, and each division is an ExactDivision16.
+// X' − Yo lies in −D..D, so (X' − Yo)·112 is a signed 16-bit product and the chroma
+// numerator, positive, comes out right as an unsigned lane.
+class RgbToYcc8Lanes16 {
+    using Pixel = RgbToYcc<8, 8>;
+    static constexpr ExactDivision16 kLuma = ExactDivision16By(uint32_t(Pixel::kMax), Pixel::kLumaNumeratorMax);
+    static constexpr ExactDivision16 kThird = ExactDivision16By(uint32_t(Pixel::kThird), Pixel::kRescaleNumeratorMax);
+    static_assert(Pixel::kLumaNumeratorMax < 65536 && Pixel::kChromaNumeratorMax < 65536);
+
+    struct Chroma16 {
+        ExactDivision16 blue, red;
+    };
+    static constexpr Chroma16 ChromaOf(LumaMatrix m)
+    {
+        return {ExactDivision16By(BlueDivisor(m, Pixel::kScale), Pixel::kChromaNumeratorMax),
+                ExactDivision16By(RedDivisor(m, Pixel::kScale), Pixel::kChromaNumeratorMax)};
+    }
+
+    struct Division {
+        __m128i mul, increment, shift;
+        explicit Division(const ExactDivision16& d)
+            : mul(_mm_set1_epi16(int16_t(d.mul))), increment(_mm_set1_epi16(int16_t(d.increment))),
+              shift(_mm_cvtsi32_si128(d.shift))
+        {
+        }
+        NACRE_ALWAYS_INLINE __m128i operator()(__m128i n) const
+        {
+            return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, increment), mul), shift);
+        }
+    };
+
+public:
+    explicit RgbToYcc8Lanes16(ColorSpace colorSpace)
+        : cbDivision_(Pick(MatrixOf(colorSpace)).blue), crDivision_(Pick(MatrixOf(colorSpace)).red)
+    {
+        const LumaMatrix m = MatrixOf(colorSpace);
+        const LumaWeights w = WeightsAt(m, Pixel::kScale);
+        kr_ = _mm_set1_epi16(int16_t(w.kr)), kg_ = _mm_set1_epi16(int16_t(w.kg)), kb_ = _mm_set1_epi16(int16_t(w.kb));
+        const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
+        cbOffset_ = _mm_set1_epi16(int16_t(db * Pixel::kCentre + db / 2));
+        crOffset_ = _mm_set1_epi16(int16_t(dr * Pixel::kCentre + dr / 2));
+    }
+
+    // Eight pixels: R, G, B in 16-bit lanes in; Y', Cb, Cr in 16-bit lanes out.
+    NACRE_ALWAYS_INLINE void operator()(__m128i red, __m128i green, __m128i blue, __m128i& y, __m128i& cb,
+                                        __m128i& cr) const
+    {
+        static_assert(kLuma.increment == 0 && kThird.increment == 0);
+        const __m128i lumaNumerator =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(red, kr_), _mm_mullo_epi16(green, kg_)),
+                          _mm_add_epi16(_mm_mullo_epi16(blue, kb_), _mm_set1_epi16(Pixel::kMax / 2)));
+        const __m128i yo = _mm_srli_epi16(_mm_mulhi_epu16(lumaNumerator, _mm_set1_epi16(int16_t(kLuma.mul))), kLuma.shift);
+        const __m128i rescale = _mm_set1_epi16(Pixel::kRescale), round = _mm_set1_epi16(Pixel::kThird / 2);
+        const __m128i byThird = _mm_set1_epi16(int16_t(kThird.mul));
+        const __m128i redRescaled = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(red, rescale), round), byThird), kThird.shift);
+        const __m128i blueRescaled = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(blue, rescale), round), byThird), kThird.shift);
+        const __m128i gain = _mm_set1_epi16(Pixel::kGain);
+        cb = cbDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(blueRescaled, yo), gain), cbOffset_));
+        cr = crDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(redRescaled, yo), gain), crOffset_));
+        y = _mm_add_epi16(yo, _mm_set1_epi16(Pixel::kBlack));
+    }
+
+private:
+    // The three matrices' chroma divisions are worked out (and shown exact) while compiling.
+    static const Chroma16& Pick(LumaMatrix m)
+    {
+        static constexpr Chroma16 kTable[] = {ChromaOf(LumaMatrix::kRec601), ChromaOf(LumaMatrix::kRec709),
+                                              ChromaOf(LumaMatrix::kSmpte240M)};
+        return kTable[size_t(m)];
+    }
+
+    Division cbDivision_, crDivision_;
+    __m128i kr_, kg_, kb_, cbOffset_, crOffset_;
+};
+#endif
+
 // RgbToYcc of packed pixels a run at a time, as the cores hand them over: an 8-bit pixel
 // as one word (R, G, B, A from the low byte), a 10-bit one as four 16-bit lanes (A, R, G, B
 // from the low bits). Out come Y', Cb, Cr at kOutputBits, each the value the per-pixel
-// conversion gives. With SSE2 four pixels a step in float lanes where the reciprocals are
+// conversion gives. With SSE2: 8-bit samples at 8 bits eight pixels a step in 16-bit integer
+// lanes (kInLanes16); the others four pixels a step in float lanes where the reciprocals are
 // exact for the precision (kInLanes); otherwise pixel by pixel.
 template <int kInputBits, int kOutputBits>
 class RgbToYccRun {
@@ -344,7 +450,9 @@ class RgbToYccRun {
 
 public:
     using Packed = std::conditional_t<kInputBits == 8, uint32_t, uint64_t>;
-    static constexpr uint32_t kBlock = 4;  // the arrays hold the count rounded up to this
+    // 8-bit samples at 8 bits go eight pixels a step in 16-bit lanes (RgbToYcc8Lanes16).
+    static constexpr bool kInLanes16 = kInputBits == 8 && kOutputBits == 8;
+    static constexpr uint32_t kBlock = kInLanes16 ? 8 : 4;  // the arrays hold the count rounded up to this
     // The float reciprocals are shown exact up to 10-bit values; deeper ones (12 bits, whose
     // chroma quotients leave too little room below the next integer) go pixel by pixel.
     static constexpr bool kInLanes = kOutputBits <= 10;
@@ -359,7 +467,7 @@ public:
         : pixel_(colorSpace)
 #if defined(__SSE2__)
           ,
-          lanes_(colorSpace)
+          lanes_(colorSpace), lanes16_(colorSpace)
 #endif
     {
     }
@@ -368,7 +476,19 @@ public:
     void operator()(const Packed* p, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
     {
 #if defined(__SSE2__)
-        if constexpr (kInLanes) {
+        if constexpr (kInLanes16) {
+            for (uint32_t i = 0; i < n; i += kBlock) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+                __m128i luma, blueDifference, redDifference;
+                lanes16_(Byte16<0>(first, second), Byte16<8>(first, second), Byte16<16>(first, second), luma,
+                         blueDifference, redDifference);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(y + i), luma);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + i), blueDifference);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + i), redDifference);
+            }
+            return;
+        } else if constexpr (kInLanes) {
             for (uint32_t i = 0; i < n; i += kBlock) {
                 __m128 red, green, blue;
                 Load(p + i, red, green, blue);
@@ -390,6 +510,14 @@ public:
 
 private:
 #if defined(__SSE2__)
+    // One byte of eight packed 8-bit pixels (four in each word vector) in 16-bit lanes.
+    template <int kAt>
+    static NACRE_ALWAYS_INLINE __m128i Byte16(__m128i first, __m128i second)
+    {
+        const __m128i byte = _mm_set1_epi32(255);
+        return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(first, kAt), byte),
+                               _mm_and_si128(_mm_srli_epi32(second, kAt), byte));
+    }
     // R, G, B of four packed pixels as integer-valued floats.
     static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128& red, __m128& green, __m128& blue)
     {
@@ -421,7 +549,8 @@ private:
 #endif
     Pixel pixel_;
 #if defined(__SSE2__)
-    std::conditional_t<kInLanes, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
+    std::conditional_t<kInLanes && !kInLanes16, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
+    std::conditional_t<kInLanes16, RgbToYcc8Lanes16, NoLanes> lanes16_;
 #endif
 };
 
