@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -265,91 +266,292 @@ constexpr float ReciprocalAtOrAbove(int32_t d)
     return c;
 }
 
-// RgbToYcc of 8-bit samples a run at a time: planar R, G, B into Y', Cb, Cr at kOutputBits,
-// each the value the per-pixel conversion gives. With SSE2 (the 64-bit baseline) four pixels
-// a step in float lanes: every numerator is an integer below 2^24, so exact in a float, and
-// each floor division a product with the divisor's reciprocal truncated (checked for every
-// 8-bit pixel under every rounding mode); without it, pixel by pixel.
-template <int kOutputBits>
-class RgbToYccRow8 {
-    using Pixel = RgbToYcc<8, kOutputBits>;
+#if defined(__SSE2__)
+// RgbToYcc in float lanes, four pixels a step: every numerator is an integer below 2^24, so
+// exact in a float, and each floor division is the product with the divisor's reciprocal
+// (ReciprocalAtOrAbove) truncated; cvttps2dq truncates whatever the rounding mode. That
+// the truncated product is the quotient for every numerator a division can be given, under
+// every rounding mode, is checked by the exactness tests over each division's whole domain
+// (Floor and the Divisors are public for that).
+template <int kInputBits, int kOutputBits>
+class RgbToYccLanes {
+    using Pixel = RgbToYcc<kInputBits, kOutputBits>;
+    static_assert(Pixel::kLumaNumeratorMax < (1u << 24) && Pixel::kRescaleNumeratorMax < (1u << 24) &&
+                      Pixel::kChromaNumeratorMax < (1u << 24),
+                  "a numerator is not exact in a float");
 
 public:
-    static constexpr uint32_t kBlock = 4;  // the arrays hold the count rounded up to this
-
-    explicit RgbToYccRow8(ColorSpace colorSpace) : pixel_(colorSpace)
+    // The divisors of a call: luma by M, the rescale by M / 3, the chroma by Db and Dr.
+    struct Divisors {
+        int32_t luma, third, blue, red;
+    };
+    static Divisors DivisorsOf(LumaMatrix m)
     {
-#if defined(__SSE2__)
+        return {Pixel::kMax, Pixel::kThird, int32_t(BlueDivisor(m, Pixel::kScale)),
+                int32_t(RedDivisor(m, Pixel::kScale))};
+    }
+
+    explicit RgbToYccLanes(ColorSpace colorSpace)
+    {
         const LumaMatrix m = MatrixOf(colorSpace);
         const LumaWeights w = WeightsAt(m, Pixel::kScale);
         kr_ = _mm_set1_ps(float(w.kr)), kg_ = _mm_set1_ps(float(w.kg)), kb_ = _mm_set1_ps(float(w.kb));
-        const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
-        cbOffset_ = _mm_set1_ps(float(db * Pixel::kCentre + db / 2));
-        crOffset_ = _mm_set1_ps(float(dr * Pixel::kCentre + dr / 2));
-        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(db));
-        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(dr));
-#endif
+        const Divisors d = DivisorsOf(m);
+        cbOffset_ = _mm_set1_ps(float(d.blue * Pixel::kCentre + d.blue / 2));
+        crOffset_ = _mm_set1_ps(float(d.red * Pixel::kCentre + d.red / 2));
+        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.blue));
+        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.red));
     }
 
-    // n pixels; r, g, b readable and y, cb, cr writable for n rounded up to kBlock.
-    void operator()(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint32_t n, uint16_t* y, uint16_t* cb,
-                    uint16_t* cr) const
+    // floor(n / d) of a non-negative integer numerator below 2^24 given as a float, with
+    // reciprocal = ReciprocalAtOrAbove(d).
+    static NACRE_ALWAYS_INLINE __m128i Floor(__m128 n, __m128 reciprocal)
+    {
+        return _mm_cvttps_epi32(_mm_mul_ps(n, reciprocal));
+    }
+
+    // Four pixels: R, G, B as integer-valued floats in; Y', Cb, Cr as 32-bit integers out.
+    NACRE_ALWAYS_INLINE void operator()(__m128 red, __m128 green, __m128 blue, __m128i& y, __m128i& cb,
+                                        __m128i& cr) const
+    {
+        const __m128 lumaNumerator = _mm_add_ps(_mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
+                                                _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
+        const __m128i yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
+        const __m128 yoFloat = _mm_cvtepi32_ps(yo);
+        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
+        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
+        const __m128 redRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird));
+        const __m128 blueRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird));
+        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
+        cb = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yoFloat), gain), cbOffset_), cbReciprocal_);
+        cr = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yoFloat), gain), crOffset_), crReciprocal_);
+        y = _mm_add_epi32(yo, _mm_set1_epi32(Pixel::kBlack));
+    }
+
+private:
+    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+};
+#endif
+
+// Division of a numerator 0..maxNumerator below 2^16 by d in unsigned 16-bit lanes:
+// ((n + increment)·mul) >> 16 (pmulhuw), then >> shift, with mul below 2^16. Either mul is
+// ceil(2^(16 + shift) / d) and increment 0, exact while n·(mul·d − 2^(16 + shift)) < 2^(16 + shift)
+// (ExactDivision's argument), or mul is floor(2^(16 + shift) / d) and increment 1, exact while
+// the shortfall f = 2^(16 + shift) − mul·d is not 0 and (maxNumerator + 1)·f <= 2^(16 + shift):
+// then (n + 1)·mul / 2^(16 + shift) = (n + 1) / d − (n + 1)·f / (d·2^(16 + shift)), which stays
+// in [q + r / d, q + 1) for n = q·d + r.
+struct ExactDivision16 {
+    uint16_t mul, increment;
+    int shift;
+};
+
+constexpr ExactDivision16 ExactDivision16By(uint32_t d, uint32_t maxNumerator)
+{
+    const int shift = std::bit_width(d) - 1;  // mul between 2^15 and 2^16
+    const uint64_t scale = uint64_t(1) << (16 + shift);
+    const uint64_t up = (scale + d - 1) / d, down = scale / d;
+    if (up < 65536 && maxNumerator * (up * d - scale) < scale) return {uint16_t(up), 0, shift};
+    if (down * d != scale && (uint64_t(maxNumerator) + 1) * (scale - down * d) <= scale && maxNumerator < 65535)
+        return {uint16_t(down), 1, shift};
+    throw "no exact 16-bit division";  // not a constant expression: the build stops
+}
+
+#if defined(__SSE2__)
+// RgbToYcc<8, 8> in unsigned 16-bit lanes, eight pixels a step: at 8 bits every numerator
+// is below 2^16 (Yo's at most 219·255 + 127, the rescale's 73·255 + 42, the chroma's
+// 240·D + D / 2) and every product of a sample and its factor too, so each sum is formed
+// exactly by 16-bit multiplications and additions, and each division is an ExactDivision16.
+// X' − Yo lies in −D..D, so (X' − Yo)·112 is a signed 16-bit product and the chroma
+// numerator, positive, comes out right as an unsigned lane.
+class RgbToYcc8Lanes16 {
+    using Pixel = RgbToYcc<8, 8>;
+    static constexpr ExactDivision16 kLuma = ExactDivision16By(uint32_t(Pixel::kMax), Pixel::kLumaNumeratorMax);
+    static constexpr ExactDivision16 kThird = ExactDivision16By(uint32_t(Pixel::kThird), Pixel::kRescaleNumeratorMax);
+    static_assert(Pixel::kLumaNumeratorMax < 65536 && Pixel::kChromaNumeratorMax < 65536);
+
+    struct Chroma16 {
+        ExactDivision16 blue, red;
+    };
+    static constexpr Chroma16 ChromaOf(LumaMatrix m)
+    {
+        return {ExactDivision16By(BlueDivisor(m, Pixel::kScale), Pixel::kChromaNumeratorMax),
+                ExactDivision16By(RedDivisor(m, Pixel::kScale), Pixel::kChromaNumeratorMax)};
+    }
+
+    struct Division {
+        __m128i mul, increment, shift;
+        explicit Division(const ExactDivision16& d)
+            : mul(_mm_set1_epi16(int16_t(d.mul))), increment(_mm_set1_epi16(int16_t(d.increment))),
+              shift(_mm_cvtsi32_si128(d.shift))
+        {
+        }
+        NACRE_ALWAYS_INLINE __m128i operator()(__m128i n) const
+        {
+            return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, increment), mul), shift);
+        }
+    };
+
+public:
+    explicit RgbToYcc8Lanes16(ColorSpace colorSpace)
+        : cbDivision_(Pick(MatrixOf(colorSpace)).blue), crDivision_(Pick(MatrixOf(colorSpace)).red)
+    {
+        const LumaMatrix m = MatrixOf(colorSpace);
+        const LumaWeights w = WeightsAt(m, Pixel::kScale);
+        kr_ = _mm_set1_epi16(int16_t(w.kr)), kg_ = _mm_set1_epi16(int16_t(w.kg)), kb_ = _mm_set1_epi16(int16_t(w.kb));
+        const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
+        cbOffset_ = _mm_set1_epi16(int16_t(db * Pixel::kCentre + db / 2));
+        crOffset_ = _mm_set1_epi16(int16_t(dr * Pixel::kCentre + dr / 2));
+    }
+
+    // Eight pixels: R, G, B in 16-bit lanes in; Y', Cb, Cr in 16-bit lanes out.
+    NACRE_ALWAYS_INLINE void operator()(__m128i red, __m128i green, __m128i blue, __m128i& y, __m128i& cb,
+                                        __m128i& cr) const
+    {
+        static_assert(kLuma.increment == 0 && kThird.increment == 0);
+        const __m128i lumaNumerator =
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(red, kr_), _mm_mullo_epi16(green, kg_)),
+                          _mm_add_epi16(_mm_mullo_epi16(blue, kb_), _mm_set1_epi16(Pixel::kMax / 2)));
+        const __m128i yo = _mm_srli_epi16(_mm_mulhi_epu16(lumaNumerator, _mm_set1_epi16(int16_t(kLuma.mul))), kLuma.shift);
+        const __m128i rescale = _mm_set1_epi16(Pixel::kRescale), round = _mm_set1_epi16(Pixel::kThird / 2);
+        const __m128i byThird = _mm_set1_epi16(int16_t(kThird.mul));
+        const __m128i redRescaled = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(red, rescale), round), byThird), kThird.shift);
+        const __m128i blueRescaled = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(blue, rescale), round), byThird), kThird.shift);
+        const __m128i gain = _mm_set1_epi16(Pixel::kGain);
+        cb = cbDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(blueRescaled, yo), gain), cbOffset_));
+        cr = crDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(redRescaled, yo), gain), crOffset_));
+        y = _mm_add_epi16(yo, _mm_set1_epi16(Pixel::kBlack));
+    }
+
+private:
+    // The three matrices' chroma divisions are worked out (and shown exact) while compiling.
+    static const Chroma16& Pick(LumaMatrix m)
+    {
+        static constexpr Chroma16 kTable[] = {ChromaOf(LumaMatrix::kRec601), ChromaOf(LumaMatrix::kRec709),
+                                              ChromaOf(LumaMatrix::kSmpte240M)};
+        return kTable[size_t(m)];
+    }
+
+    Division cbDivision_, crDivision_;
+    __m128i kr_, kg_, kb_, cbOffset_, crOffset_;
+};
+#endif
+
+// RgbToYcc of packed pixels a run at a time, as the cores hand them over: an 8-bit pixel
+// as one word (R, G, B, A from the low byte), a 10-bit one as four 16-bit lanes (A, R, G, B
+// from the low bits). Out come Y', Cb, Cr at kOutputBits, each the value the per-pixel
+// conversion gives. With SSE2: 8-bit samples at 8 bits eight pixels a step in 16-bit integer
+// lanes (kInLanes16); the others four pixels a step in float lanes where the reciprocals are
+// exact for the precision (kInLanes); otherwise pixel by pixel.
+template <int kInputBits, int kOutputBits>
+class RgbToYccRun {
+    using Pixel = RgbToYcc<kInputBits, kOutputBits>;
+
+public:
+    using Packed = std::conditional_t<kInputBits == 8, uint32_t, uint64_t>;
+    // 8-bit samples at 8 bits go eight pixels a step in 16-bit lanes (RgbToYcc8Lanes16).
+    static constexpr bool kInLanes16 = kInputBits == 8 && kOutputBits == 8;
+    static constexpr uint32_t kBlock = kInLanes16 ? 8 : 4;  // the arrays hold the count rounded up to this
+    // The float reciprocals are shown exact up to 10-bit values; deeper ones (12 bits, whose
+    // chroma quotients leave too little room below the next integer) go pixel by pixel.
+    static constexpr bool kInLanes = kOutputBits <= 10;
+
+    static NACRE_ALWAYS_INLINE Packed Pack(uint32_t r, uint32_t g, uint32_t b)
+    {
+        if constexpr (kInputBits == 8) return r | g << 8 | b << 16;
+        else return uint64_t(r) << 16 | uint64_t(g | b << 16) << 32;
+    }
+
+    explicit RgbToYccRun(ColorSpace colorSpace)
+        : pixel_(colorSpace)
+#if defined(__SSE2__)
+          ,
+          lanes_(colorSpace), lanes16_(colorSpace)
+#endif
+    {
+    }
+
+    // n pixels; p readable and y, cb, cr writable for n rounded up to kBlock.
+    void operator()(const Packed* p, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
     {
 #if defined(__SSE2__)
-        for (uint32_t i = 0; i < n; i += kBlock) Block(r + i, g + i, b + i, y + i, cb + i, cr + i);
-#else
-        for (uint32_t i = 0; i < n; ++i) {
-            const YccSample s = pixel_(r[i], g[i], b[i]);
-            y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
+        if constexpr (kInLanes16) {
+            for (uint32_t i = 0; i < n; i += kBlock) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+                __m128i luma, blueDifference, redDifference;
+                lanes16_(Byte16<0>(first, second), Byte16<8>(first, second), Byte16<16>(first, second), luma,
+                         blueDifference, redDifference);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(y + i), luma);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cb + i), blueDifference);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + i), redDifference);
+            }
+            return;
+        } else if constexpr (kInLanes) {
+            for (uint32_t i = 0; i < n; i += kBlock) {
+                __m128 red, green, blue;
+                Load(p + i, red, green, blue);
+                __m128i luma, blueDifference, redDifference;
+                lanes_(red, green, blue, luma, blueDifference, redDifference);
+                Store(y + i, luma), Store(cb + i, blueDifference), Store(cr + i, redDifference);
+            }
+            return;
         }
 #endif
+        for (uint32_t i = 0; i < n; ++i) {
+            const YccSample s = kInputBits == 8 ? pixel_(uint32_t(p[i]) & 255, uint32_t(p[i] >> 8) & 255,
+                                                         uint32_t(p[i] >> 16) & 255)
+                                                : pixel_(uint32_t(p[i] >> 16) & 0xFFFF, uint32_t(p[i] >> 32) & 0xFFFF,
+                                                         uint32_t(p[i] >> 48));
+            y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
+        }
     }
 
 private:
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE __m128 Load(const uint8_t* p)
+    // One byte of eight packed 8-bit pixels (four in each word vector) in 16-bit lanes.
+    template <int kAt>
+    static NACRE_ALWAYS_INLINE __m128i Byte16(__m128i first, __m128i second)
     {
-        uint32_t v;
-        std::memcpy(&v, p, 4);
-        const __m128i zero = _mm_setzero_si128();
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), zero), zero));
+        const __m128i byte = _mm_set1_epi32(255);
+        return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(first, kAt), byte),
+                               _mm_and_si128(_mm_srli_epi32(second, kAt), byte));
     }
-    // floor(n / d) of a non-negative integer numerator, as an integer-valued float.
-    static NACRE_ALWAYS_INLINE __m128 Floor(__m128 n, __m128 reciprocal)
+    // R, G, B of four packed pixels as integer-valued floats.
+    static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128& red, __m128& green, __m128& blue)
     {
-        return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_mul_ps(n, reciprocal)));
+        if constexpr (kInputBits == 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i byte = _mm_set1_epi32(255);
+            red = _mm_cvtepi32_ps(_mm_and_si128(v, byte));
+            green = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8), byte));
+            blue = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 16), byte));
+        } else {
+            // Words A | R << 16 and G | B << 16 of each pixel, gathered four pixels a vector.
+            const __m128 first = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m128 second = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            const __m128i ar = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+            const __m128i gb = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+            red = _mm_cvtepi32_ps(_mm_srli_epi32(ar, 16));
+            green = _mm_cvtepi32_ps(_mm_and_si128(gb, _mm_set1_epi32(0xFFFF)));
+            blue = _mm_cvtepi32_ps(_mm_srli_epi32(gb, 16));
+        }
     }
-    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128 v)
+    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
     {
-        const __m128i i = _mm_cvttps_epi32(v);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(i, i));  // every value below 2^15
-    }
-
-    NACRE_ALWAYS_INLINE void Block(const uint8_t* r, const uint8_t* g, const uint8_t* b, uint16_t* y, uint16_t* cb,
-                                   uint16_t* cr) const
-    {
-        const __m128 red = Load(r), green = Load(g), blue = Load(b);
-        const __m128 lumaNumerator = _mm_add_ps(
-            _mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
-            _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
-        const __m128 yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
-        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
-        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
-        const __m128 redRescaled = Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird);
-        const __m128 blueRescaled = Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird);
-        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
-        const __m128 cbValue =
-            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yo), gain), cbOffset_), cbReciprocal_);
-        const __m128 crValue =
-            Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yo), gain), crOffset_), crReciprocal_);
-        Store(y, _mm_add_ps(yo, _mm_set1_ps(float(Pixel::kBlack))));
-        Store(cb, cbValue);
-        Store(cr, crValue);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v, v));  // every value below 2^15
     }
 
-    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+    struct NoLanes {
+        explicit NoLanes(ColorSpace) {}
+    };
 #endif
     Pixel pixel_;
+#if defined(__SSE2__)
+    std::conditional_t<kInLanes && !kInLanes16, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
+    std::conditional_t<kInLanes16, RgbToYcc8Lanes16, NoLanes> lanes16_;
+#endif
 };
 
 }  // namespace nacre

@@ -1,7 +1,8 @@
 // Writers of the Y'CbCr destinations for every family whose pixels reach them as R, G, B
 // (and A) samples: the 4:2:2 pair formats and 'v210' (Ycc422Writer) and the 4:4:4
-// formats (Ycc444Writer). Each pixel is converted once, as it is handed over, by the
-// conversion of rgb_to_ycc.h at the precision the destination takes.
+// formats (Ycc444Writer). Each pixel is converted once by the conversion of rgb_to_ycc.h at
+// the precision the destination takes: the 4:4:4 writer as the pixel is handed over, the
+// 4:2:2 writer a run of pixels at a time.
 //
 // The family's Samples policy (the same one its RgbWriter takes) gives:
 //   Samples::kBits           bits of an input sample (8 or 10)
@@ -51,7 +52,7 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = false;
 
-    explicit Ycc422Writer(const DecodeCall& c) : convert_(c.colorSpace), runConvert_(c.colorSpace) {}
+    explicit Ycc422Writer(const DecodeCall& c) : runConvert_(c.colorSpace) {}
 
     void BeginRow(uint8_t* row)
     {
@@ -64,21 +65,25 @@ public:
     template <class Pixel>
     NACRE_ALWAYS_INLINE void Put(const Pixel& px)
     {
-        if constexpr (kRuns) {
-            r_[count_] = uint8_t(px.r), g_[count_] = uint8_t(px.g), b_[count_] = uint8_t(px.b);
-            if (++count_ == kRun) Flush();
-        } else {
-            PutConverted(convert_(px.r, px.g, px.b));
-        }
+        Gather(Run::Pack(px.r, px.g, px.b));
+    }
+    // A packed pixel as the cores hold it (RgbToYccRun's layouts), stored as it stands.
+    NACRE_ALWAYS_INLINE void PutPacked8(uint32_t packed)
+        requires(Samples::kBits == 8)
+    {
+        Gather(packed);
+    }
+    NACRE_ALWAYS_INLINE void PutPacked10(uint64_t lanes)
+        requires(Samples::kBits == 10)
+    {
+        Gather(lanes);
     }
 
     // An odd width's last pair: its first pixel stands in for the second, whose chroma
     // C(2k) = (sum − C(2k − 1) − 2) / 2 comes back out of the partial sum.
     void EndRow()
     {
-        if constexpr (kRuns) {
-            if (count_ != 0) Flush();
-        }
+        if (count_ != 0) Flush();
         if (second_) {
             const uint32_t cb = (sumCb_ - lastCb_ - 2) / 2, cr = (sumCr_ - lastCr_ - 2) / 2;
             StorePair(y0_, (sumCb_ + cb) >> 2, y0_, (sumCr_ + cr) >> 2);
@@ -87,14 +92,22 @@ public:
     }
 
 private:
-    // 8-bit samples are gathered and converted a run at a time; with SSE2 the chroma of the
+    // Pixels are gathered packed and converted a run at a time; with SSE2 the chroma of the
     // run's pairs is filtered in vector lanes too.
-    static constexpr bool kRuns = Samples::kBits == 8;
-    static constexpr uint32_t kRun = 64;  // even: a run holds whole pairs but at a row's end
+    using Run = RgbToYccRun<Samples::kBits, kYccBits<D, Samples>>;
+    // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
+    static constexpr uint32_t kRun = 96;
+    static_assert(kRun % Run::kBlock == 0 && kRun % 8 == 0 && kRun % 6 == 0);
+
+    NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)
+    {
+        run_[count_] = packed;
+        if (++count_ == kRun) Flush();
+    }
 
     void Flush()
     {
-        runConvert_(r_, g_, b_, count_, y_, cb_, cr_);
+        runConvert_(run_, count_, y_, cb_, cr_);
 #if defined(__SSE2__)
         FlushPairs();
 #else
@@ -148,6 +161,23 @@ private:
                 out_ += 16;
             }
         }
+        if constexpr (D == Dst::kv210) {
+            // Three pairs fill four words. Every run but a row's last holds whole blocks, so a
+            // block always starts a word; a last run's remaining pairs go through the packer.
+            for (; k + 3 <= pairs; k += 3) {
+                const uint16_t* y = y_ + 2 * k;
+                const uint32_t* cb = pairCb_ + k;
+                const uint32_t* cr = pairCr_ + k;
+                const uint32_t w0 = cb[0] | uint32_t(y[0]) << 10 | cr[0] << 20;
+                const uint32_t w1 = y[1] | cb[1] << 10 | uint32_t(y[2]) << 20;
+                const uint32_t w2 = cr[1] | uint32_t(y[3]) << 10 | cb[2] << 20;
+                const uint32_t w3 = y[4] | cr[2] << 10 | uint32_t(y[5]) << 20;
+                StoreLE64(out_, uint64_t(w0) | uint64_t(w1) << 32);
+                StoreLE64(out_ + 8, uint64_t(w2) | uint64_t(w3) << 32);
+                out_ += 16;
+            }
+            if (k < pairs) packer_.Begin(out_);
+        }
         for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
     }
 #endif
@@ -180,10 +210,9 @@ private:
         }
     }
 
-    RgbToYcc<Samples::kBits, kYccBits<D, Samples>> convert_;
-    RgbToYccRow8<kYccBits<D, Samples>> runConvert_;
+    Run runConvert_;
     uint32_t count_ = 0;
-    uint8_t r_[kRun]{}, g_[kRun]{}, b_[kRun]{};
+    typename Run::Packed run_[kRun]{};
     uint16_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{};
     uint32_t pairCb_[kRun / 2], pairCr_[kRun / 2];  // filtered chroma of the run's pairs
     V210RowPacker packer_;

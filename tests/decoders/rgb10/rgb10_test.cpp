@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "decode_harness.h"
+#include "rgb8/rgb8_expected.h"
 #include "support/test_encoder.h"
 
 namespace nacre::test {
@@ -482,6 +483,28 @@ TEST(RGB10Writers, UyvyRowOfWhiteBlackRed)
             EXPECT_EQ(r.image, (std::vector<uint8_t>{0xEB, 0x80, 0x10, 0x80, 0x51, 0xD4, 0x51, 0x64}));
             EXPECT_TRUE(r.guardsIntact);
         }
+}
+
+// Every routine into the 4:2:2 destinations against rows built here from the per-pixel
+// conversion and the 4:2:2 rules: widths around the runs of pixels the writers convert at a
+// time (96) and ending a 'v210' row in each phase, both scans, raw and coded rows.
+TEST(RGB10Writers, Every422RoutineMatchesThePixelConversion)
+{
+    testenc::TestRandom random(422);
+    for (Source s : kSources)
+        for (Dst d : {Dst::kUYVY, Dst::kyuvs, Dst::k2vuy, Dst::kv210, Dst::kY216, Dst::kv216})
+            for (int width : {1, 2, 3, 4, 5, 6, 7, 95, 96, 97, 98, 191, 193}) {
+                const int height = 3;
+                const Picture picture = testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
+                const auto frame = FrameWithinBound(s, picture, testenc::MixedRows(height, random.Below(1000)));
+                DecodeOptions o;
+                o.colorSpace = ColorSpace(width % 3);
+                const auto r = Decode(RoutineFor(s, d), width, height, frame.bytes, o);
+                SCOPED_TRACE(std::string(Info(s).name) + " into " + Info(d).name + " width " + std::to_string(width));
+                ASSERT_EQ(r.status, kDecodeOK);
+                ASSERT_TRUE(r.guardsIntact);
+                EXPECT_EQ(r.image, ExpectedYccImage<10>(d, Info(s).alpha, picture, o.colorSpace, o.opaqueAlpha));
+            }
 }
 
 // ---------------------------------------------------------------------------

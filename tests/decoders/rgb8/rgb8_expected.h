@@ -30,19 +30,22 @@ inline void PushLE32(std::vector<uint8_t>& out, uint32_t v)
     PushLE16(out, v >> 16);
 }
 
-// Converted values of one pixel at 8 and at 10 bits.
+// Converted values of one pixel at 8 and at 10 bits, and at the deep precision the 16-bit
+// formats carry (two bits above the samples: 10 for 8-bit samples, 12 for 10-bit ones).
 struct Converted {
-    YccSample at8, at10;
+    YccSample at8, at10, deep;
 };
 
+template <int kInputBits = 8>
 inline std::vector<Converted> ConvertRow(const testenc::Picture& picture, int y, ColorSpace colorSpace)
 {
-    const RgbToYcc<8, 8> to8(colorSpace);
-    const RgbToYcc<8, 10> to10(colorSpace);
+    const RgbToYcc<kInputBits, 8> to8(colorSpace);
+    const RgbToYcc<kInputBits, 10> to10(colorSpace);
+    const RgbToYcc<kInputBits, kInputBits + 2> toDeep(colorSpace);
     std::vector<Converted> row;
     for (int x = 0; x < picture.width; ++x) {
         const uint32_t r = picture.R(x, y), g = picture.G(x, y), b = picture.B(x, y);
-        row.push_back({to8(r, g, b), to10(r, g, b)});
+        row.push_back({to8(r, g, b), to10(r, g, b), toDeep(r, g, b)});
     }
     return row;
 }
@@ -54,12 +57,11 @@ struct Pair {
 
 // The pairs of a row at one precision: C(-1) = C(0) at the row start, an odd width's last
 // pair repeats its pixel.
-inline std::vector<Pair> PairsOf(const std::vector<Converted>& row, bool tenBit)
+inline std::vector<Pair> PairsOf(const std::vector<Converted>& row, YccSample Converted::*precision)
 {
     auto at = [&](int x) -> const YccSample& {
         const int n = int(row.size());
-        const Converted& c = row[size_t(x < 0 ? 0 : (x >= n ? n - 1 : x))];
-        return tenBit ? c.at10 : c.at8;
+        return row[size_t(x < 0 ? 0 : (x >= n ? n - 1 : x))].*precision;
     };
     std::vector<Pair> pairs;
     for (int k = 0; 2 * k < int(row.size()); ++k) {
@@ -72,14 +74,17 @@ inline std::vector<Pair> PairsOf(const std::vector<Converted>& row, bool tenBit)
 // The bytes a routine of an 8-bit RGB source writes into a Y'CbCr destination for the
 // whole picture, top row first, each row its real size. `alphaSource`: the source has alpha
 // (taken from the picture's A); otherwise opaqueAlpha's low byte picks the fill.
+// 10-bit samples (kInputBits 10): the 4:2:2 destinations only.
+template <int kInputBits = 8>
 inline std::vector<uint8_t> ExpectedYccImage(Dst d, bool alphaSource, const testenc::Picture& picture,
                                              ColorSpace colorSpace, uint32_t opaqueAlpha)
 {
     const bool opaque = (opaqueAlpha & 0xFF) != 0;
     std::vector<uint8_t> out;
     for (int y = 0; y < picture.height; ++y) {
-        const std::vector<Converted> row = ConvertRow(picture, y, colorSpace);
-        const std::vector<Pair> p8 = PairsOf(row, false), p10 = PairsOf(row, true);
+        const std::vector<Converted> row = ConvertRow<kInputBits>(picture, y, colorSpace);
+        const std::vector<Pair> p8 = PairsOf(row, &Converted::at8), p10 = PairsOf(row, &Converted::at10);
+        const std::vector<Pair> deep = PairsOf(row, &Converted::deep);
         switch (d) {
         case Dst::kUYVY:
             for (const Pair& p : p8) out.insert(out.end(), {uint8_t(p.y0), uint8_t(p.cr), uint8_t(p.y1), uint8_t(p.cb)});
@@ -92,8 +97,8 @@ inline std::vector<uint8_t> ExpectedYccImage(Dst d, bool alphaSource, const test
             break;
         case Dst::kY216:
         case Dst::kv216: {
-            const unsigned scale = d == Dst::kY216 ? 16 : 64;
-            for (const Pair& p : p10)
+            const unsigned scale = 1u << ((d == Dst::kY216 ? 14 : 16) - (kInputBits + 2));
+            for (const Pair& p : deep)
                 for (uint32_t v : {p.cb, p.y0, p.cr, p.y1}) PushLE16(out, v * scale);
             break;
         }
@@ -108,6 +113,7 @@ inline std::vector<uint8_t> ExpectedYccImage(Dst d, bool alphaSource, const test
             break;
         }
         default:
+            if (kInputBits != 8) throw std::invalid_argument("not a 4:2:2 destination");
             for (int x = 0; x < picture.width; ++x) {
                 const YccSample &s8 = row[size_t(x)].at8, &s10 = row[size_t(x)].at10;
                 const uint32_t a = picture.A(x, y);

@@ -300,8 +300,8 @@ const Dst kYccDestinations[] = {Dst::kUYVY, Dst::kyuvs, Dst::k2vuy, Dst::kv210, 
                                 Dst::kr408, Dst::kVUYA, Dst::kv408, Dst::kv410, Dst::kV416};
 
 // Widths 1 to 14 end a 'v210' row in each phase of its group; odd widths repeat the
-// last pixel in the last pair; the wider ones end rows at and around the 64-pixel runs the
-// writers convert at a time. Guard bytes after each row's real size must survive.
+// last pixel in the last pair; the wider ones end rows at and around multiples of 32 pixels,
+// the runs of 96 pixels the 4:2:2 writers convert at a time among them. Guard bytes after each row's real size must survive.
 TEST(RGB8ToYcc, EveryRoutineMatchesTheLayouts)
 {
     const ColorSpace spaces[] = {0, 1, 2, 3, 4, -1, 0x101};
@@ -309,7 +309,7 @@ TEST(RGB8ToYcc, EveryRoutineMatchesTheLayouts)
     for (Source s : {Source::kRGB8bfp, Source::kRGBA8bfp}) {
         for (Dst d : kYccDestinations) {
             const RoutineRow& routine = ScalarRoutine(s, d);
-            for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 63, 64, 65, 66, 129, 131}) {
+            for (int width : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 63, 64, 65, 66, 95, 96, 97, 98, 129, 131, 191, 193}) {
                 const int height = 3 + width % 3;
                 const Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width * 31 + int(d)));
                 DecodeOptions o;

@@ -147,42 +147,106 @@ TEST(RgbToYccExact, TenBitPixelsAtEachPrecision)
 namespace nacre::test {
 namespace {
 
-// The run conversion against the per-pixel one for every 8-bit pixel and matrix, under each
-// rounding mode the processor may have been left in (its quotients go through one rounded
-// float product each). Without optimisation (the sanitizer build) a lattice of the cube.
+// The run conversion (packed pixels, as the cores hand them to the 4:2:2 writers) against
+// the per-pixel one. Its quotients go through one rounded float product each, so it is held
+// to the per-pixel conversion under every rounding mode the processor may have been left in
+// by a host: every 8-bit pixel, and for 10-bit samples a lattice of the cube (every division
+// of the lane form is checked over its whole domain below). Without optimisation (the
+// sanitizer build) a lattice of the 8-bit cube too.
 
-template <int kOut>
-void ExpectRunConversionExact()
+template <int kIn, int kOut>
+void ExpectRunConversionExact(int32_t stride)
 {
-    std::vector<uint8_t> r(256), g(256), b(256);
-    std::vector<uint16_t> y(256), cb(256), cr(256);
-    std::vector<YccSample> expected(256);
-    for (int i = 0; i < 256; ++i) b[size_t(i)] = uint8_t(i);
+    using Run = RgbToYccRun<kIn, kOut>;
+    constexpr int32_t kMax = (1 << kIn) - 1;
+    constexpr int32_t n = kMax + 1;
+    std::vector<typename Run::Packed> packed(n);
+    std::vector<uint16_t> y(n), cb(n), cr(n);
+    std::vector<YccSample> expected(n);
+    auto next = [stride](int32_t v) { return v < kMax && v + stride > kMax ? kMax : v + stride; };
     for (ColorSpace cs : {0, 1, 2}) {
-        const RgbToYcc<8, kOut> pixel(cs);
-        const RgbToYccRow8<kOut> run(cs);
-        for (int red = 0; red < 256; red += kCubeStride)
-            for (int green = 0; green < 256; green += kCubeStride) {
-                for (int i = 0; i < 256; ++i) {
-                    r[size_t(i)] = uint8_t(red), g[size_t(i)] = uint8_t(green);
+        const RgbToYcc<kIn, kOut> pixel(cs);
+        const Run run(cs);
+        for (int32_t red = 0; red <= kMax; red = next(red))
+            for (int32_t green = 0; green <= kMax; green = next(green)) {
+                // Every blue of the row; the alpha lane holds junk the conversion must ignore.
+                for (int32_t i = 0; i < n; ++i) {
+                    packed[size_t(i)] = Run::Pack(uint32_t(red), uint32_t(green), uint32_t(i)) |
+                                        (kIn == 8 ? typename Run::Packed(uint32_t(i) << 24) : typename Run::Packed(i));
                     expected[size_t(i)] = pixel(uint32_t(red), uint32_t(green), uint32_t(i));
                 }
                 for (int mode : kRoundingModes) {
-                    UnderRoundingMode(mode, [&] { run(r.data(), g.data(), b.data(), 256, y.data(), cb.data(), cr.data()); });
-                    for (size_t i = 0; i < 256; ++i)
+                    UnderRoundingMode(mode, [&] { run(packed.data(), uint32_t(n), y.data(), cb.data(), cr.data()); });
+                    for (size_t i = 0; i < size_t(n); ++i)
                         if (y[i] != expected[i].y || cb[i] != expected[i].cb || cr[i] != expected[i].cr)
-                            FAIL() << kOut << " bits, colorSpace " << cs << ", rounding mode " << mode << ", pixel "
-                                   << red << "," << green << "," << i;
+                            FAIL() << kIn << "-bit samples at " << kOut << " bits, colorSpace " << cs
+                                   << ", rounding mode " << mode << ", pixel " << red << "," << green << "," << i;
                 }
             }
     }
 }
 
-TEST(RgbToYccRow8, EqualsThePixelConversionForEveryPixel)
+TEST(RgbToYccRun, EqualsThePixelConversionForEveryEightBitPixel)
 {
-    ExpectRunConversionExact<8>();
-    ExpectRunConversionExact<10>();
+    ExpectRunConversionExact<8, 8>(kCubeStride);
+    ExpectRunConversionExact<8, 10>(kCubeStride);
 }
+
+TEST(RgbToYccRun, EqualsThePixelConversionForTenBitPixels)
+{
+    ExpectRunConversionExact<10, 8>(kCubeStride * 7);
+    ExpectRunConversionExact<10, 10>(kCubeStride * 7);
+    ExpectRunConversionExact<10, 12>(kCubeStride * 31);  // pixel by pixel: the reciprocals fall short at 12 bits
+}
+
+#if defined(__SSE2__)
+// The lane form's floor division: for every divisor of every matrix and every numerator the
+// conversion can form for it (all of them integers below 2^24, exact in a float), the
+// truncated product with the reciprocal is the quotient, under every rounding mode. Together
+// with the numerators being formed exactly this is the whole conversion's exactness.
+template <int kIn, int kOut>
+void ExpectLaneDivisionsExact(int32_t stride)
+{
+    using Lanes = RgbToYccLanes<kIn, kOut>;
+    using Pixel = RgbToYcc<kIn, kOut>;
+    for (LumaMatrix m : kLumaMatrices) {
+        const typename Lanes::Divisors d = Lanes::DivisorsOf(m);
+        const struct {
+            int32_t divisor;
+            uint32_t maxNumerator;
+        } divisions[] = {{d.luma, Pixel::kLumaNumeratorMax},
+                         {d.third, Pixel::kRescaleNumeratorMax},
+                         {d.blue, Pixel::kChromaNumeratorMax},
+                         {d.red, Pixel::kChromaNumeratorMax}};
+        for (const auto& division : divisions) {
+            const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(division.divisor));
+            for (int mode : kRoundingModes) {
+                uint32_t wrong = 0, first = 0;
+                UnderRoundingMode(mode, [&] {
+                    for (uint32_t n = 0; n <= division.maxNumerator; n += 4 * uint32_t(stride)) {
+                        const __m128i numerators = _mm_add_epi32(_mm_set1_epi32(int(n)), _mm_setr_epi32(0, 1, 2, 3));
+                        alignas(16) int32_t q[4];
+                        _mm_store_si128(reinterpret_cast<__m128i*>(q), Lanes::Floor(_mm_cvtepi32_ps(numerators), reciprocal));
+                        for (uint32_t k = 0; k < 4; ++k)
+                            if (n + k <= division.maxNumerator && q[k] != int32_t((n + k) / uint32_t(division.divisor)))
+                                first = wrong++ == 0 ? n + k : first;
+                    }
+                });
+                ASSERT_EQ(wrong, 0u) << kIn << "-bit samples at " << kOut << " bits, matrix " << int(m) << ", divisor "
+                                     << division.divisor << ", rounding mode " << mode << ", first at " << first;
+            }
+        }
+    }
+}
+
+TEST(RgbToYccLanes, FloorIsTheQuotientOverEveryDivisionsDomain)
+{
+    ExpectLaneDivisionsExact<8, 8>(kCubeStride);
+    ExpectLaneDivisionsExact<8, 10>(kCubeStride);
+    ExpectLaneDivisionsExact<10, 8>(kCubeStride);
+    ExpectLaneDivisionsExact<10, 10>(kCubeStride);
+}
+#endif
 
 }  // namespace
 }  // namespace nacre::test
