@@ -61,8 +61,9 @@ private:
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
     }
     // The pairs of a block in turn. A refill leaves at least 56 bits, and a run of two
-    // codewords takes at most 12 of them or refills itself, so four runs follow one refill:
-    // two pairs without alpha (two runs each), one with alpha (three).
+    // codewords takes at most 12 of them or refills before each codeword and ends with at
+    // least 40 left (Ycc422PackedResiduals::RunOfTwo), so four runs follow one refill: two
+    // pairs without alpha (two runs each), one with alpha (three).
     struct BlockPairReader {
         unsigned pair = 0;
         NACRE_ALWAYS_INLINE Ycc422Pair operator()(BitReader& reader)

@@ -75,6 +75,27 @@ struct Ycc422PackedResiduals {
         return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
     }
 
+    // A run of two codewords of deeper symbols into a and b, as Run does for 8-bit ones: one
+    // lookup where both lie within the lookup's 12 bits, else each alone after a refill, so
+    // that the run takes at most 12 bits or ends with at least 40 left.
+    template <class First, class Second>
+    NACRE_ALWAYS_INLINE static void RunOfTwo(BitReader& reader, uint32_t& a, uint32_t& b)
+    {
+        using Lookup = ResidualRun<First, Second>;
+        constexpr uint32_t kSymbolMask = (1u << Lookup::kSymbolBits) - 1;
+        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        if (e) [[likely]] {
+            a = e & kSymbolMask;
+            b = (e >> Lookup::kSymbolBits) & kSymbolMask;
+            reader.Consume(e >> Lookup::kLengthShift);
+            return;
+        }
+        reader.Refill();
+        a = First::Decode(reader);
+        reader.Refill();
+        b = Second::Decode(reader);
+    }
+
     // One pair's residuals, after a refill. Deeper symbols do not pack four to a word: there
     // the pair is the runs of Ycc422Stream::ReadResiduals (Y0 Cb, Y1 Cr; with alpha A0 Y0,
     // Cb A1, Y1 Cr), all after the one refill, as at most three runs of 12 bits follow it.
@@ -87,12 +108,12 @@ struct Ycc422PackedResiduals {
         } else {
             Ycc422Pair r{};
             if constexpr (Traits::kAlpha) {
-                ResidualRun<Secondary, Primary>::Decode(reader, r.a0, r.y0);
-                ResidualRun<Secondary, Secondary>::Decode(reader, r.cb, r.a1);
+                RunOfTwo<Secondary, Primary>(reader, r.a0, r.y0);
+                RunOfTwo<Secondary, Secondary>(reader, r.cb, r.a1);
             } else {
-                ResidualRun<Primary, Secondary>::Decode(reader, r.y0, r.cb);
+                RunOfTwo<Primary, Secondary>(reader, r.y0, r.cb);
             }
-            ResidualRun<Primary, Secondary>::Decode(reader, r.y1, r.cr);
+            RunOfTwo<Primary, Secondary>(reader, r.y1, r.cr);
             return r;
         }
     }

@@ -1,12 +1,14 @@
 // Every SSE2 routine against its scalar twin, generated from the routine tables: random
 // frames of the twin's source (raw, coded and mixed rows, frames that end in the
-// source-range status), widths around the block sizes, every destination phase, both row
-// directions, rows whose length is and is not a multiple of 16. Destination bytes, guard
+// source-range status, long rows of short and long codewords mixed, every frame ending
+// right after its last codeword), widths around the block sizes, every destination
+// phase, both row directions, rows whose length is and is not a multiple of 16. Destination bytes, guard
 // bytes and the stored read position must be equal; statuses equal but for the SSE2
 // routines' own (their validator's alignment warnings, 5 for 2).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "decode_harness.h"
 #include "support/test_encoder.h"
@@ -44,15 +46,12 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
     const RoutineRow& scalar = ScalarTwin(sse);
     const SourceInfo& source = Info(sse.source);
     testenc::TestRandom random(std::hash<std::string>{}(sse.name));
-    for (int32_t width = 1; width <= 200; width += (width < 40 ? 1 : 7)) {
-        const int32_t height = 1 + int32_t(random.Below(4));
-        const bool noisy = random.Below(8) == 0;  // coded noise runs past the worst-case bound
-        const auto picture = noisy ? testenc::MakeNoisePicture(width, height, random.Below(1000), source.bitDepth)
-                                   : testenc::MakeSyntheticPicture(width, height, random.Below(1000), source.bitDepth);
-        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
+    const auto compare = [&](int32_t width, int32_t height, const std::vector<uint8_t>& frame, bool everyPhase) {
         const size_t realRow = size_t(RealRowBytes(sse.dst, width));
         // The dispatchers' phases, then any phase a direct caller may use.
-        for (uint32_t phase : {0u, 4u, 8u, 12u, 1u + random.Below(15)})
+        const std::vector<uint32_t> phases = everyPhase ? std::vector<uint32_t>{0, 4, 8, 12, 1 + random.Below(15)}
+                                                        : std::vector<uint32_t>{0, 1 + random.Below(15)};
+        for (uint32_t phase : phases)
             for (bool bottomUp : {false, true})
                 for (bool wholeBlocks : {true, false}) {
                     DecodeOptions o;
@@ -62,8 +61,8 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
                     o.rowPadding = int32_t(wholeBlocks ? (16 - realRow % 16) % 16 : 4);
                     o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
                     o.colorSpace = ColorSpace(random.Below(4));
-                    const auto a = Decode(scalar, width, height, frame.bytes, o);
-                    const auto b = Decode(sse, width, height, frame.bytes, o);
+                    const auto a = Decode(scalar, width, height, frame, o);
+                    const auto b = Decode(sse, width, height, frame, o);
                     SCOPED_TRACE(std::string(sse.name) + " width " + std::to_string(width) + " phase " +
                                  std::to_string(phase) + (bottomUp ? " bottom-up" : "") +
                                  (wholeBlocks ? "" : " short rows"));
@@ -75,6 +74,28 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
                     ASSERT_EQ(a.wordIndex, b.wordIndex);
                     ASSERT_EQ(a.bitOffset, b.bitOffset);
                 }
+    };
+    for (int32_t width = 1; width <= 200; width += (width < 40 ? 1 : 7)) {
+        const int32_t height = 1 + int32_t(random.Below(4));
+        // Coded noise runs past the worst-case bound; mixed steps put short and long
+        // codewords side by side, as a photograph does.
+        const uint32_t kind = random.Below(8);
+        const uint32_t seed = random.Below(1000);
+        const auto picture = kind == 0   ? testenc::MakeNoisePicture(width, height, seed, source.bitDepth)
+                             : kind <= 3 ? testenc::MakeMixedStepPicture(width, height, seed, source.bitDepth)
+                                         : testenc::MakeSyntheticPicture(width, height, seed, source.bitDepth);
+        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
+        compare(width, height, frame.bytes, true);
+        if (HasFatalFailure()) return;
+    }
+    // Long coded rows of mixed steps, each frame ending right after its last codeword: a
+    // reader that takes more bits between refills than it holds meets its worst cases here.
+    for (int32_t width : {509, 640, 1021, 1024, 1280, 1920}) {
+        const int32_t height = 8;
+        const auto picture = testenc::MakeMixedStepPicture(width, height, random.Below(1000), source.bitDepth);
+        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::RowKind::Coded);
+        compare(width, height, frame.bytes, false);
+        if (HasFatalFailure()) return;
     }
 }
 

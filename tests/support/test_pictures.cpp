@@ -64,4 +64,29 @@ Picture MakeNoisePicture(int width, int height, uint32_t seed, int bitDepth) {
   return picture;
 }
 
+Picture MakeMixedStepPicture(int width, int height, uint32_t seed, int bitDepth) {
+  Picture picture = MakePicture(width, height, bitDepth);
+  TestRandom random(seed);
+  const uint32_t mask = picture.MaxSample();
+  for (int y = 0; y < height; ++y) {
+    uint32_t value[kChannels];
+    for (uint32_t& v : value) v = random.Below(mask + 1);
+    uint32_t sizeBits[kChannels] = {}, stretch = 0;
+    for (int x = 0; x < width; ++x) {
+      // Each channel steps by up to 2^sizeBits, its own sizeBits drawn anew for stretches
+      // of 1 to 4 pixels: flat stretches, texture and edges in every combination.
+      if (stretch-- == 0) {
+        for (uint32_t& bits : sizeBits) bits = random.Below(static_cast<uint32_t>(bitDepth) + 1);
+        stretch = random.Below(4);
+      }
+      for (int c = 0; c < kChannels; ++c) {
+        const uint32_t magnitude = random.Below(1u << sizeBits[c]);
+        value[c] = (random.Below(2) ? value[c] + magnitude : value[c] - magnitude) & mask;
+        picture.At(x, y, c) = static_cast<uint16_t>(value[c]);
+      }
+    }
+  }
+  return picture;
+}
+
 }  // namespace nacre::testenc

@@ -54,6 +54,13 @@ Picture MakeSyntheticPicture(int width, int height, uint32_t seed, int bitDepth 
 // frame of coded rows passes the decoders' worst-case frame size.
 Picture MakeNoisePicture(int width, int height, uint32_t seed, int bitDepth = 8);
 
+// Each channel a walk along the row whose steps have log-uniform sizes (a step under 2
+// as likely as one of 256 to 511), wrapping at the sample range, as texture and edges in
+// a photograph give: short and long codewords follow each other in every order, so a
+// reader's bit budget between refills meets its worst cases, not only all-short or
+// all-long runs.
+Picture MakeMixedStepPicture(int width, int height, uint32_t seed, int bitDepth = 8);
+
 // Small deterministic generator (splitmix64), the same on every platform and
 // standard library.
 struct TestRandom {
