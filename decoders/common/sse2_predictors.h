@@ -21,4 +21,15 @@ NACRE_SSE2 inline __m128i GradientLanes(__m128i left, __m128i above, __m128i abo
     return _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(t, 2), residual), mask);
 }
 
+// Two neighbouring pixels p (low half) and q (high half) of a gradient row, four 16-bit
+// lanes a pixel: `left` and `aboveLeft` hold p's neighbours in their low halves, `above`
+// the previous row's p and q.
+NACRE_SSE2 inline __m128i GradientPair(__m128i left, __m128i aboveLeft, __m128i above, __m128i residual,
+                                       __m128i mask)
+{
+    const __m128i p = GradientLanes(left, above, aboveLeft, residual, mask);
+    // Again with q's neighbours in the high half: p itself and p's above.
+    return GradientLanes(_mm_unpacklo_epi64(left, p), above, _mm_unpacklo_epi64(aboveLeft, above), residual, mask);
+}
+
 }  // namespace nacre
