@@ -379,7 +379,8 @@ std::string CheckCase(const DecodeCase& c)
     const SourceData& data = DataOf(c.source);
     const uint64_t realRow = RealRowBytes(c.dst, kWidth);
     Buffers b(realRow);
-    if (Decode(c, data.frame, b) != kDecodeOK) return "decode failed";
+    if (const DecodeStatus status = Decode(c, data.frame, b); status != kDecodeOK)
+        return "decode failed with status " + std::to_string(status);
     const std::vector<uint8_t> got = b.Rows(realRow);
     if (const auto expected = LosslessBytes(c.source, c.dst, data.picture)) {
         if (got != *expected) return "not the picture";

@@ -53,12 +53,7 @@ std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int y, Color
 
 std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
 {
-    std::vector<uint8_t> image;
-    for (int y = 0; y < p.height; ++y) {
-        const auto row = ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha);
-        image.insert(image.end(), row.begin(), row.end());
-    }
-    return image;
+    return ImageOfRows(p.height, [&](int y) { return ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha); });
 }
 
 class EveryTenBit444pRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
@@ -66,42 +61,8 @@ class EveryTenBit444pRoutine : public ::testing::TestWithParam<const RoutineRow*
 TEST_P(EveryTenBit444pRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
-    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
-    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
-    int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 7, 9, 16, 33}) {
-        for (int height : {1, 3}) {
-            ++variant;
-            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), 10)
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
-            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
-            DecodeOptions o;
-            o.colorSpace = spaces[random.Below(5)];
-            o.opaqueAlpha = alphas[random.Below(4)];
-            o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(4)) * 2;
-            o.dstPhase = variant % 4 == 1 ? 2 : 0;
-            o.lineBufferPhase = random.Below(4);
-            testenc::EncodeOptions e;
-            e.startBit = variant % 5 == 0 ? 45 : 0;
-            o.bitOffset = e.startBit;
-            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height));
-            const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, e);
-            const auto r = Decode(routine, width, height, frame.bytes, o);
-            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
-            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
-                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
-                                                                           : kDecodeOK;
-            EXPECT_EQ(r.status, expected);
-            EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
-            EXPECT_EQ(r.bitOffset, frame.EndBitOffset());
-            EXPECT_TRUE(r.guardsIntact);
-            EXPECT_TRUE(r.lineGuardsIntact);
-            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
-        }
-    }
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 7, 9, 16, 33},
+                          [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
 INSTANTIATE_TEST_SUITE_P(YCbCr10bv444p, EveryTenBit444pRoutine, ::testing::ValuesIn(ScalarRoutines()),
@@ -278,7 +239,6 @@ TEST(YCbCr10bv444p, ReachedThroughTheDispatchers)
         for (const Case c : {Case{Dst::kv410, Dst::kv410, 0}, Case{Dst::kv210, Dst::kv210, 0},
                              Case{Dst::kb64a, Dst::kb64a, 0}, Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
             const auto expected = ExpectedImage(ScalarRoutine(s, c.served), picture, {});
-            const size_t rowBytes = expected.size() / height;
             std::vector<uint32_t> codes{Info(s).code};
             if (s == kPlain) codes.push_back(FourBytes("\nRBY"));
             for (uint32_t code : codes) {
@@ -286,15 +246,10 @@ TEST(YCbCr10bv444p, ReachedThroughTheDispatchers)
                 e.headerCode = code;
                 const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
                 for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr10bv444}) {
-                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr10bv444pLineBufferBytes(width));
-                    int32_t wordIndex = 0;
-                    uint32_t bitOffset = 0;
-                    const DecodeStatus status = NacreDecodeFrameWithLength(
-                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
-                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
-                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
-                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
-                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                    const auto r = DecodeThroughDispatcher(which, s, c.asked, width, height, frame.bytes, c.flags);
+                    EXPECT_EQ(r.status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(r.image, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
                 }
             }
         }
