@@ -303,7 +303,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
                 for (size_t k = 0; k < 3 && i + k < samples.size(); ++k) word |= samples[i + k] << (10 * k);
                 StoreLE32At(out, row * y + 4 * (i / 3), word);
             }
-        } else if (!rgb && dst == Dst::kv216 && info.bitDepth == 10) {
+        } else if (!rgb && dst == Dst::kv216 && info.bitDepth == 10 && testenc::FamilyFor(info.code).pixelsPerUnit == 2) {
             for (int x = 0; x < kWidth; x += 2, o += 8) {
                 const uint32_t v[] = {p.At(x, y, testenc::kCb), p.At(x, y, testenc::kY), p.At(x, y, testenc::kCr),
                                       p.At(x + 1, y, testenc::kY)};
