@@ -226,7 +226,8 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bu444p, Dst::kr408},   {Source::kYCbCrA8bu4444p, Dst::kr408},
     {Source::kYCbCr8bv444i, Dst::kv408},   {Source::kYCbCrA8bv4444i, Dst::kv408},
     {Source::kYCbCr8bu444i, Dst::kr408},   {Source::kYCbCrA8bu4444i, Dst::kr408},
-    {Source::kYCbCr10bv444p, Dst::kv410},  {Source::kYCbCrA10bv4444p, Dst::kv410},
+    {Source::kYCbCr10bv444p, Dst::kv410, Dst::kv216},
+    {Source::kYCbCrA10bv4444p, Dst::kv410, Dst::kv216},
     {Source::kYCbCr10bv444i, Dst::kv410},  {Source::kYCbCrA10bv4444i, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.
@@ -305,7 +306,7 @@ std::optional<std::vector<uint8_t>> LosslessBytes(Source source, Dst dst, const 
                 for (size_t k = 0; k < 3 && i + k < samples.size(); ++k) word |= samples[i + k] << (10 * k);
                 StoreLE32At(out, row * y + 4 * (i / 3), word);
             }
-        } else if (!rgb && dst == Dst::kv216 && info.bitDepth == 10) {
+        } else if (!rgb && dst == Dst::kv216 && info.bitDepth == 10 && testenc::FamilyFor(info.code).pixelsPerUnit == 2) {
             for (int x = 0; x < kWidth; x += 2, o += 8) {
                 const uint32_t v[] = {p.At(x, y, testenc::kCb), p.At(x, y, testenc::kY), p.At(x, y, testenc::kCr),
                                       p.At(x + 1, y, testenc::kY)};

@@ -189,7 +189,7 @@ DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixel
                       uint32_t opaqueAlpha)
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) NACRE_PROTO_##sig(Nacre##source##To##part##Decode);
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...) \
     NACRE_PROTO_##sig(Nacre##source##To##part##DecodeSSE);
 #define NACRE_ROUTINE_DIRECT(name, source, part, dst, sig, bpp, mask) NACRE_PROTO_##sig(Nacre##name##To##part##Decode);
 #include "core/routine_tables.def"

@@ -7,7 +7,7 @@
 namespace nacre::entry {
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
     DecodeStatus Nacre##source##To##part##Decode(const nacre::DecodeCall&);
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...) \
     DecodeStatus Nacre##source##To##part##DecodeSSE(const nacre::DecodeCall&);
 #define NACRE_ROUTINE_DIRECT(name, source, part, dst, sig, bpp, mask) \
     DecodeStatus Nacre##name##To##part##Decode(const nacre::DecodeCall&);
@@ -28,15 +28,16 @@ struct RoutineRow {
     RoutineEntry entry;
     int32_t bitsPerPixel;
     uint32_t alignMask;
+    DecodeStatus destRangeStatus;  // what the destination-span check reports: 2, or 5 where the line says so
 };
 
 inline constexpr RoutineRow kRoutineRows[] = {
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)                                                  \
     {"Nacre" #source "To" #part "Decode", Source::k##source, Dst::k##dst, false,                         \
-     &entry::Nacre##source##To##part##Decode, bpp, mask},
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)                                              \
+     &entry::Nacre##source##To##part##Decode, bpp, mask, kDecodeErrDestRange},
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...)                                         \
     {"Nacre" #source "To" #part "DecodeSSE", Source::k##source, Dst::k##dst, true,                       \
-     &entry::Nacre##source##To##part##DecodeSSE, bpp, mask},
+     &entry::Nacre##source##To##part##DecodeSSE, bpp, mask, SseLineOptions{__VA_ARGS__}.destRangeStatus},
 #include "core/routine_tables.def"
 #undef NACRE_ROUTINE
 #undef NACRE_ROUTINE_SSE

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
@@ -64,6 +65,14 @@ inline DecodeStatus RunValidator(Validator v, const char* name, int32_t bpp, uin
     }
     return kDecodeErrBadFrame;
 }
+
+// What an SSE2 routine's table line may say after its mask, as designated initialisers:
+// the validator, where the one its arguments call for is not the routine's, and the status
+// of its destination-span check (the scalar twin's 2 unless it says kDecodeErrDestRangeSSE).
+struct SseLineOptions {
+    std::optional<Validator> validator{};
+    DecodeStatus destRangeStatus = kDecodeErrDestRange;
+};
 
 inline bool IsRefusal(DecodeStatus s) { return s >= kDecodeErrWidth && s <= kDecodeErrNullLineBuffer; }
 
@@ -244,9 +253,11 @@ inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
                          source, dst, bpp, mask, kDecodeErrDestRange)
 
 // An SSE2 routine: the catalogue's SSE2 alignMask; NacreValidateDecodeArgsSSE for progressive
-// sources, NacreValidateDecodeArgs for interlaced ones. Families whose SSE2 routines differ
-// (another validator, status 5) call NACRE_DEFINE_ROUTINE themselves.
-#define NACRE_DEFINE_SSE_ROUTINE(Binding, source, part, dst, sig, bpp, mask)                            \
+// sources, NacreValidateDecodeArgs for interlaced ones. A table line may follow its mask with
+// the initialisers of an SseLineOptions where its routine differs: another validator, or the
+// destination-span check reported as kDecodeErrDestRangeSSE.
+#define NACRE_DEFINE_SSE_ROUTINE(Binding, source, part, dst, sig, bpp, mask, ...)                       \
     static_assert(mask == nacre::Info(nacre::Dst::k##dst).sseAlignMask);                                \
-    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##DecodeSSE, sig, NACRE_VALIDATOR_SSE_##sig, Binding,   \
-                         source, dst, bpp, mask, kDecodeErrDestRange)
+    NACRE_DEFINE_ROUTINE(Nacre##source##To##part##DecodeSSE, sig,                                       \
+                         (nacre::SseLineOptions{__VA_ARGS__}.validator.value_or(NACRE_VALIDATOR_SSE_##sig)), \
+                         Binding, source, dst, bpp, mask, (nacre::SseLineOptions{__VA_ARGS__}.destRangeStatus))

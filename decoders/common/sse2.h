@@ -67,4 +67,14 @@ inline uint8_t* PlaceSse2LineBuffer(uint8_t* lineBuffer, const uint8_t* dst, uin
     return AlignLineBuffer4(lineBuffer);
 }
 
+// Where an SSE2 routine keeps the row above as 8-byte pixel records: from the line
+// buffer's first multiple of 4, moved on (by at most 12 bytes) so that the records after
+// the `headPixels` done one at a time start at a 16-byte boundary. 15 bytes at most come
+// before the 8·width of records, within the caller's 8·width + 24.
+inline uint8_t* PlaceSse2Records(uint8_t* lineBuffer, uint32_t headPixels)
+{
+    uint8_t* start = AlignLineBuffer4(lineBuffer);
+    return start + ((0 - (reinterpret_cast<uintptr_t>(start) + 8 * uintptr_t(headPixels))) & 15);
+}
+
 }  // namespace nacre

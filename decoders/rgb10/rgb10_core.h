@@ -194,6 +194,24 @@ struct Rgb10Runs {
         p = G::ToPixel(lanes);
     }
 
+    // One row of the progressive scan into records: raw, a coded first row (from the left),
+    // or a later coded row, which gradient(left, aboveLeft) decodes from the neighbours of
+    // its first pixel (both the pixel above it).
+    template <class Writer, class GradientRow>
+    static inline void ProgressiveRow(BitReader& reader, Writer& writer, Rgb10Record* records, uint32_t count,
+                                      bool firstRow, GradientRow&& gradient)
+    {
+        reader.Refill();
+        if (reader.Read(1)) {
+            Raw<true>(reader, writer, records, count);
+        } else if (firstRow) {
+            FromLeft<true>(reader, writer, records, count);
+        } else {
+            Rgb10Pixel left = FromRecord(records[0]), aboveLeft = left;
+            gradient(left, aboveLeft);
+        }
+    }
+
     // Gradient-predicted pixels of a coded row after the first. `left` and `aboveLeft`
     // come in as the neighbours of the run's first pixel (both the pixel above it at
     // column 0) and go out as those of the pixel after the run. The four channels of a

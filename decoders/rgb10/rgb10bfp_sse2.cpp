@@ -13,16 +13,6 @@
 namespace nacre::rgb10 {
 namespace {
 
-// Two neighbouring pixels p (low half) and q (high half) of a gradient row: `left` and
-// `aboveLeft` hold p's neighbours in their low halves, `above` the old records of p and q.
-NACRE_SSE2 inline __m128i GradientPair(__m128i left, __m128i aboveLeft, __m128i above, __m128i residual,
-                                       __m128i mask)
-{
-    const __m128i p = GradientLanes(left, above, aboveLeft, residual, mask);
-    // Again with q's neighbours in the high half: p itself and p's old record.
-    return GradientLanes(_mm_unpacklo_epi64(left, p), above, _mm_unpacklo_epi64(aboveLeft, above), residual, mask);
-}
-
 template <bool kAlpha, Dst D>
 class Rgb10ProgressiveSse2Core : public Rgb10Sizes<kAlpha, true> {
     using Writer = RgbWriter<D, Rgb10Samples, kAlpha>;
@@ -35,7 +25,7 @@ public:
         : writer_(c),
           width_(uint32_t(c.width)),
           head_(Sse2HeadUnits(c.dst, kUnit, width_, 16)),
-          records_(PlaceRecords(c.lineBuffer, head_)),
+          records_(reinterpret_cast<Rgb10Record*>(PlaceSse2Records(c.lineBuffer, head_))),
           opaque_((c.opaqueAlpha & 0xFF) != 0)
     {
     }
@@ -47,32 +37,16 @@ public:
     {
         uint8_t* row = target.row;
         writer_.BeginRow(row);
-        reader.Refill();
-        if (reader.Read(1)) {
-            Runs::template Raw<true>(reader, writer_, records_, width_);
-        } else if (firstRow) {
-            Runs::template FromLeft<true>(reader, writer_, records_, width_);
-        } else {
-            Rgb10Pixel left = Runs::FromRecord(records_[0]), aboveLeft = left;
+        Runs::ProgressiveRow(reader, writer_, records_, width_, firstRow, [&](Rgb10Pixel& left, Rgb10Pixel& aboveLeft) {
             Runs::Gradient(reader, writer_, records_, head_, left, aboveLeft);
             uint32_t x = head_;
             if (x + 4 <= width_) Blocks(reader, row, x, left, aboveLeft);
             writer_.BeginRow(row + kUnit * x);
             Runs::Gradient(reader, writer_, records_ + x, width_ - x, left, aboveLeft);
-        }
+        });
     }
 
 private:
-    // Records from the first multiple of 4, moved on (by at most 12 bytes) so that the
-    // records of the blocks, which follow the head, start at a 16-byte boundary: 15 bytes
-    // at most before the 8·width of records, within the caller's 8·width + 24.
-    static Rgb10Record* PlaceRecords(uint8_t* lineBuffer, uint32_t head)
-    {
-        uint8_t* start = AlignLineBuffer4(lineBuffer);
-        start += (0 - (reinterpret_cast<uintptr_t>(start) + 8 * uintptr_t(head))) & 15;
-        return reinterpret_cast<Rgb10Record*>(start);
-    }
-
     NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
                            Rgb10Pixel& aboveLeftPixel)
     {

@@ -13,11 +13,9 @@
 
 namespace nacre::ycc444 {
 
-// The 10-bit pixel core with these sources' codes, bound by their own size functions.
+// These sources' own size functions, over the 10-bit pixel core's row sizes.
 template <bool kAlpha>
-struct YCbCr10bv444pCore : rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true> {
-    using rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true>::Rgb10Core;
-
+struct YCbCr10bv444pSizes : rgb10::Rgb10Sizes<kAlpha, true> {
     static uint32_t MaxFrameBytes(uint32_t w, uint32_t h)
     {
         return kAlpha ? NacreYCbCrA10bv4444MaxFrameBytes(w, h) : NacreYCbCr10bv444MaxFrameBytes(w, h);
@@ -26,6 +24,15 @@ struct YCbCr10bv444pCore : rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true> {
     {
         return kAlpha ? NacreYCbCrA10bv4444pLineBufferBytes(w) : NacreYCbCr10bv444pLineBufferBytes(w);
     }
+};
+
+// The 10-bit pixel core with these sources' codes, bound by their own size functions.
+template <bool kAlpha>
+struct YCbCr10bv444pCore : rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true> {
+    using rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true>::Rgb10Core;
+
+    static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return YCbCr10bv444pSizes<kAlpha>::MaxFrameBytes(w, h); }
+    static uint32_t LineBufferBytes(uint32_t w) { return YCbCr10bv444pSizes<kAlpha>::LineBufferBytes(w); }
 };
 
 template <Source S, Dst D>

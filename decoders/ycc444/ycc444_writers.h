@@ -145,6 +145,16 @@ public:
         haveFirst_ = true;
     }
 
+    // Goes on with a row at a pair (for 'v210' a group) boundary: `at` is where the next
+    // pair goes, cb and cr (doubled) the chroma of the pixel just before it.
+    void ContinueRow(uint8_t* at, uint32_t cbSum, uint32_t crSum)
+    {
+        pairs_.BeginRow(at);
+        haveFirst_ = false;
+        rowStart_ = false;
+        leftCb_ = cbSum, leftCr_ = crSum;
+    }
+
     void EndRow()
     {
         if (haveFirst_) StorePair(first_.y, first_.cb, first_.cr);
@@ -193,6 +203,16 @@ public:
     NACRE_ALWAYS_INLINE void Put(const CorePixel& s)
     {
         inner_.Put(YccPixel{s.r + Kind::kLumaOffset, 2 * s.g, 2 * s.b, s.a});
+    }
+
+    // Goes on with the row at `at`, after the pixel `before` (which the 4:2:2 filter takes
+    // as the left neighbour of the next pair): how the SSE2 routines hand a row back to the
+    // writer after their vector blocks.
+    template <class CorePixel>
+    void ContinueRow(uint8_t* at, const CorePixel& before)
+    {
+        if constexpr (requires { inner_.ContinueRow(at, 0u, 0u); }) inner_.ContinueRow(at, 2 * before.g, 2 * before.b);
+        else inner_.BeginRow(at);
     }
 
 private:

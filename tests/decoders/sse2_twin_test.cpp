@@ -4,7 +4,7 @@
 // right after its last codeword), widths around the block sizes, every destination
 // phase, both row directions, rows whose length is and is not a multiple of 16. Destination bytes, guard
 // bytes and the stored read position must be equal; statuses equal but for the SSE2
-// routines' own (their validator's alignment warnings, 5 for 2).
+// routines' own (their validator's alignment warnings, and 5 for 2 where the table line says so).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,10 +22,12 @@ const RoutineRow& ScalarTwin(const RoutineRow& sse)
     return RoutineNamed(name.substr(0, name.size() - 3).c_str());
 }
 
-bool StatusesAgree(DecodeStatus scalar, DecodeStatus sse)
+// The SSE2 routine's destination-span status is the one its table line names (5 for the
+// lines that say so, else the twin's 2).
+bool StatusesAgree(DecodeStatus scalar, DecodeStatus sse, const RoutineRow& row)
 {
     if (scalar == sse) return true;
-    if (scalar == kDecodeErrDestRange && sse == kDecodeErrDestRangeSSE) return true;
+    if (scalar == kDecodeErrDestRange) return sse == row.destRangeStatus;
     const bool sseWarning = sse == kDecodeWarnDestAlign || sse == kDecodeWarnRowBytesAlign;
     return sseWarning && (scalar == kDecodeOK || scalar >= kDecodeWarnDestAlign);
 }
@@ -66,7 +68,7 @@ TEST_P(Sse2Twin, EqualsScalarTwin)
                     SCOPED_TRACE(std::string(sse.name) + " width " + std::to_string(width) + " phase " +
                                  std::to_string(phase) + (bottomUp ? " bottom-up" : "") +
                                  (wholeBlocks ? "" : " short rows"));
-                    ASSERT_TRUE(StatusesAgree(a.status, b.status)) << a.status << " vs " << b.status;
+                    ASSERT_TRUE(StatusesAgree(a.status, b.status, sse)) << a.status << " vs " << b.status;
                     ASSERT_EQ(a.image, b.image);
                     ASSERT_TRUE(b.guardsIntact);
                     ASSERT_TRUE(a.lineGuardsIntact);
