@@ -225,6 +225,7 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bv444p, Dst::kv408},   {Source::kYCbCrA8bv4444p, Dst::kv408},
     {Source::kYCbCr8bu444p, Dst::kr408},   {Source::kYCbCrA8bu4444p, Dst::kr408},
     {Source::kYCbCr10bv444p, Dst::kv410},  {Source::kYCbCrA10bv4444p, Dst::kv410},
+    {Source::kYCbCr10bv444i, Dst::kv410},  {Source::kYCbCrA10bv4444i, Dst::kv410},
 };
 // The main destinations every family is measured into, besides its own format.
 const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};
@@ -378,7 +379,8 @@ std::string CheckCase(const DecodeCase& c)
     const SourceData& data = DataOf(c.source);
     const uint64_t realRow = RealRowBytes(c.dst, kWidth);
     Buffers b(realRow);
-    if (Decode(c, data.frame, b) != kDecodeOK) return "decode failed";
+    if (const DecodeStatus status = Decode(c, data.frame, b); status != kDecodeOK)
+        return "decode failed with status " + std::to_string(status);
     const std::vector<uint8_t> got = b.Rows(realRow);
     if (const auto expected = LosslessBytes(c.source, c.dst, data.picture)) {
         if (got != *expected) return "not the picture";

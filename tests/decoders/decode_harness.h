@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/nacre_decoder.h"
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_entries.h"
 #include "support/test_encoder.h"
@@ -183,6 +184,36 @@ inline testenc::Picture PictureOfPixels(int width, const std::vector<std::array<
     return p;
 }
 
+// A whole frame decoded through a dispatcher the way a host calls it: the frame's exact
+// length, colour space 0, a 16-byte-aligned destination with rows padded to a multiple of
+// 16 (so the SSE2 gate opens under flags 3), and the source's line buffer (none for an
+// interlaced source). `image` holds each row's real bytes, top row first.
+struct DispatchedDecode {
+    DecodeStatus status = -1;
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    std::vector<uint8_t> image;
+};
+
+inline DispatchedDecode DecodeThroughDispatcher(NacreDispatcher which, Source source, Dst asked, int32_t width,
+                                                int32_t height, const std::vector<uint8_t>& frame, DecodeFlags flags)
+{
+    const size_t realRow = size_t(RealRowBytes(asked, width));
+    const size_t rowBytes = (realRow + 15) / 16 * 16;
+    std::vector<uint8_t> dst(rowBytes * size_t(height) + 16);
+    uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
+    const size_t lineBytes = LineBufferBytesOf(source, width);
+    std::vector<uint8_t> line(lineBytes + 16);
+    uint8_t* lineStart = line.data() + ((16 - (reinterpret_cast<uintptr_t>(line.data()) & 15)) & 15);
+    DispatchedDecode r;
+    r.status = NacreDecodeFrameWithLength(which, Info(asked).code, width, height, int32_t(rowBytes), base, 0,
+                                          &r.wordIndex, &r.bitOffset, frame.data(), flags,
+                                          lineBytes ? lineStart : nullptr, frame.size());
+    for (int32_t y = 0; y < height; ++y)
+        r.image.insert(r.image.end(), base + size_t(y) * rowBytes, base + size_t(y) * rowBytes + realRow);
+    return r;
+}
+
 // Decodes an encoder frame of the routine's source and checks the guard bytes and the stored
 // position (the position only when the frame stays within the read bound).
 inline DecodeResult DecodeEncoded(const RoutineRow& routine, const testenc::Picture& picture,
@@ -212,13 +243,13 @@ struct VariedCase {
     testenc::EncodeOptions encode;
 };
 
-inline VariedCase VariedDecodeCase(testenc::TestRandom& random, int variant, int width, int height)
+inline VariedCase VariedDecodeCase(testenc::TestRandom& random, int variant, int width, int height, int depth = 8)
 {
     static constexpr ColorSpace kSpaces[] = {0, 1, 2, 3, 0x101};
     static constexpr uint32_t kAlphas[] = {1, 0, 0x100, 0xFF};
     const bool noise = variant % 3 == 0;
-    VariedCase c{noise ? testenc::MakeNoisePicture(width, height, random.Below(1000))
-                       : testenc::MakeSyntheticPicture(width, height, random.Below(1000)),
+    VariedCase c{noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), depth)
+                       : testenc::MakeSyntheticPicture(width, height, random.Below(1000), depth),
                  noise ? testenc::AllRows(height, testenc::RowKind::Raw) : testenc::MixedRows(height, uint32_t(variant)),
                  {},
                  {}};
@@ -255,8 +286,9 @@ std::vector<uint8_t> ImageOfRows(int height, Row&& row)
     return image;
 }
 
-// Every VariedDecodeCase of a routine at these widths and heights 1 and 3: the alignment
-// status, the position and guards (DecodeEncoded), and the image expected(picture, options).
+// Every VariedDecodeCase of a routine at these widths and heights 1 and 3, with pictures at
+// the source's sample depth: the alignment status, the position and guards (DecodeEncoded),
+// and the image expected(picture, options).
 template <class Expected>
 void CheckVariedRoundTrips(const RoutineRow& routine, std::initializer_list<int> widths, Expected&& expected)
 {
@@ -264,7 +296,7 @@ void CheckVariedRoundTrips(const RoutineRow& routine, std::initializer_list<int>
     int variant = 0;
     for (int width : widths) {
         for (int height : {1, 3}) {
-            const VariedCase c = VariedDecodeCase(random, ++variant, width, height);
+            const VariedCase c = VariedDecodeCase(random, ++variant, width, height, Info(routine.source).bitDepth);
             SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
                          " colorSpace " + std::to_string(c.options.colorSpace));
             const DecodeResult r = DecodeEncoded(routine, c.picture, c.rows, c.options, c.encode);

@@ -410,6 +410,37 @@ static_assert(CodewordIs(kYCbCr10bv444pSecondary.words[0], "00") &&
 static_assert(CodewordIs(kYCbCr10bv422pPrimary.words[7], "010000"));
 
 // ---------------------------------------------------------------------------
+// Y'CbCr 10-bit 4:4:4 interlaced: 79 42 52 0A and "CA4i". The fields of the
+// progressive sources with codes of their own; every coded row is predicted from
+// the left, luma and alpha from 502, chroma from 512.
+
+constexpr CodeLengthRun kYCbCr10bv444iPrimaryCodeLengths[] = {
+    {1, 3},   {3, 5},   {8, 6},   {9, 7},   {12, 8},  {19, 9},  {27, 10}, {27, 11},
+    {39, 12}, {50, 13}, {63, 14}, {93, 15}, {328, 16}, {89, 15}, {64, 14}, {50, 13},
+    {38, 12}, {26, 11}, {26, 10}, {20, 9},  {12, 8},  {9, 7},   {8, 6},   {3, 5},
+};
+constexpr CodeLengthRun kYCbCr10bv444iSecondaryCodeLengths[] = {
+    {1, 2},  {1, 3},  {2, 4},   {2, 5},   {1, 6},    {2, 7},   {2, 8},   {4, 9},   {4, 10}, {6, 11},
+    {7, 12}, {9, 13}, {13, 14}, {28, 15}, {860, 16}, {28, 15}, {12, 14}, {11, 13}, {6, 12}, {7, 11},
+    {5, 10}, {3, 9},  {3, 8},   {1, 7},   {1, 6},    {2, 5},   {2, 4},   {1, 3},
+};
+constexpr auto kYCbCr10bv444iPrimary = BuildResidualCode<1024>(kYCbCr10bv444iPrimaryCodeLengths);
+constexpr auto kYCbCr10bv444iSecondary = BuildResidualCode<1024>(kYCbCr10bv444iSecondaryCodeLengths);
+
+static_assert(kYCbCr10bv444iPrimary.valid && kYCbCr10bv444iSecondary.valid);
+static_assert(CodewordIs(kYCbCr10bv444iPrimary.words[0], "000") &&
+              CodewordIs(kYCbCr10bv444iPrimary.words[1], "00100") &&
+              CodewordIs(kYCbCr10bv444iPrimary.words[2], "00101") &&
+              CodewordIs(kYCbCr10bv444iPrimary.words[1022], "11110") &&
+              CodewordIs(kYCbCr10bv444iPrimary.words[1023], "11111"));
+static_assert(CodewordIs(kYCbCr10bv444iSecondary.words[0], "00") &&
+              CodewordIs(kYCbCr10bv444iSecondary.words[1], "010") &&
+              CodewordIs(kYCbCr10bv444iSecondary.words[2], "0110") &&
+              CodewordIs(kYCbCr10bv444iSecondary.words[3], "0111") &&
+              CodewordIs(kYCbCr10bv444iSecondary.words[1022], "1101") &&
+              CodewordIs(kYCbCr10bv444iSecondary.words[1023], "111"));
+
+// ---------------------------------------------------------------------------
 
 const SourceFamily kFamilies[] = {
     {"RGB8bfp", 0x42475220, 8, 1, kRGB8Fields,
@@ -475,6 +506,10 @@ const SourceFamily kFamilies[] = {
     {"YCbCrA10bv4444p", 0x70344143, 10, 1, kYCbCrA4444Fields,
      {kGradientFrom502, kGradientFrom512, kGradientFrom512, kGradientFrom502}, RowStart::Constant,
      kYCbCr10bv422pPrimary.words, kYCbCr10bv444pSecondary.words},
+    {"YCbCr10bv444i", 0x0A524279, 10, 1, kYCbCr444Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv444iPrimary.words, kYCbCr10bv444iSecondary.words},
+    {"YCbCrA10bv4444i", 0x69344143, 10, 1, kYCbCrA4444Fields, {kLeftFrom502, kLeftFrom512, kLeftFrom512, kLeftFrom502},
+     RowStart::Constant, kYCbCr10bv444iPrimary.words, kYCbCr10bv444iSecondary.words},
 };
 
 }  // namespace

@@ -256,21 +256,12 @@ TEST(YCbCr8bv422i, ReachedThroughTheDispatchers)
                                 : direct;
         for (NacreDispatcher which : {NacreDispatcher(kNacreDispatchUniversal), family})
             for (DecodeFlags flags : {0u, 3u, 7u}) {
-                std::vector<uint8_t> dst(rowBytes * height + 16);
-                uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
-                int32_t wordIndex = 0;
-                uint32_t bitOffset = 0;
-                const DecodeStatus status = NacreDecodeFrameWithLength(
-                    which, Info(routine->dst).code, width, height, int32_t(rowBytes), base, 0, &wordIndex, &bitOffset,
-                    frame.bytes.data(), flags, nullptr, frame.bytes.size());
+                const auto r =
+                    DecodeThroughDispatcher(which, routine->source, routine->dst, width, height, frame.bytes, flags);
                 SCOPED_TRACE(std::string(routine->name) + " flags " + std::to_string(flags));
-                EXPECT_EQ(status, kDecodeOK);
-                EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
-                const auto& expected = flags & kDecodeFlagLegacyHost ? legacy.image : direct.image;
-                for (int y = 0; y < height; ++y)
-                    EXPECT_TRUE(std::equal(expected.begin() + long(size_t(y) * realRow),
-                                           expected.begin() + long(size_t(y + 1) * realRow), base + size_t(y) * rowBytes))
-                        << "row " << y;
+                EXPECT_EQ(r.status, kDecodeOK);
+                EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
+                EXPECT_EQ(r.image, flags & kDecodeFlagLegacyHost ? legacy.image : direct.image);
             }
     }
 }

@@ -407,13 +407,10 @@ std::vector<uint8_t> ExpectedRow(Dst d, bool alphaSource, const Picture& p, int 
 
 std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
 {
-    std::vector<uint8_t> image;
-    for (int y = 0; y < p.height; ++y) {
-        const auto row = DepthOf(r.source) == 10 ? ExpectedRow10(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha)
-                                                 : ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha);
-        image.insert(image.end(), row.begin(), row.end());
-    }
-    return image;
+    return ImageOfRows(p.height, [&](int y) {
+        return DepthOf(r.source) == 10 ? ExpectedRow10(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha)
+                                       : ExpectedRow(r.dst, Info(r.source).alpha, p, y, o.colorSpace, o.opaqueAlpha);
+    });
 }
 
 class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
@@ -421,39 +418,9 @@ class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
-    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
-    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
-    int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38, 64, 65, 130, 131}) {  // runs of 64 pixels and their ends
-        for (int height : {1, 3}) {
-            ++variant;
-            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const int depth = DepthOf(routine.source);
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), depth)
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), depth);
-            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
-            DecodeOptions o;
-            o.colorSpace = spaces[random.Below(5)];
-            o.opaqueAlpha = alphas[random.Below(4)];
-            o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(4)) * 2;
-            o.dstPhase = variant % 4 == 1 ? 2 : 0;
-            o.lineBufferPhase = random.Below(4);
-            testenc::EncodeOptions e;
-            e.startBit = variant % 5 == 0 ? 45 : 0;
-            o.bitOffset = e.startBit;
-            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                         " colorSpace " + std::to_string(o.colorSpace));
-            const auto r = DecodePicture(routine, picture, rows, o, e);
-            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
-            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
-                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
-                                                                           : kDecodeOK;
-            EXPECT_EQ(r.status, expected);
-            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
-        }
-    }
+    // Runs of 64 pixels and their ends.
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38, 64, 65, 130, 131},
+                          [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
 std::vector<const RoutineRow*> AllSources()
@@ -623,25 +590,13 @@ TEST(Ycc422p, ReachedThroughTheDispatchers)
         const NacreDispatcher family = DepthOf(routine->source) == 10 ? kNacreDispatchYCbCr10bv422 : kNacreDispatchYCbCr8bv422;
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 4));
         const auto expected = ExpectedImage(*routine, picture, {});
-        const size_t realRow = expected.size() / height;
-        const size_t rowBytes = (realRow + 15) / 16 * 16;
         for (NacreDispatcher which : {NacreDispatcher(kNacreDispatchUniversal), family})
             for (DecodeFlags flags : {0u, 3u}) {
-                std::vector<uint8_t> dst(rowBytes * height + 16), line(16 * width + 64);
-                uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
-                int32_t wordIndex = 0;
-                uint32_t bitOffset = 0;
-                const DecodeStatus status =
-                    NacreDecodeFrameWithLength(which, Info(routine->dst).code, width, height, int32_t(rowBytes), base,
-                                               0, &wordIndex, &bitOffset, frame.bytes.data(), flags, line.data(),
-                                               frame.bytes.size());
-                EXPECT_EQ(status, kDecodeOK) << routine->name;
-                EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex())) << routine->name;
-                for (int y = 0; y < height; ++y)
-                    EXPECT_TRUE(std::equal(expected.begin() + long(size_t(y) * realRow),
-                                           expected.begin() + long(size_t(y + 1) * realRow),
-                                           base + size_t(y) * rowBytes))
-                        << routine->name << " row " << y << " flags " << flags;
+                const auto r =
+                    DecodeThroughDispatcher(which, routine->source, routine->dst, width, height, frame.bytes, flags);
+                EXPECT_EQ(r.status, kDecodeOK) << routine->name;
+                EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex())) << routine->name;
+                EXPECT_EQ(r.image, expected) << routine->name << " flags " << flags;
             }
     }
 }

@@ -1,115 +1,46 @@
-// The 10-bit Y'CbCr 4:4:4 progressive sources "YBR\n" and "CA4p": every routine against
-// rows built here from the pictures the test encoder coded, frames written bit by bit from
-// the row syntax (row-start values, the read bound with every codeword 16 bits long), the
-// worked values of the writers, and the dispatchers.
+// The 10-bit Y'CbCr 4:4:4 sources: every routine, progressive ("YBR\n", "CA4p") and
+// interlaced (79 42 52 0A, "CA4i"), against rows built here from the pictures the test
+// encoder coded, truncated frames and the dispatchers; then the progressive sources' frames
+// written bit by bit from the row syntax (row-start values, the read bound with every
+// codeword 16 bits long) and the worked values of the writers. The interlaced sources' own
+// row syntax is tested in ycbcr10bv444i_test.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ycc422/ycc422p_test_support.h"
+#include "ycc444/ycbcr10bv444_test_support.h"
 
 namespace nacre::test {
 namespace {
 
-using testenc::Picture;
-using testenc::RowKind;
-
 constexpr Source kPlain = Source::kYCbCr10bv444p;
 constexpr Source kAlpha = Source::kYCbCrA10bv4444p;
+constexpr Source kPlainInterlaced = Source::kYCbCr10bv444i;
+constexpr Source kAlphaInterlaced = Source::kYCbCrA10bv4444i;
+constexpr Source kSources[] = {kPlain, kAlpha, kPlainInterlaced, kAlphaInterlaced};
 
 std::vector<const RoutineRow*> ScalarRoutines()
 {
-    std::vector<const RoutineRow*> rows;
-    for (const RoutineRow& r : kRoutineRows)
-        if (!r.sse && (r.source == kPlain || r.source == kAlpha)) rows.push_back(&r);
-    return rows;
+    return RoutinesOf({kPlain, kAlpha, kPlainInterlaced, kAlphaInterlaced}, false);
 }
 
-// Row y's pairs through the 4:2:2 filter (C(−1) = C(0), an odd width's last pixel repeated)
-// and its pixels with co-sited chroma, as written down here.
-std::vector<Pair> FilteredPairsOf(const Picture& p, int y)
-{
-    std::vector<Pair> pairs;
-    const auto c = [&](int x, int ch) { return uint32_t(p.At(std::clamp(x, 0, p.width - 1), y, ch)); };
-    for (int x = 0; x < p.width; x += 2) {
-        const int x1 = std::min(x + 1, p.width - 1);
-        const auto filter = [&](int ch) { return (c(x == 0 ? 0 : x - 1, ch) + 2 * c(x, ch) + c(x1, ch) + 2) >> 2; };
-        pairs.push_back({c(x, testenc::kY), filter(testenc::kCb), c(x1, testenc::kY), filter(testenc::kCr), 0, 0});
-    }
-    return pairs;
-}
+class EveryTenBit444Routine : public ::testing::TestWithParam<const RoutineRow*> {};
 
-std::vector<uint8_t> ExpectedRow(Source s, Dst d, const Picture& p, int y, ColorSpace cs, uint32_t oa)
-{
-    if (Info(d).unit != Unit::kPixel) return ExpectedPairRow(d, FilteredPairsOf(p, y), 10);
-    std::vector<Pixel> pixels;
-    for (int x = 0; x < p.width; ++x)
-        pixels.push_back({p.At(x, y, testenc::kY), 2u * p.At(x, y, testenc::kCb), 2u * p.At(x, y, testenc::kCr),
-                          Info(s).alpha ? uint32_t(p.A(x, y)) : 0});
-    return ExpectedPixelRow10(d, Info(s).alpha, pixels, cs, oa);
-}
-
-std::vector<uint8_t> ExpectedImage(const RoutineRow& r, const Picture& p, const DecodeOptions& o)
-{
-    std::vector<uint8_t> image;
-    for (int y = 0; y < p.height; ++y) {
-        const auto row = ExpectedRow(r.source, r.dst, p, y, o.colorSpace, o.opaqueAlpha);
-        image.insert(image.end(), row.begin(), row.end());
-    }
-    return image;
-}
-
-class EveryTenBit444pRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
-
-TEST_P(EveryTenBit444pRoutine, DecodesWhatTheEncoderCoded)
+TEST_P(EveryTenBit444Routine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    testenc::TestRandom random(std::hash<std::string>{}(routine.name));
-    const ColorSpace spaces[] = {0, 1, 2, 3, 0x101};
-    const uint32_t alphas[] = {1, 0, 0x100, 0xFF};
-    int variant = 0;
-    for (int width : {1, 2, 3, 4, 5, 7, 9, 16, 33}) {
-        for (int height : {1, 3}) {
-            ++variant;
-            const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound
-            const Picture picture = noise ? testenc::MakeNoisePicture(width, height, random.Below(1000), 10)
-                                          : testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
-            const auto rows = noise ? testenc::AllRows(height, RowKind::Raw) : testenc::MixedRows(height, variant);
-            DecodeOptions o;
-            o.colorSpace = spaces[random.Below(5)];
-            o.opaqueAlpha = alphas[random.Below(4)];
-            o.bottomUp = variant % 2 == 0;
-            o.rowPadding = int32_t(random.Below(4)) * 2;
-            o.dstPhase = variant % 4 == 1 ? 2 : 0;
-            o.lineBufferPhase = random.Below(4);
-            testenc::EncodeOptions e;
-            e.startBit = variant % 5 == 0 ? 45 : 0;
-            o.bitOffset = e.startBit;
-            SCOPED_TRACE(std::string(routine.name) + " " + std::to_string(width) + "x" + std::to_string(height));
-            const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, rows, e);
-            const auto r = Decode(routine, width, height, frame.bytes, o);
-            const uint64_t rowBytes = RealRowBytes(routine.dst, width) + uint64_t(o.rowPadding);
-            const DecodeStatus expected = (o.dstPhase & routine.alignMask)  ? kDecodeWarnDestAlign
-                                          : (rowBytes & routine.alignMask) ? kDecodeWarnRowBytesAlign
-                                                                           : kDecodeOK;
-            EXPECT_EQ(r.status, expected);
-            EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
-            EXPECT_EQ(r.bitOffset, frame.EndBitOffset());
-            EXPECT_TRUE(r.guardsIntact);
-            EXPECT_TRUE(r.lineGuardsIntact);
-            EXPECT_EQ(r.image, ExpectedImage(routine, picture, o));
-        }
-    }
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 7, 9, 16, 33},
+                          [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
-INSTANTIATE_TEST_SUITE_P(YCbCr10bv444p, EveryTenBit444pRoutine, ::testing::ValuesIn(ScalarRoutines()),
+INSTANTIATE_TEST_SUITE_P(YCbCr10bv444, EveryTenBit444Routine, ::testing::ValuesIn(ScalarRoutines()),
                          [](const auto& info) { return std::string(info.param->name); });
 
-TEST(YCbCr10bv444p, TwentyFiveRoutinesASource)
+TEST(YCbCr10bv444, TwentyFiveRoutinesASource)
 {
-    for (Source s : {kPlain, kAlpha}) {
+    for (Source s : kSources) {
         size_t n = 0;
         for (const RoutineRow* r : ScalarRoutines()) n += r->source == s;
         EXPECT_EQ(n, 25u) << Info(s).name;
@@ -118,30 +49,6 @@ TEST(YCbCr10bv444p, TwentyFiveRoutinesASource)
 
 // ---------------------------------------------------------------------------
 // Frames written bit by bit
-
-std::string Codeword(Source s, testenc::CodeId id, uint32_t symbol)
-{
-    return Bits(testenc::CodewordOf(testenc::FamilyFor(Info(s).code), id, symbol));
-}
-
-// A raw pixel's 30 bits: Y', Cb, Cr.
-std::string RawPixel(uint32_t y, uint32_t cb, uint32_t cr)
-{
-    std::string bits;
-    const uint32_t v = y << 20 | cb << 10 | cr;
-    for (int i = 29; i >= 0; --i) bits += (v >> i) & 1 ? '1' : '0';
-    return bits;
-}
-
-DecodeResult DecodeBits(Source s, Dst d, int width, int height, const std::string& bits, ColorSpace cs = 0,
-                        uint32_t opaqueAlpha = 1)
-{
-    DecodeOptions o;
-    o.wordIndex = 0;
-    o.colorSpace = cs;
-    o.opaqueAlpha = opaqueAlpha;
-    return Decode(ScalarRoutine(s, d), width, height, BodyFromBits(bits), o);
-}
 
 // A coded first row of zero residuals gives the row-start values Y' 502, Cb 512, Cr 512
 // (and A 502): residual 0 is 4 bits in the primary code and 2 in the secondary.
@@ -238,7 +145,7 @@ TEST(YCbCr10bv444p, ReadBoundWithEveryCodewordSixteenBitsLong)
 // A frame cut short: bytes past its real end read as zeros, and the row that needed them
 // ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
 // watches each writer and the core past the end.
-TEST(YCbCr10bv444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
+TEST(YCbCr10bv444, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
     for (const RoutineRow* routine : ScalarRoutines()) {
         const int width = 13, height = 4;
@@ -264,9 +171,9 @@ TEST(YCbCr10bv444p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
     }
 }
 
-// Both dispatchers take "YBR\n" under either byte order of its code, and "CA4p"; a legacy
-// host's 'b64a' is served by the 'L64A' routine.
-TEST(YCbCr10bv444p, ReachedThroughTheDispatchers)
+// Both dispatchers take the sources without alpha under either byte order of their codes,
+// and "CA4p" and "CA4i"; a legacy host's 'b64a' is served by the 'L64A' routine.
+TEST(YCbCr10bv444, ReachedThroughTheDispatchers)
 {
     const int width = 9, height = 3;
     const Picture picture = testenc::MakeSyntheticPicture(width, height, 8, 10);
@@ -274,27 +181,22 @@ TEST(YCbCr10bv444p, ReachedThroughTheDispatchers)
         Dst asked, served;
         DecodeFlags flags;
     };
-    for (Source s : {kPlain, kAlpha}) {
+    for (Source s : kSources) {
         for (const Case c : {Case{Dst::kv410, Dst::kv410, 0}, Case{Dst::kv210, Dst::kv210, 0},
                              Case{Dst::kb64a, Dst::kb64a, 0}, Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
             const auto expected = ExpectedImage(ScalarRoutine(s, c.served), picture, {});
-            const size_t rowBytes = expected.size() / height;
             std::vector<uint32_t> codes{Info(s).code};
             if (s == kPlain) codes.push_back(FourBytes("\nRBY"));
+            if (s == kPlainInterlaced) codes.push_back(FourBytes("\nRBy"));
             for (uint32_t code : codes) {
                 testenc::EncodeOptions e;
                 e.headerCode = code;
                 const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
                 for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr10bv444}) {
-                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr10bv444pLineBufferBytes(width));
-                    int32_t wordIndex = 0;
-                    uint32_t bitOffset = 0;
-                    const DecodeStatus status = NacreDecodeFrameWithLength(
-                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
-                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
-                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
-                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
-                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                    const auto r = DecodeThroughDispatcher(which, s, c.asked, width, height, frame.bytes, c.flags);
+                    EXPECT_EQ(r.status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(r.image, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
                 }
             }
         }

@@ -381,21 +381,15 @@ TEST(YCbCr8b444p, ReachedThroughTheDispatchersUnderBothCodeOrders)
         for (const Case c : {Case{Dst::kv408, Dst::kv408, 0}, Case{Dst::kb64a, Dst::kb64a, 0},
                              Case{Dst::kb64a, Dst::kL64A, kDecodeFlagLegacyHost}}) {
             const auto expected = ExpectedImage(ScalarRoutine(s, c.served), picture, {});
-            const size_t rowBytes = expected.size() / height;
             for (uint32_t code : {Info(s).code, reversed[i]}) {
                 testenc::EncodeOptions e;
                 e.headerCode = code;
                 const auto frame = testenc::EncodeFrame(Info(s).code, picture, testenc::MixedRows(height, 3), e);
                 for (NacreDispatcher which : {kNacreDispatchUniversal, kNacreDispatchYCbCr8bv444}) {
-                    std::vector<uint8_t> dst(expected.size()), line(NacreYCbCr8bv444pLineBufferBytes(width));
-                    int32_t wordIndex = 0;
-                    uint32_t bitOffset = 0;
-                    const DecodeStatus status = NacreDecodeFrameWithLength(
-                        which, Info(c.asked).code, width, height, int32_t(rowBytes), dst.data(), 0, &wordIndex,
-                        &bitOffset, frame.bytes.data(), c.flags, line.data(), frame.bytes.size());
-                    EXPECT_EQ(status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
-                    EXPECT_EQ(wordIndex, int32_t(frame.EndWordIndex()));
-                    EXPECT_EQ(dst, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
+                    const auto r = DecodeThroughDispatcher(which, s, c.asked, width, height, frame.bytes, c.flags);
+                    EXPECT_EQ(r.status, kDecodeOK) << Info(s).name << " " << Info(c.asked).name;
+                    EXPECT_EQ(r.wordIndex, int32_t(frame.EndWordIndex()));
+                    EXPECT_EQ(r.image, expected) << Info(s).name << " " << Info(c.asked).name << " flags " << c.flags;
                 }
             }
         }
