@@ -12,42 +12,77 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/ycc_to_rgb.h"
 
 namespace nacre {
 
+namespace ycc_detail {
+
+// The form of each RGB-type precision from 10-bit sources (see ycc_to_rgb.h's FormOf):
+//   k8        85·X / 130816, add-half-and-truncate, 0..255
+//   kVideo8   X / 1792 rounded half away from zero, + 16, 1..254 ('VRGB')
+//   kStudio10 X / 448 rounded half away from zero, + 64, 4..1019
+//   kFull10   341·X / 130816, add-half-and-truncate, 0..1023
+//   k16       12-bit full range: 1365·X / 130816, add-half-and-truncate, 0..4095, which
+//             the 16-bit formats store shifted left by 4 (white 0xFFF0). Each precision
+//             rounds on its own; this is not the 8-bit result scaled.
+template <RgbScale S>
+constexpr Form Form10Of()
+{
+    if constexpr (S == RgbScale::k8) return FormOf<RgbScale::k8>(10);
+    else if constexpr (S == RgbScale::kVideo8) return {10, 1, 1792, 219, 16, 1, 254, Rounding::kHalfAwayFromZero};
+    else if constexpr (S == RgbScale::kStudio10) return {10, 1, 448, 876, 64, 4, 1019, Rounding::kHalfAwayFromZero};
+    else if constexpr (S == RgbScale::kFull10)
+        return {10, 341, 130816, 1023, 0, 0, 1023, Rounding::kAddHalfTruncating};
+    else if constexpr (S == RgbScale::k16)
+        return {10, 1365, 130816, 4095, 0, 0, 4095, Rounding::kAddHalfTruncating};
+    else static_assert(S == RgbScale::k8, "no conversion from 10-bit Y'CbCr to this precision");
+}
+
+template <RgbScale S>
+constexpr RgbValues Convert10At(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
+{
+    constexpr Form f = Form10Of<S>();
+    return Convert<f.rounding>(y, cb, cr, k, f);
+}
+
+}  // namespace ycc_detail
+
 // 8-bit full range: (85·X + 65408) / 130816, add-half-and-truncate, clamped to 0..255.
 constexpr RgbValues NacreYCbCr10ToRGB8(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return NacreYCbCrToRGB8<10>(y, cb, cr, k);
+    return ycc_detail::Convert10At<RgbScale::k8>(y, cb, cr, k);
 }
 
 // 'VRGB': X / 1792 rounded half away from zero, green likewise, + 16, clamped to 1..254.
 constexpr RgbValues NacreYCbCr10ToVRGB(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kHalfAwayFromZero>(y, cb, cr, k, {10, 1, 1792, 219, 16, 1, 254});
+    return ycc_detail::Convert10At<RgbScale::kVideo8>(y, cb, cr, k);
 }
 
 // 10-bit studio range: X / 448 rounded half away from zero, green likewise, + 64,
 // clamped to 4..1019.
 constexpr RgbValues NacreYCbCr10ToStudioRGB10(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kHalfAwayFromZero>(y, cb, cr, k, {10, 1, 448, 876, 64, 4, 1019});
+    return ycc_detail::Convert10At<RgbScale::kStudio10>(y, cb, cr, k);
 }
 
 // 10-bit full range: (341·X + 65408) / 130816, add-half-and-truncate, clamped to 0..1023.
 constexpr RgbValues NacreYCbCr10ToFullRGB10(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {10, 341, 130816, 1023, 0, 0, 1023});
+    return ycc_detail::Convert10At<RgbScale::kFull10>(y, cb, cr, k);
 }
 
 // 12-bit full range, which the 16-bit formats store shifted left by 4 (white 0xFFF0):
-// (1365·X + 65408) / 130816, add-half-and-truncate, clamped to 0..4095. Each precision
-// rounds on its own; this is not the 8-bit result scaled.
+// (1365·X + 65408) / 130816, add-half-and-truncate, clamped to 0..4095.
 constexpr RgbValues NacreYCbCr10ToFullRGB12(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
 {
-    return ycc_detail::Convert<Rounding::kAddHalfTruncating>(y, cb, cr, k, {10, 1365, 130816, 4095, 0, 0, 4095});
+    return ycc_detail::Convert10At<RgbScale::k16>(y, cb, cr, k);
 }
 
 // Video-range 10-bit alpha (64 transparent, 940 opaque) to full range at `maximum`:
@@ -56,6 +91,26 @@ constexpr uint32_t Alpha10VideoToFull(uint32_t a, int32_t maximum)
 {
     return ClampTo((maximum * (int32_t(a) - 64) + 438) / 876, 0, maximum);
 }
+
+#if defined(__SSE2__)
+// Alpha10VideoToFull of eight samples in 16-bit lanes: (kMaximum·(A − 64) + 438) / 876, the
+// quotient a product with the reciprocal truncated towards zero (checked for every sample
+// under every rounding mode), clamped to 0..kMaximum.
+template <int16_t kMaximum>
+NACRE_ALWAYS_INLINE __m128i Alpha10VideoToFullLanes(const uint16_t* a)
+{
+    const __m128i above =
+        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_set1_epi16(64));
+    const __m128i terms = _mm_set1_epi32(int32_t(uint32_t(uint16_t(kMaximum)) | uint32_t(438) << 16));
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128 byDivisor = _mm_set1_ps(ReciprocalAtOrAbove(876));
+    const auto expand = [&](__m128i withOne) {
+        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_madd_epi16(withOne, terms)), byDivisor));
+    };
+    const __m128i v = _mm_packs_epi32(expand(_mm_unpacklo_epi16(above, one)), expand(_mm_unpackhi_epi16(above, one)));
+    return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kMaximum));
+}
+#endif
 
 // How the converted values of a 10-bit video-range Y'CbCr source reach each RGB-type
 // precision (the YccRgbWriter's Samples policy): 8-bit, video, studio and full 10-bit
@@ -68,20 +123,31 @@ struct Ycc10RgbSamples {
     template <RgbScale S>
     static constexpr RgbValues Convert(int32_t y, int32_t cb, int32_t cr, const YccToRgbCoefficients& k)
     {
-        if constexpr (S == RgbScale::k8) return NacreYCbCr10ToRGB8(y, cb, cr, k);
-        else if constexpr (S == RgbScale::kVideo8) return NacreYCbCr10ToVRGB(y, cb, cr, k);
-        else if constexpr (S == RgbScale::kStudio10) return NacreYCbCr10ToStudioRGB10(y, cb, cr, k);
-        else if constexpr (S == RgbScale::kFull10) return NacreYCbCr10ToFullRGB10(y, cb, cr, k);
-        else if constexpr (S == RgbScale::k16) return NacreYCbCr10ToFullRGB12(y, cb, cr, k);
-        else static_assert(S == RgbScale::k8, "no conversion from 10-bit Y'CbCr to this precision");
+        return ycc_detail::Convert10At<S>(y, cb, cr, k);
     }
+    // Left shift of each precision's converted values.
+    template <RgbScale S>
+    static constexpr int kMapShift = S == RgbScale::k16 ? 4 : 0;
     template <RgbScale S>
     static inline uint32_t Map(uint32_t v)
     {
-        return S == RgbScale::k16 ? v << 4 : v;
+        return v << kMapShift<S>;
     }
     static inline uint32_t Alpha8(uint32_t a) { return Alpha10VideoToFull(a, 255); }
     static inline uint32_t Alpha16(uint32_t a) { return Alpha10VideoToFull(a, 4095) << 4; }
+
+    // Runs (YccRgbWriter::PutRun), as YccRgbSamples describes them.
+    using RunSample = uint16_t;
+    static constexpr int32_t kRunLumaOffset = 0;
+    template <RgbScale S>
+    static constexpr ycc_detail::Form kRunForm = ycc_detail::Form10Of<S>();
+#if defined(__SSE2__)
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint16_t* a) { return Alpha10VideoToFullLanes<255>(a); }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint16_t* a)
+    {
+        return _mm_slli_epi16(Alpha10VideoToFullLanes<4095>(a), 4);
+    }
+#endif
 };
 
 // 10-bit video-range samples into the 4:4:4 Y'CbCr formats (the YccPixelWriter's Samples

@@ -11,6 +11,7 @@
 // clamps come last, so a red or blue far outside the range enters green as it is.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -191,51 +192,140 @@ constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToR
     return ycc_detail::ConvertAt<S>(y, cb, cr, k);
 }
 
-// ---- row-wise conversion of 8-bit sources ----
+// ---- row-wise conversion ----
+
+#if defined(__SSE2__)
+namespace ycc_detail {
+
+// Four 32-bit lanes times a constant, as shifts and adds (SSE2 has no 32-bit lane multiply).
+template <uint32_t kFactor>
+NACRE_ALWAYS_INLINE __m128i MultiplyLanes(__m128i v)
+{
+    static_assert(kFactor != 0);
+    constexpr int kZeros = std::countr_zero(kFactor);
+    if constexpr (kZeros != 0) return MultiplyLanes<(kFactor >> kZeros)>(_mm_slli_epi32(v, kZeros));
+    else if constexpr (kFactor == 1) return v;
+    else return _mm_add_epi32(v, MultiplyLanes<kFactor - 1>(v));
+}
+
+}  // namespace ycc_detail
+
+// n / (2^kShift · d) truncated towards zero, for four numerators: first the truncating
+// shift (n + (2^kShift − 1 if n < 0)) >> kShift, then trunc(float(m) · reciprocal) with
+// reciprocal = ReciprocalAtOrAbove(d). Truncating twice gives the truncated quotient. The
+// product truncates exactly whatever the rounding mode while |m| < 2^22: it is at least
+// m / d in magnitude (the reciprocal is at or above 1 / d, rounding is monotonic and an
+// integer quotient is a float), and exceeds it by less than |m / d| · 2^-22 (the
+// reciprocal's excess and the product's rounding, 2^-23 each), which stays below the 1 / d
+// that separates a quotient with a fraction from the next integer.
+template <int kShift>
+NACRE_ALWAYS_INLINE __m128i TruncatingQuotientLanes(__m128i n, __m128 reciprocal)
+{
+    if constexpr (kShift != 0) {
+        const __m128i bias = _mm_srli_epi32(_mm_srai_epi32(n, 31), 32 - kShift);
+        n = _mm_srai_epi32(_mm_add_epi32(n, bias), kShift);
+    }
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), reciprocal));
+}
+
+// The double above 1 / d by at most two units in the last place, whatever the rounding mode.
+inline double ReciprocalAboveWide(int32_t d)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / double(d)) + 1);
+}
+
+// n / d truncated towards zero for any four 32-bit numerators: trunc(double(n) · reciprocal)
+// with reciprocal = ReciprocalAboveWide(d), exact by the argument above with 2^-51 for 2^-22.
+NACRE_ALWAYS_INLINE __m128i TruncatingQuotientLanesWide(__m128i n, __m128d reciprocal)
+{
+    const __m128i lo = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(n), reciprocal));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_mul_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(n, n)), reciprocal));
+    return _mm_unpacklo_epi64(lo, hi);
+}
+#endif
 
 // Every quotient below is trunc(float(n) · ReciprocalAtOrAbove(d)) of a numerator exact in
-// a float (below 2^24), which truncates towards zero like the per-pixel division;
-// YccToRgbRow8's exhaustive test checks that for every input under every rounding mode, since
-// the one rounded step (the product) follows the processor's mode.
-// Converts 8-bit video-range pixels a run at a time: planar Y', Cb and Cr (chroma the rounded
-// means) into R, G, B at the precision S takes, clamped, each the value the per-pixel
-// conversion YCbCrToRgbAt<S> gives. With SSE2 (the 64-bit baseline) eight pixels a step in
-// vector lanes: the numerators exact in 32-bit lanes, each division a multiplication by
-// the divisor's reciprocal truncated towards zero; without it, pixel by pixel.
-template <RgbScale S>
-class YccToRgbRow8 {
-    static constexpr ycc_detail::Form kForm = ycc_detail::FormOf<S>();
-    static_assert(kForm.bits == 8);
+// a float, which truncates towards zero like the per-pixel division; the run tests check
+// that for every numerator the conversion can form, under every rounding mode, since the
+// one rounded step (the product) follows the processor's mode.
+//
+// Converts video-range Y'CbCr pixels of kForm's source depth a run at a time: planar Y', Cb
+// and Cr (chroma the rounded means) into R, G, B at kForm's precision, clamped, each the
+// value the per-pixel conversion ycc_detail::Convert gives. The run's luma is carried
+// kLumaOffset below the video scale (a source coding luma above black stores it as coded).
+// With SSE2 (the 64-bit baseline) eight pixels a step in vector lanes: the numerators exact
+// in 32-bit lanes, each division a multiplication by the divisor's reciprocal truncated
+// towards zero; without it, pixel by pixel.
+template <ycc_detail::Form kForm, int32_t kLumaOffset = 0>
+class YccToRgbRun {
+    static_assert(kForm.bits == 8 || kForm.bits == 10);
+    static constexpr int kUp = kForm.bits - 8;
+    static constexpr int32_t kBlack = 16 << kUp, kCentre = 128 << kUp;
+    // X = lumaTerm·(Y − black) + (scale − K)·(C − centre), below kXBound in magnitude.
+    static constexpr int32_t kLumaTerm = 112 << kUp;
+    static constexpr int64_t kXBound = int64_t(kLumaTerm) * (1 << kForm.bits) + int64_t(219 << kUp) * kCentre;
+    // xMul folds into the 16-bit multipliers where it fits; otherwise X is multiplied after.
+    static constexpr bool kFoldMul = kForm.xMul * (219 << kUp) < 32768;
+    static constexpr int64_t kRedBlueBound = kForm.xMul * kXBound + kForm.xDiv / 2;
+    static_assert(kRedBlueBound < (int64_t(1) << 31));
+    // The float step takes numerators below kFloatLimit: 2^22 by the argument at
+    // TruncatingQuotientLanes; at 8 bits up to 2^24, every input there being checked under
+    // every rounding mode. A numerator beyond it is first shifted by the divisor's power of
+    // two; where that does not bring it below, the division is done in doubles.
+    static constexpr int64_t kFloatLimit = kForm.bits == 8 ? 1 << 24 : 1 << 22;
+    static constexpr int kShiftable = std::countr_zero(uint32_t(kForm.xDiv));
+    static constexpr int kPreShift = kRedBlueBound < kFloatLimit ? 0 : kShiftable;
+    static constexpr int64_t kMaxKrKb = [] {
+        int64_t m = 0;
+        for (LumaMatrix x : {LumaMatrix::kRec601, LumaMatrix::kRec709, LumaMatrix::kSmpte240M}) {
+            const LumaWeights w = WeightsAt(x, 219 << kUp);
+            m = std::max<int64_t>(m, w.kr + w.kb + w.kg / 2);
+        }
+        return m;
+    }();
 
 public:
+    using Sample = std::conditional_t<kForm.bits == 8, uint8_t, uint16_t>;
     static constexpr uint32_t kBlock = 8;  // the arrays hold the count rounded up to this
-
-    explicit YccToRgbRow8(const YccToRgbCoefficients& k) : k_(k)
+    // Whether red and blue are divided in doubles; else the float divisions' divisors and
+    // numerator bounds, for the tests.
+    static constexpr bool kRedBlueWide = (kRedBlueBound >> kPreShift) >= kFloatLimit;
+    static constexpr int32_t kRedBlueDivisor = kForm.xDiv >> kPreShift;
+    static constexpr int32_t kRedBlueQuotientBound = int32_t(kRedBlueBound >> kPreShift) + 1;
+    // The green numerators gMul·(Y − black) − Kr·R − Kb·B, R and B the unclamped rounded
+    // values, and the half added stay below this in magnitude.
+    static constexpr int64_t kGreenBound =
+        int64_t(kForm.gMul) * (1 << kForm.bits) + kMaxKrKb * (kRedBlueBound / kForm.xDiv + 1);
+    static constexpr bool kGreenWide = kGreenBound >= kFloatLimit;
+    explicit YccToRgbRun(const YccToRgbCoefficients& k) : k_(k)
     {
 #if defined(__SSE2__)
-        const int16_t a = int16_t(kForm.xMul * 112);
-        redTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kr)));
-        blueTerms_ = Pairs(a, int16_t(kForm.xMul * (219 - k.kb)));
+        const int32_t fold = kFoldMul ? kForm.xMul : 1;
+        redTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kr)));
+        blueTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kb)));
         greenLumaRed_ = Pairs(int16_t(kForm.gMul), int16_t(-k.kr));
         greenBlue_ = Pairs(int16_t(-k.kb), 0);
         greenReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(k.kg));
+        greenReciprocalWide_ = _mm_set1_pd(ReciprocalAboveWide(k.kg));
         greenHalf_ = _mm_set1_epi32(k.kg / 2);
 #endif
     }
 
     // n pixels; y, cb, cr readable and r, g, b writable for n rounded up to kBlock.
-    void operator()(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint32_t n, uint16_t* r, uint16_t* g,
+    void operator()(const Sample* y, const Sample* cb, const Sample* cr, uint32_t n, uint16_t* r, uint16_t* g,
                     uint16_t* b) const
     {
 #if defined(__SSE2__)
         for (uint32_t i = 0; i < n; i += kBlock) Block(y + i, cb + i, cr + i, r + i, g + i, b + i);
 #else
         for (uint32_t i = 0; i < n; ++i) {
-            const RgbValues v = YCbCrToRgbAt<S>(y[i], cb[i], cr[i], k_);
+            const RgbValues v = ycc_detail::Convert<kForm.rounding>(int32_t(y[i]) + kLumaOffset, cb[i], cr[i], k_,
+                                                                    kForm);
             r[i] = uint16_t(v.r), g[i] = uint16_t(v.g), b[i] = uint16_t(v.b);
         }
 #endif
     }
+
 
 private:
 #if defined(__SSE2__)
@@ -244,33 +334,46 @@ private:
         return _mm_set1_epi32(int32_t(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
     }
 
-    // Eight bytes zero-extended to 16-bit lanes, less `level`.
-    static NACRE_ALWAYS_INLINE __m128i Widen(const uint8_t* p, int16_t level)
+    // Eight samples in 16-bit lanes, less `level`.
+    static NACRE_ALWAYS_INLINE __m128i Widen(const Sample* p, int16_t level)
     {
-        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-        return _mm_sub_epi16(_mm_unpacklo_epi8(v, _mm_setzero_si128()), _mm_set1_epi16(level));
+        __m128i v;
+        if constexpr (sizeof(Sample) == 1)
+            v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+        else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        return _mm_sub_epi16(v, _mm_set1_epi16(level));
     }
 
     // The division of four numerators by the rounding rule of the form: half the divisor
     // added (or, rounding half away from zero, added with the numerator's sign), then the
-    // truncating division as a product with the reciprocal.
-    static NACRE_ALWAYS_INLINE __m128i Divide(__m128i n, __m128i half, __m128 reciprocal)
+    // truncating division.
+    template <bool kWideDivision, int kShift = 0>
+    static NACRE_ALWAYS_INLINE __m128i Divide(__m128i n, __m128i half, __m128 reciprocal, __m128d wide)
     {
         if constexpr (kForm.rounding == Rounding::kHalfAwayFromZero) {
             const __m128i sign = _mm_srai_epi32(n, 31);
             half = _mm_sub_epi32(_mm_xor_si128(half, sign), sign);
         }
-        return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(n, half)), reciprocal));
+        if constexpr (kWideDivision) return TruncatingQuotientLanesWide(_mm_add_epi32(n, half), wide);
+        else return TruncatingQuotientLanes<kShift>(_mm_add_epi32(n, half), reciprocal);
     }
 
-    // R or B of eight pixels from (Y − black, C − centre) and (xMul·112, xMul·(219 − K)),
+    // R or B of eight pixels from (Y − black, C − centre) and the folded multipliers,
     // unclamped, in 16-bit lanes.
     static NACRE_ALWAYS_INLINE __m128i RedOrBlue(__m128i luma, __m128i chroma, __m128i terms)
     {
         const __m128i half = _mm_set1_epi32(kForm.xDiv / 2);
-        const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kForm.xDiv));
-        const __m128i lo = Divide(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms), half, reciprocal);
-        const __m128i hi = Divide(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms), half, reciprocal);
+        const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kRedBlueDivisor));
+        const __m128d wide = _mm_set1_pd(kRedBlueWide ? ReciprocalAboveWide(kForm.xDiv) : 0.0);
+        const auto numerator = [&](__m128i pairs) {
+            const __m128i x = _mm_madd_epi16(pairs, terms);
+            if constexpr (kFoldMul) return x;
+            else return ycc_detail::MultiplyLanes<uint32_t(kForm.xMul)>(x);
+        };
+        const __m128i lo =
+            Divide<kRedBlueWide, kPreShift>(numerator(_mm_unpacklo_epi16(luma, chroma)), half, reciprocal, wide);
+        const __m128i hi =
+            Divide<kRedBlueWide, kPreShift>(numerator(_mm_unpackhi_epi16(luma, chroma)), half, reciprocal, wide);
         return _mm_packs_epi32(lo, hi);
     }
 
@@ -281,22 +384,22 @@ private:
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
     }
 
-    NACRE_ALWAYS_INLINE void Block(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint16_t* r, uint16_t* g,
+    NACRE_ALWAYS_INLINE void Block(const Sample* y, const Sample* cb, const Sample* cr, uint16_t* r, uint16_t* g,
                                    uint16_t* b) const
     {
-        const __m128i luma = Widen(y, 16);
-        const __m128i red = RedOrBlue(luma, Widen(cr, 128), redTerms_);
-        const __m128i blue = RedOrBlue(luma, Widen(cb, 128), blueTerms_);
+        const __m128i luma = Widen(y, int16_t(kBlack - kLumaOffset));
+        const __m128i red = RedOrBlue(luma, Widen(cr, kCentre), redTerms_);
+        const __m128i blue = RedOrBlue(luma, Widen(cb, kCentre), blueTerms_);
         // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
         const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
         const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
         const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
-        const __m128i greenLo = Divide(
+        const __m128i greenLo = Divide<kGreenWide>(
             _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
-            greenReciprocal_);
-        const __m128i greenHi = Divide(
+            greenReciprocal_, greenReciprocalWide_);
+        const __m128i greenHi = Divide<kGreenWide>(
             _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
-            greenReciprocal_);
+            greenReciprocal_, greenReciprocalWide_);
         Store(r, red);
         Store(g, _mm_packs_epi32(greenLo, greenHi));
         Store(b, blue);
@@ -304,9 +407,14 @@ private:
 
     __m128i redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_;
     __m128 greenReciprocal_;
+    __m128d greenReciprocalWide_;
 #endif
     YccToRgbCoefficients k_;
 };
+
+// The run conversion of 8-bit video-range sources into precision S.
+template <RgbScale S>
+using YccToRgbRow8 = YccToRgbRun<ycc_detail::FormOf<S>()>;
 
 // ---- alpha range expansion ----
 
@@ -388,6 +496,21 @@ struct YccRgbSamples {
     }
     static inline uint32_t Alpha8(uint32_t a) { return kAlphaVideoToFull8[a & 255]; }
     static inline uint32_t Alpha16(uint32_t a) { return kAlphaVideoToFull9x128[a & 255]; }
+
+    // Runs (YccRgbWriter::PutRun): samples of this type, luma stored kRunLumaOffset below the
+    // video scale, converted with the form of each precision.
+    using RunSample = uint8_t;
+    static constexpr int32_t kRunLumaOffset = 0;
+    template <RgbScale S>
+    static constexpr ycc_detail::Form kRunForm = ycc_detail::FormOf<S>();
+#if defined(__SSE2__)
+    // Alpha8 and Alpha16 of eight run samples, in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint8_t* a) { return AlphaVideoToFullLanes<255>(a); }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint8_t* a)
+    {
+        return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
+    }
+#endif
 };
 
 namespace ycc_detail {
@@ -416,11 +539,29 @@ constexpr ChannelOrder OrderOf()
 // The RGB-type writer of a Y'CbCr family: converts each pixel by its Samples policy's
 // variant for the destination's precision, chroma the rounded mean (a + b + 1) >> 1, and hands it on.
 //
-// From 8-bit sources (YccRgbSamples) it works a run at a time: Put gathers pixels, and a
-// family that has its pixels in runs already hands them over whole with PutRun; each run is
-// converted by YccToRgbRow8 and stored, interleaved in vector lanes where SSE2 is the
-// baseline and the format holds four samples a pixel. From deeper sources each pixel is
-// converted as it arrives.
+// From a Samples policy that describes runs (RunSample, kRunLumaOffset, kRunForm, the alpha
+// lanes) it works a run at a time: Put gathers pixels, and a family that has its pixels in
+// runs already hands them over whole with PutRun; each run is converted by YccToRgbRun and
+// stored, interleaved in vector lanes where SSE2 is the baseline and the format holds four
+// samples a pixel. From any other policy each pixel is converted as it arrives.
+namespace ycc_detail {
+
+// The run types of a Samples policy; an 8-bit stand-in for one without runs (never used).
+template <class Samples, bool kRuns>
+struct RunTypes {
+    using Sample = uint8_t;
+    template <RgbScale>
+    using Converter = YccToRgbRow8<RgbScale::k8>;
+};
+template <class Samples>
+struct RunTypes<Samples, true> {
+    using Sample = typename Samples::RunSample;
+    template <RgbScale S>
+    using Converter = YccToRgbRun<Samples::template kRunForm<S>, Samples::kRunLumaOffset>;
+};
+
+}  // namespace ycc_detail
+
 template <Dst D, class Samples, bool kSourceAlpha>
 class YccRgbWriter {
     using Inner = RgbWriter<D, Samples, kSourceAlpha>;
@@ -435,9 +576,11 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
     // Runs of at most kRun pixels reach PutRun.
-    static constexpr bool kTakesRuns = std::is_same_v<Samples, YccRgbSamples>;
+    static constexpr bool kTakesRuns = requires { typename Samples::RunSample; };
     static constexpr uint32_t kRun = 64;
     static constexpr uint32_t kRunBlock = YccToRgbRow8<RgbScale::k8>::kBlock;
+    // The sample type of the runs PutRun takes.
+    using RunSample = typename ycc_detail::RunTypes<Samples, kTakesRuns>::Sample;
 
     explicit YccRgbWriter(const DecodeCall& c)
         : inner_(c), k_(YccCoefficients(c.colorSpace, Samples::kBits)), row_(k_),
@@ -461,10 +604,10 @@ public:
     NACRE_ALWAYS_INLINE void Put(const YccPixel& px)
     {
         if constexpr (kTakesRuns) {
-            y_[count_] = uint8_t(px.y);
-            cb_[count_] = uint8_t((px.cbSum + 1) >> 1);
-            cr_[count_] = uint8_t((px.crSum + 1) >> 1);
-            if constexpr (kUsesSourceAlpha) a_[count_] = uint8_t(px.a);
+            y_[count_] = RunSample(px.y - Samples::kRunLumaOffset);
+            cb_[count_] = RunSample((px.cbSum + 1) >> 1);
+            cr_[count_] = RunSample((px.crSum + 1) >> 1);
+            if constexpr (kUsesSourceAlpha) a_[count_] = RunSample(px.a);
             if (++count_ == kRun) Flush();
         } else {
             const RgbValues v = Samples::template Convert<kScale>(int32_t(px.y), int32_t((px.cbSum + 1) >> 1),
@@ -473,18 +616,19 @@ public:
         }
     }
 
-    // n (at most kRun) pixels from planar 8-bit samples, chroma the rounded means; y, cb, cr
-    // and a (read only when the writer stores source alpha) readable for n rounded up to
-    // kRunBlock.
-    NACRE_ALWAYS_INLINE void PutRun(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, const uint8_t* a,
-                                    uint32_t n)
+    // n (at most kRun) pixels from planar samples, luma kRunLumaOffset below the video scale,
+    // chroma the rounded means; y, cb, cr and a (read only when the writer stores source
+    // alpha) readable for n rounded up to kRunBlock.
+    NACRE_ALWAYS_INLINE void PutRun(const RunSample* y, const RunSample* cb, const RunSample* cr,
+                                    const RunSample* a, uint32_t n)
     {
         static_assert(kTakesRuns);
         row_(y, cb, cr, n, r_, g_, b_);
         if constexpr (kOrder.interleaved && kHasVectorStores) {
             this->StoreInterleaved(a, n);
         } else {
-            for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? a[i] : 0u});
+            for (uint32_t i = 0; i < n; ++i)
+                inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? uint32_t(a[i]) : 0u});
         }
     }
 
@@ -503,11 +647,11 @@ private:
 
 #if defined(__SSE2__)
     // Eight alpha values at the slot's precision, in 16-bit lanes.
-    NACRE_ALWAYS_INLINE __m128i AlphaLanes(const uint8_t* a) const
+    NACRE_ALWAYS_INLINE __m128i AlphaLanes(const RunSample* a) const
     {
         if constexpr (kUsesSourceAlpha) {
-            if constexpr (kSlot == AlphaSlot::k16) return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
-            else return AlphaVideoToFullLanes<255>(a);
+            if constexpr (kSlot == AlphaSlot::k16) return Samples::Alpha16Lanes(a);
+            else return Samples::Alpha8Lanes(a);
         } else {
             return _mm_set1_epi16(int16_t(fill_));
         }
@@ -516,7 +660,7 @@ private:
     // One sample of eight pixels in 16-bit lanes, at the format's precision and byte order:
     // channel 0, 1, 2 the converted R, G, B, channel 3 alpha.
     template <int kChannel>
-    NACRE_ALWAYS_INLINE __m128i Lanes(const uint8_t* a, uint32_t i) const
+    NACRE_ALWAYS_INLINE __m128i Lanes(const RunSample* a, uint32_t i) const
     {
         constexpr int kShift = Samples::template kMapShift<kScale>;
         __m128i v;
@@ -532,7 +676,7 @@ private:
     }
 
     // Stores whole blocks of eight pixels while they fit the run, then the rest one by one.
-    NACRE_ALWAYS_INLINE void StoreInterleaved(const uint8_t* a, uint32_t n)
+    NACRE_ALWAYS_INLINE void StoreInterleaved(const RunSample* a, uint32_t n)
     {
         constexpr int kShift = Samples::template kMapShift<kScale>;
         uint32_t i = 0;
@@ -568,11 +712,11 @@ private:
 
     Inner inner_;
     YccToRgbCoefficients k_;
-    YccToRgbRow8<kTakesRuns ? kScale : RgbScale::k8> row_;
+    typename ycc_detail::RunTypes<Samples, kTakesRuns>::template Converter<kScale> row_;
     uint32_t fill_;
     uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
-    uint8_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
+    RunSample y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
     uint16_t r_[kRun], g_[kRun], b_[kRun];
 };
 

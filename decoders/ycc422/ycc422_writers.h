@@ -63,7 +63,7 @@ private:
     uint8_t* out_ = nullptr;
 };
 
-// Whether a pixel writer takes runs of planar 8-bit samples (PutRun), as YccRgbWriter does.
+// Whether a pixel writer takes runs of planar samples (PutRun), as YccRgbWriter does.
 template <class PixelWriter>
 constexpr bool TakesRuns()
 {
@@ -71,13 +71,24 @@ constexpr bool TakesRuns()
     else return false;
 }
 
+// The sample type of a run-taking pixel writer's runs (8-bit where it names none).
+template <class PixelWriter, bool kRuns = TakesRuns<PixelWriter>()>
+struct RunSampleOf {
+    using Type = uint8_t;
+};
+template <class PixelWriter>
+    requires requires { typename PixelWriter::RunSample; }
+struct RunSampleOf<PixelWriter, true> {
+    using Type = typename PixelWriter::RunSample;
+};
+
 // Pairs into pixels: pixel 2k takes Y0 and the chroma of pair k; pixel 2k + 1 takes Y1 and
 // the chroma between pairs k and k + 1, so it is written once pair k + 1 is known (just
 // before pixel 2k + 2); an even width's last pixel repeats its own pair's chroma, an odd
 // width's last pair gives only its first pixel. Exactly `width` pixels a row. Alpha is
 // never averaged: each pixel takes its own A0 or A1.
 //
-// A pixel writer that takes runs gets the same pixels as planar 8-bit runs: the pairs are
+// A pixel writer that takes runs gets the same pixels as planar runs: the pairs are
 // gathered, and once a run is full and the next pair is known its chroma is upsampled as a
 // whole, the in-between samples the rounded means.
 template <class PixelWriter>
@@ -100,9 +111,9 @@ public:
         if constexpr (kRuns) {
             if (count_ == kRunPairs) EmitRun(2 * kRunPairs, p.cb, p.cr);
             const uint32_t k = count_++;
-            run_.y[2 * k] = uint8_t(p.y0), run_.y[2 * k + 1] = uint8_t(p.y1);
-            run_.cb[k] = uint8_t(p.cb), run_.cr[k] = uint8_t(p.cr);
-            if constexpr (kUsesSourceAlpha) run_.a[2 * k] = uint8_t(p.a0), run_.a[2 * k + 1] = uint8_t(p.a1);
+            run_.y[2 * k] = Sample(p.y0), run_.y[2 * k + 1] = Sample(p.y1);
+            run_.cb[k] = Sample(p.cb), run_.cr[k] = Sample(p.cr);
+            if constexpr (kUsesSourceAlpha) run_.a[2 * k] = Sample(p.a0), run_.a[2 * k + 1] = Sample(p.a1);
         } else {
             if (started_) pixels_.Put(YccPixel{previous_.y1, previous_.cb + p.cb, previous_.cr + p.cr, previous_.a1});
             pixels_.Put(YccPixel{p.y0, 2 * p.cb, 2 * p.cr, p.a0});
@@ -128,21 +139,22 @@ private:
         if constexpr (kRuns) return PixelWriter::kRun / 2;
         else return 16u;
     }();
-    static constexpr uint32_t kUpsampleBlock = 16;  // pairs upsampled a step
+    using Sample = typename RunSampleOf<PixelWriter>::Type;
+    static constexpr uint32_t kUpsampleBlock = 16 / sizeof(Sample);  // pairs upsampled a step
     static_assert(kRunPairs % kUpsampleBlock == 0);
 
     // The gathered pairs (luma and alpha at full resolution, chroma a sample a pair and the
     // next pair's after the last) and the upsampled chroma.
     struct Run {
-        uint8_t y[2 * kRunPairs]{}, a[2 * kRunPairs]{};
-        uint8_t cb[kRunPairs + 1]{}, cr[kRunPairs + 1]{};
-        uint8_t cbFull[2 * kRunPairs]{}, crFull[2 * kRunPairs]{};
+        Sample y[2 * kRunPairs]{}, a[2 * kRunPairs]{};
+        Sample cb[kRunPairs + 1]{}, cr[kRunPairs + 1]{};
+        Sample cbFull[2 * kRunPairs]{}, crFull[2 * kRunPairs]{};
     };
 
     // The first `pixels` pixels of the gathered pairs; nextCb, nextCr the chroma after them.
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextCb, uint32_t nextCr)
     {
-        run_.cb[count_] = uint8_t(nextCb), run_.cr[count_] = uint8_t(nextCr);
+        run_.cb[count_] = Sample(nextCb), run_.cr[count_] = Sample(nextCr);
         Upsample(run_.cb, run_.cbFull, count_);
         Upsample(run_.cr, run_.crFull, count_);
         pixels_.PutRun(run_.y, run_.cbFull, run_.crFull, run_.a, pixels);
@@ -150,24 +162,33 @@ private:
     }
 
     // full[2k] = half[k], full[2k + 1] = (half[k] + half[k + 1] + 1) >> 1 for k < pairs.
-    static NACRE_ALWAYS_INLINE void Upsample(const uint8_t* half, uint8_t* full, uint32_t pairs)
+    // pavgb and pavgw give exactly the rounded mean of unsigned samples.
+    static NACRE_ALWAYS_INLINE void Upsample(const Sample* half, Sample* full, uint32_t pairs)
     {
 #if defined(__SSE2__)
         if (pairs == kRunPairs) {
             for (uint32_t k = 0; k < pairs; k += kUpsampleBlock) {
                 const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(half + k));
-                const __m128i next =
-                    _mm_or_si128(_mm_srli_si128(here, 1), _mm_slli_si128(_mm_cvtsi32_si128(half[k + 16]), 15));
-                const __m128i between = _mm_avg_epu8(here, next);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full + 2 * k), _mm_unpacklo_epi8(here, between));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full + 2 * k + 16), _mm_unpackhi_epi8(here, between));
+                const __m128i after = _mm_cvtsi32_si128(half[k + kUpsampleBlock]);
+                __m128i* out = reinterpret_cast<__m128i*>(full + 2 * k);
+                if constexpr (sizeof(Sample) == 1) {
+                    const __m128i next = _mm_or_si128(_mm_srli_si128(here, 1), _mm_slli_si128(after, 15));
+                    const __m128i between = _mm_avg_epu8(here, next);
+                    _mm_storeu_si128(out, _mm_unpacklo_epi8(here, between));
+                    _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(here, between));
+                } else {
+                    const __m128i next = _mm_or_si128(_mm_srli_si128(here, 2), _mm_slli_si128(after, 14));
+                    const __m128i between = _mm_avg_epu16(here, next);
+                    _mm_storeu_si128(out, _mm_unpacklo_epi16(here, between));
+                    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(here, between));
+                }
             }
             return;
         }
 #endif
         for (uint32_t k = 0; k < pairs; ++k) {
             full[2 * k] = half[k];
-            full[2 * k + 1] = uint8_t((half[k] + half[k + 1] + 1) >> 1);
+            full[2 * k + 1] = Sample((half[k] + half[k + 1] + 1) >> 1);
         }
     }
 

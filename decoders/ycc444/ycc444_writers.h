@@ -61,10 +61,24 @@ struct BuYcc8Samples : VideoYcc8Samples {
 };
 
 // bu samples into the RGB formats: alpha is full range already; at 16 bits it is the 9-bit
-// value 2·A + A / 128 (the top bit repeated below the byte) at the top of the word.
+// value 2·A + A / 128 (the top bit repeated below the byte) at the top of the word. Runs
+// carry luma as coded (16 below the video scale).
 struct BuRgbSamples : YccRgbSamples {
     static inline uint32_t Alpha8(uint32_t a) { return a; }
     static inline uint32_t Alpha16(uint32_t a) { return (2 * a + (a >> 7)) << 7; }
+
+    static constexpr int32_t kRunLumaOffset = 16;
+#if defined(__SSE2__)
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint8_t* a)
+    {
+        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
+    }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint8_t* a)
+    {
+        const __m128i v = Alpha8Lanes(a);
+        return _mm_slli_epi16(_mm_add_epi16(_mm_add_epi16(v, v), _mm_srli_epi16(v, 7)), 7);
+    }
+#endif
 };
 
 struct BuKind {

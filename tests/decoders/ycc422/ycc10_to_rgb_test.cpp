@@ -2,9 +2,12 @@
 // colour spaces, the rounding rules each one shows, and the alpha mappings.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "decoders/common/ycc10_to_rgb.h"
+#include "exhaustive.h"
 
 namespace nacre {
 namespace {
@@ -135,6 +138,160 @@ TEST(Ycc10ToYcc444, SamplesAtEachPrecision)
     // 0 and 4: (0 + 4 + 1) >> 3, not the mean of the 8-bit values 0 and 1.
     EXPECT_EQ(S::Chroma<Dst::kVUYA>(0 + 4), 0u);
     EXPECT_EQ(S::Chroma<Dst::kr408>(0 + 4), 0u);
+}
+
+
+// ---- the run conversion of 10-bit sources ----
+//
+// Why YccToRgbRun is exact at 10 bits: every step before a division is integer arithmetic in
+// 32-bit lanes whose bounds the class asserts (X below 2^20, xMul·X + half below 2^31, the
+// 16-bit multipliers and R, B, Y − 64 within 16 bits), so each numerator equals the per-pixel
+// one; a numerator beyond 2^23 is first shifted by the divisor's power of two with the
+// truncating shift, and trunc(trunc(n / 2^s) / d) = trunc(n / (2^s·d)). What is left is the
+// float step trunc(float(m) · ReciprocalAtOrAbove(d)), which DivisionsAreExactForEveryNumerator
+// checks for every m the conversion can form, under every rounding mode. The slice tests then
+// compare whole conversions with the per-pixel one, which catches wiring faults.
+
+template <RgbScale S>
+using Run10 = YccToRgbRun<ycc_detail::Form10Of<S>()>;
+
+#if defined(__SSE2__)
+// trunc(m / d) by the lane routine for every |m| <= bound, under every rounding mode.
+void ExpectQuotientsExact(int32_t d, int32_t bound)
+{
+    const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(d));
+    const int32_t step = 4 * test::kCubeStride;
+    for (int mode : test::kRoundingModes)
+        test::UnderRoundingMode(mode, [&] {
+            for (int32_t m = -bound; m <= bound; m += step) {
+                alignas(16) int32_t q[4];
+                const __m128i n = _mm_setr_epi32(m, m + 1, m + 2, m + 3);
+                _mm_store_si128(reinterpret_cast<__m128i*>(q), TruncatingQuotientLanes<0>(n, reciprocal));
+                for (int32_t j = 0; j < 4; ++j)
+                    if (q[j] != (m + j) / d) FAIL() << "divisor " << d << " numerator " << m + j << " mode " << mode;
+            }
+        });
+}
+
+template <RgbScale S>
+void ExpectDivisionsExact()
+{
+    using R = Run10<S>;
+    if constexpr (!R::kRedBlueWide) ExpectQuotientsExact(R::kRedBlueDivisor, R::kRedBlueQuotientBound);
+    if constexpr (!R::kGreenWide)
+        for (ColorSpace cs : {0, 1, 2}) ExpectQuotientsExact(YccCoefficients(cs, 10).kg, int32_t(R::kGreenBound));
+}
+
+// The double division over the whole 32-bit range, a lattice of it and every numerator
+// around the multiples of the divisor near the ends.
+TEST(YccToRgbRun10, WideDivisionsTruncateTowardsZero)
+{
+    for (int32_t d : {130816, 627, 615, 516})
+        for (int mode : test::kRoundingModes)
+            test::UnderRoundingMode(mode, [&] {
+                const __m128d reciprocal = _mm_set1_pd(ReciprocalAboveWide(d));
+                std::vector<int64_t> starts;
+                for (int64_t m = INT32_MIN; m + 8 <= INT32_MAX; m += 99991) starts.push_back(m);
+                for (int64_t q : {int64_t(0), int64_t(INT32_MAX) / d, -int64_t(INT32_MAX) / d})
+                    starts.push_back(q * d - 4);
+                for (int64_t m : starts) {
+                    alignas(16) int32_t out[4];
+                    const __m128i n = _mm_setr_epi32(int32_t(m), int32_t(m + 1), int32_t(m + 2), int32_t(m + 3));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(out), TruncatingQuotientLanesWide(n, reciprocal));
+                    for (int32_t j = 0; j < 4; ++j)
+                        ASSERT_EQ(out[j], int32_t((m + j) / d)) << "divisor " << d << " numerator " << m + j;
+                }
+            });
+}
+
+TEST(YccToRgbRun10, DivisionsAreExactForEveryNumerator)
+{
+    ExpectDivisionsExact<RgbScale::k8>();
+    ExpectDivisionsExact<RgbScale::kVideo8>();
+    ExpectDivisionsExact<RgbScale::kStudio10>();
+    ExpectDivisionsExact<RgbScale::kFull10>();
+    ExpectDivisionsExact<RgbScale::k16>();
+}
+
+// The truncating shift before the float step, around the multiples of 2^8 on both sides.
+TEST(YccToRgbRun10, ShiftedQuotientTruncatesTowardsZero)
+{
+    const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(511));
+    for (int32_t base : {0, 130816, -130816, 1000 * 130816, -1000 * 130816, 9000 * 130816, -9000 * 130816})
+        for (int32_t m = base - 600; m <= base + 600; m += 4) {
+            alignas(16) int32_t q[4];
+            const __m128i n = _mm_setr_epi32(m, m + 1, m + 2, m + 3);
+            _mm_store_si128(reinterpret_cast<__m128i*>(q), TruncatingQuotientLanes<8>(n, reciprocal));
+            for (int32_t j = 0; j < 4; ++j) ASSERT_EQ(q[j], (m + j) / 130816) << m + j;
+        }
+}
+
+TEST(YccToRgbRun10, AlphaLanesEqualTheExpansionForEverySample)
+{
+    uint16_t a[1024];
+    for (int i = 0; i < 1024; ++i) a[i] = uint16_t(i);
+    for (int mode : test::kRoundingModes)
+        test::UnderRoundingMode(mode, [&] {
+            for (int i = 0; i < 1024; i += 8) {
+                uint16_t full8[8], full16[8];
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), Ycc10RgbSamples::Alpha8Lanes(a + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full16), Ycc10RgbSamples::Alpha16Lanes(a + i));
+                for (int j = 0; j < 8; ++j) {
+                    ASSERT_EQ(full8[j], Ycc10RgbSamples::Alpha8(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                    ASSERT_EQ(full16[j], Ycc10RgbSamples::Alpha16(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
+                }
+            }
+        });
+}
+#endif
+
+// Every Y' and Cr against the per-pixel conversion, for Cb at the ends, around black, centre
+// and white and at every 127th level between, each matrix and precision.
+template <RgbScale S>
+void ExpectRunSliceExact()
+{
+    std::vector<uint16_t> y(1024), cb(1024), cr(1024), r(1024), g(1024), b(1024);
+    for (int i = 0; i < 1024; ++i) cr[size_t(i)] = uint16_t(i);
+    std::vector<int> blues{0, 1, 63, 64, 65, 511, 512, 513, 939, 940, 941, 1022, 1023};
+    for (int c = 30; c < 1024; c += 127) blues.push_back(c);
+    for (ColorSpace cs : {0, 1, 2}) {
+        const YccToRgbCoefficients k = YccCoefficients(cs, 10);
+        const Run10<S> run(k);
+        for (int blue : blues)
+            for (int luma = 0; luma < 1024; luma += test::kCubeStride) {
+                for (int i = 0; i < 1024; ++i) y[size_t(i)] = uint16_t(luma), cb[size_t(i)] = uint16_t(blue);
+                run(y.data(), cb.data(), cr.data(), 1024, r.data(), g.data(), b.data());
+                for (int i = 0; i < 1024; ++i)
+                    if (RgbValues{r[size_t(i)], g[size_t(i)], b[size_t(i)]} !=
+                        Ycc10RgbSamples::Convert<S>(luma, blue, i, k))
+                        FAIL() << "precision " << int(S) << " colorSpace " << cs << " pixel " << luma << "," << blue
+                               << "," << i;
+            }
+    }
+}
+
+TEST(YccToRgbRun10, EqualsThePixelConversionOnASlice)
+{
+    ExpectRunSliceExact<RgbScale::k8>();
+    ExpectRunSliceExact<RgbScale::kVideo8>();
+    ExpectRunSliceExact<RgbScale::kStudio10>();
+    ExpectRunSliceExact<RgbScale::kFull10>();
+    ExpectRunSliceExact<RgbScale::k16>();
+}
+
+// A run that is not a whole number of blocks converts the same as its pixels one by one.
+TEST(YccToRgbRun10, PartialBlocks)
+{
+    const YccToRgbCoefficients k = YccCoefficients(1, 10);
+    const Run10<RgbScale::k16> run(k);
+    uint16_t y[16], cb[16], cr[16], r[16], g[16], b[16];
+    for (uint32_t n : {1u, 7u, 9u}) {
+        for (uint32_t i = 0; i < 16; ++i)
+            y[i] = uint16_t(64 + 53 * i), cb[i] = uint16_t(1000 - 43 * i), cr[i] = uint16_t(29 * i);
+        run(y, cb, cr, n, r, g, b);
+        for (uint32_t i = 0; i < n; ++i)
+            EXPECT_EQ((RgbValues{r[i], g[i], b[i]}), NacreYCbCr10ToFullRGB12(y[i], cb[i], cr[i], k)) << n << " " << i;
+    }
 }
 
 }  // namespace
