@@ -23,6 +23,7 @@
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
 #include "decoders/common/sse2.h"
+#include "decoders/common/sse2_predictors.h"
 
 namespace nacre {
 
@@ -72,24 +73,6 @@ private:
 
 // A, R, G, B from the low byte: destination 32, and A, Y', Cb, Cr of 'r408'.
 using StreamOrderLayout = SampleLayout<0, 1, 2, 3>;
-
-// The part of a gradient step that does not depend on the pixel to the left, for two
-// pixels at once: 3·above − 2·aboveLeft + 4·residual. Adding 4·residual before the shift by
-// 2 adds exactly the residual after it.
-NACRE_SSE2 inline __m128i GradientTerms(__m128i above, __m128i aboveLeft, __m128i residual)
-{
-    const __m128i a3 = _mm_add_epi16(above, _mm_add_epi16(above, above));
-    return _mm_add_epi16(_mm_sub_epi16(a3, _mm_add_epi16(aboveLeft, aboveLeft)), _mm_slli_epi16(residual, 2));
-}
-
-// floor((3·left + terms) / 4) modulo 256 in lanes 0 to 3: the one step that waits for the
-// pixel to its left. A negative sum wraps to sum + 65536, whose logical shift adds 16384,
-// a multiple of 256; the lane mask also clears lanes 4 to 7.
-NACRE_SSE2 inline __m128i GradientStep(__m128i left, __m128i terms, __m128i laneMask)
-{
-    const __m128i t = _mm_add_epi16(_mm_add_epi16(left, _mm_add_epi16(left, left)), terms);
-    return _mm_and_si128(_mm_srli_epi16(t, 2), laneMask);
-}
 
 // One entry as four 16-bit lanes (lanes 4 to 7 zero), and back.
 NACRE_SSE2 inline __m128i WidenEntry(uint32_t entry)

@@ -21,8 +21,17 @@ NACRE_SSE2 inline __m128i GradientLanes(__m128i left, __m128i above, __m128i abo
     return _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(t, 2), residual), mask);
 }
 
-// floor((3·left + terms) / 4), masked: the step of a gradient chain whose terms (3·above −
-// 2·aboveLeft + 4·residual) are worked out off the chain.
+// The part of a gradient step that does not depend on the pixel to the left:
+// 3·above − 2·aboveLeft + 4·residual. Adding 4·residual before the shift by 2 adds exactly
+// the residual after it.
+NACRE_SSE2 inline __m128i GradientTerms(__m128i above, __m128i aboveLeft, __m128i residual)
+{
+    const __m128i a3 = _mm_add_epi16(above, _mm_add_epi16(above, above));
+    return _mm_add_epi16(_mm_sub_epi16(a3, _mm_add_epi16(aboveLeft, aboveLeft)), _mm_slli_epi16(residual, 2));
+}
+
+// floor((3·left + terms) / 4), masked: the one step of a gradient chain that waits for the
+// pixel to its left (`mask` may also clear lanes the caller does not use).
 NACRE_SSE2 inline __m128i GradientStep(__m128i left, __m128i terms, __m128i mask)
 {
     const __m128i t = _mm_add_epi16(_mm_add_epi16(left, left), _mm_add_epi16(left, terms));
@@ -36,10 +45,7 @@ NACRE_SSE2 inline __m128i GradientPair(__m128i left, __m128i aboveLeft, __m128i 
                                        __m128i mask)
 {
     // q's above-left is p's above.
-    const __m128i aboveLefts = _mm_unpacklo_epi64(aboveLeft, above);
-    const __m128i terms = _mm_add_epi16(_mm_sub_epi16(_mm_add_epi16(above, _mm_add_epi16(above, above)),
-                                                      _mm_add_epi16(aboveLefts, aboveLefts)),
-                                        _mm_slli_epi16(residual, 2));
+    const __m128i terms = GradientTerms(above, _mm_unpacklo_epi64(aboveLeft, above), residual);
     const __m128i p = GradientStep(left, terms, mask);
     // Again with p as q's left in the high half.
     return GradientStep(_mm_unpacklo_epi64(left, p), terms, mask);
