@@ -332,4 +332,35 @@ inline int FirstRowPastCut(const testenc::EncodedFrame& frame, size_t cut)
     return int(frame.rowEndBits.size());
 }
 
+// Frames of mixed rows of the routine's source, 4 rows at each of these widths, cut inside
+// the first row, a third of the way in and just before the end: bytes past the cut read as
+// zeros, the row that needed them ends in status 4, the rows before it are written as
+// expected(picture) holds them, and nothing is written outside the rows or the line buffer.
+// Rows are padded to a multiple of 16 bytes, so SSE2 routines take their vector path.
+template <class Expected>
+void CheckTruncatedFrames(const RoutineRow& routine, std::initializer_list<int> widths, Expected&& expected)
+{
+    for (int width : widths) {
+        const int height = 4;
+        const testenc::Picture picture =
+            testenc::MakeSyntheticPicture(width, height, 6, Info(routine.source).bitDepth);
+        const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::MixedRows(height, 6));
+        const std::vector<uint8_t> image = expected(picture);
+        const size_t realRow = image.size() / size_t(height);
+        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
+            const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
+            const int failing = FirstRowPastCut(frame, cut);
+            DecodeOptions o;
+            o.rowPadding = int32_t((16 - realRow % 16) % 16);
+            const DecodeResult r = Decode(routine, width, height, truncated, o);
+            SCOPED_TRACE(std::string(routine.name) + " width " + std::to_string(width) + " cut " +
+                         std::to_string(cut));
+            EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
+            EXPECT_TRUE(std::equal(image.begin(), image.begin() + long(size_t(failing) * realRow), r.image.begin()));
+            EXPECT_TRUE(r.guardsIntact);
+            EXPECT_TRUE(r.lineGuardsIntact);
+        }
+    }
+}
+
 }  // namespace nacre::test

@@ -525,34 +525,9 @@ TEST(Ycc422p, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 // status 4 with the rows before it written.
 TEST(Ycc422p, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
-    for (const RoutineRow& routine : kRoutineRows) {
-        if (!IsFamilySource(routine.source)) continue;
-        for (int width : {5, 40}) {
-            const int height = 4;
-            const Picture picture = testenc::MakeSyntheticPicture(width, height, 6, DepthOf(routine.source));
-            const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::MixedRows(height, 6));
-            const auto expected = ExpectedImage(routine, picture, {});
-            const size_t realRow = expected.size() / size_t(height);
-            for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
-                const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
-                int failing = height;
-                for (int y = 0; y < height; ++y)
-                    if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
-                        failing = y;
-                        break;
-                    }
-                DecodeOptions o;
-                o.rowPadding = int32_t((16 - realRow % 16) % 16);
-                const auto r = Decode(routine, width, height, truncated, o);
-                SCOPED_TRACE(std::string(routine.name) + " width " + std::to_string(width) + " cut " +
-                             std::to_string(cut));
-                EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
-                EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(size_t(failing) * realRow),
-                                       r.image.begin()));
-                EXPECT_TRUE(r.guardsIntact);
-            }
-        }
-    }
+    for (const RoutineRow& routine : kRoutineRows)
+        if (IsFamilySource(routine.source))
+            CheckTruncatedFrames(routine, {5, 40}, [&](const Picture& p) { return ExpectedImage(routine, p, {}); });
 }
 
 // Rows shorter than the bytes a routine stores are refused with 10 before anything is

@@ -502,23 +502,8 @@ TEST(YCbCr8b444, CodedNoiseStopsAfterTheRowThatCrossesTheBound)
 // watches each writer and the core past the end.
 TEST(YCbCr8b444, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
-    for (const RoutineRow* routine : ScalarRoutines()) {
-        const int width = 13, height = 4;
-        const Picture picture = testenc::MakeSyntheticPicture(width, height, 6);
-        const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
-        const auto expected = ExpectedImage(*routine, picture, {});
-        const size_t realRow = expected.size() / size_t(height);
-        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
-            const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
-            const int failing = FirstRowPastCut(frame, cut);
-            const auto r = Decode(*routine, width, height, truncated);
-            SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
-            EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);
-            EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + long(size_t(failing) * realRow), r.image.begin()));
-            EXPECT_TRUE(r.guardsIntact);
-            EXPECT_TRUE(r.lineGuardsIntact);
-        }
-    }
+    for (const RoutineRow* routine : ScalarRoutines())
+        CheckTruncatedFrames(*routine, {13}, [&](const Picture& p) { return ExpectedImage(*routine, p, {}); });
 }
 
 // Rows shorter than the bytes a routine stores are refused with 10 before anything is read
