@@ -31,7 +31,7 @@ constexpr Source k10Alpha = Source::kYCbCrA10bv4224i;
 
 // The routine no dispatcher reaches, as a row the harness can call.
 const RoutineRow kReducedPrecision{"NacreYCbCr8bv422irTo2vuyDecode", kPlain, Dst::k2vuy, false,
-                                   &entry::NacreYCbCr8bv422irTo2vuyDecode, 16, 3};
+                                   &entry::NacreYCbCr8bv422irTo2vuyDecode, 16, 3, kDecodeErrDestRange};
 
 Source ProgressiveSibling(Source s)
 {
@@ -425,7 +425,7 @@ TEST(YCbCr8bw422, LongCodesPassTheBound)
         EXPECT_EQ(p.size() + q.size(), s == kBwInterlaced ? 31u : 32u);
         std::string row = "0";
         for (int k = 0; k < 8; ++k) row += p + q + p + q;
-        for (const auto [height, rowsWritten] : {std::pair{4, 4}, std::pair{9, 6}}) {
+        for (const auto& [height, rowsWritten] : {std::pair{4, 4}, std::pair{9, 6}}) {
             std::string bits;
             for (int y = 0; y < height; ++y) bits += row;
             const auto d = Decode(ScalarRoutine(s, Dst::kyuvu), 16, height, BodyFromBits(bits), AtWordZero());
