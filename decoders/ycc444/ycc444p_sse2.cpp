@@ -1,149 +1,20 @@
 // SSE2 routines of the 8-bit Y'CbCr 4:4:4[:4] progressive sources (" YbR", " YBR", "AYbR",
 // "AYBR") into 'UYVY', 'yuvs', '2vuy' and their own 'r408' or 'v408': the packed 8-bit
-// progressive SSE2 core over these sources' stream. Into 'r408' and 'v408' the line buffer
-// holds the destination's own pixels. Into the 4:2:2 formats it holds each pixel's first
-// chroma, luma and second chroma in the pair's chroma order (alpha is decoded for its
-// length only), a block is eight pixels, and the luma rule and the chroma filter run over
-// the whole block in 16-bit lanes: four pairs, one 16-byte store.
+// progressive SSE2 core over these sources' stream (ycc444_sse2.h). Into 'r408' and 'v408'
+// the line buffer holds the destination's own pixels, into the 4:2:2 formats the entries
+// of the pairs, two for every 4-byte pair.
 #include "decoders/common/sse2_packed_progressive.h"
-#include "decoders/rgb8/rgb8_sse2.h"
-#include "decoders/ycc422/ycc422_sse2.h"
-#include "decoders/ycc444/ycc444_writers.h"
-#include "decoders/ycc444/ycc444_stream.h"
+#include "decoders/ycc444/ycc444_sse2.h"
 
 namespace nacre::ycc444 {
 namespace {
 
-template <bool kAlpha, bool kBu>
-struct Ycc444pSse2Stream : Ycc444ProgressiveStream<kAlpha, kBu> {
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
-    {
-        return rgb8::ReadRgb8PackedResidualBlock<kAlpha, YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>(reader);
-    }
-};
-
-// Entries of Y' (the stream's r), Cb (g), Cr (b) and alpha: 'v408' stores Cb, Y', Cr, A, and
-// the entries of 'yuvs' and '2vuy' follow it; those of 'UYVY' hold Cr first. 'r408' (A, Y',
-// Cb, Cr) is the stream's own order.
-using CbYCrALayout = SampleLayout<3, 1, 0, 2>;
-using CrYCbALayout = SampleLayout<3, 1, 2, 0>;
-
-// The luma a 4:2:2 format takes: a bu source's Y + 16, 254 at most (BuVideoLuma).
-template <bool kBu>
-inline uint32_t PairLuma(uint32_t y)
-{
-    return kBu ? BuVideoLuma(y + 16) : y;
-}
-
-// Pairs of a 4:2:2 destination from entries c0, Y', c1 (byte 3 unused), c0 and c1 the
-// pair's chroma in its byte order. Pair k carries the luma of pixels 2k and 2k + 1 and
-// (C(2k − 1) + 2·C(2k) + C(2k + 1) + 2) >> 2 of each chroma; C(−1) is C(0), and an odd
-// width's last pair repeats its pixel.
-template <Dst D, bool kBu>
-class PairOutput {
-    static constexpr uint32_t kChroma = 0x00FF00FF;  // c0 and c1 of an entry, each in a 16-bit lane
+template <Source S, Dst D>
+class Ycc444pSse2Core : public Ycc444Sse2Parts<PackedProgressiveSse2Core, S, D>::Core {
+    using P = Ycc444Sse2Parts<PackedProgressiveSse2Core, S, D>;
 
 public:
-    static constexpr uint32_t kBlockPixels = 8;
-    // Pairs one at a time up to the destination's first 16-byte boundary, at least one, so
-    // that the first block's left chroma comes from a pair already written; every pair of
-    // a row under 16 pairs.
-    static uint32_t HeadPixels(const void* dst, uint32_t width)
-    {
-        const uint32_t pairs = (width + 1) / 2;
-        if (pairs < 16) return width;
-        const uint32_t head = Sse2HeadUnits(dst, 4, pairs, 16);
-        return 2 * (head ? head : 4);
-    }
-
-    explicit PairOutput(uint32_t width) : width_(width) {}
-
-    void BeginRow(uint8_t* row) { row_ = row; }
-    void EndRow()
-    {
-        if (width_ & 1) WritePair(width_ >> 1, first_);
-    }
-
-    inline void Pixel(uint32_t x, uint32_t entry)
-    {
-        if (x & 1) {
-            WritePair(x >> 1, entry);
-        } else {
-            first_ = entry;
-            if (x == 0) leftChroma_ = entry & kChroma;
-        }
-    }
-
-    NACRE_SSE2 inline void Block(uint32_t x, const __m128i* entries)
-    {
-        __m128i luma = _mm_packs_epi32(_mm_srli_epi32(_mm_slli_epi32(entries[0], 16), 24),
-                                       _mm_srli_epi32(_mm_slli_epi32(entries[1], 16), 24));
-        if constexpr (kBu) luma = _mm_min_epi16(_mm_add_epi16(luma, _mm_set1_epi16(16)), _mm_set1_epi16(254));
-        // c0 and c1 of pixels 0 to 7, then of the even and the odd pixels; the left
-        // neighbours are the odd ones a pixel up, the first from the pair before.
-        const __m128 c0123 = _mm_castsi128_ps(_mm_and_si128(entries[0], _mm_set1_epi32(int(kChroma))));
-        const __m128 c4567 = _mm_castsi128_ps(_mm_and_si128(entries[1], _mm_set1_epi32(int(kChroma))));
-        const __m128i even = _mm_castps_si128(_mm_shuffle_ps(c0123, c4567, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i odd = _mm_castps_si128(_mm_shuffle_ps(c0123, c4567, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m128i left = _mm_or_si128(_mm_slli_si128(odd, 4), _mm_cvtsi32_si128(int(leftChroma_)));
-        const __m128i sum = _mm_add_epi16(_mm_add_epi16(left, odd), _mm_add_epi16(_mm_add_epi16(even, even), _mm_set1_epi16(2)));
-        leftChroma_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(odd, 12)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row_ + 2 * size_t(x)),
-                         ycc422::Interleave<D>(luma, _mm_srli_epi16(sum, 2)));
-    }
-
-private:
-    inline void WritePair(uint32_t k, uint32_t second)
-    {
-        const uint32_t chroma =
-            ((leftChroma_ + 2 * (first_ & kChroma) + (second & kChroma) + 0x00020002) >> 2) & kChroma;
-        leftChroma_ = second & kChroma;
-        const uint32_t c0 = chroma & 255, c1 = chroma >> 16;
-        StoreYccPair<D>(row_ + 4 * size_t(k), PairLuma<kBu>((first_ >> 8) & 255), D == Dst::kUYVY ? c1 : c0,
-                        PairLuma<kBu>((second >> 8) & 255), D == Dst::kUYVY ? c0 : c1);
-    }
-
-    uint32_t width_;
-    uint8_t* row_ = nullptr;
-    uint32_t first_ = 0;       // the even pixel of the pair under way
-    uint32_t leftChroma_ = 0;  // C(2k − 1): c0 and c1 of the pixel before the pair
-};
-
-template <Source S, Dst D>
-struct Ycc444pSse2Parts {
-    static constexpr bool kAlpha = Info(S).alpha;
-    static constexpr bool kPairs = Info(D).unit == Unit::kPair;
-    static_assert(kPairs || D == Dst::kr408 || D == Dst::kv408);
-    using Stream = Ycc444pSse2Stream<kAlpha, IsBu(S)>;
-    using Layout = std::conditional_t<D == Dst::kr408, StreamOrderLayout,
-                                      std::conditional_t<D == Dst::kUYVY, CrYCbALayout, CbYCrALayout>>;
-    using Output = std::conditional_t<kPairs, PairOutput<D, IsBu(S)>, PixelEntryOutput>;
-    using Core = PackedProgressiveSse2Core<Stream, Layout, Output>;
-};
-
-template <Source S, Dst D>
-class Ycc444pSse2Core : public Ycc444pSse2Parts<S, D>::Core {
-    using P = Ycc444pSse2Parts<S, D>;
-
-public:
-    explicit Ycc444pSse2Core(const DecodeCall& c) : P::Core(c, Fill(c), MakeOutput(c), P::kPairs ? 2 : 1) {}
-
-private:
-    // The alpha byte of a source without alpha into 'r408' or 'v408', as the scalar twin fills it.
-    static uint32_t Fill(const DecodeCall& c)
-    {
-        if constexpr (P::kAlpha || P::kPairs) {
-            return 0;
-        } else {
-            using Samples = typename SourceKind<IsBu(S)>::YccSamples;
-            return YccAlphaFill<Samples>(Info(D).alphaSlot, c.opaqueAlpha) << (8 * P::Layout::kAlphaPos);
-        }
-    }
-    static typename P::Output MakeOutput(const DecodeCall& c)
-    {
-        if constexpr (P::kPairs) return typename P::Output(uint32_t(c.width));
-        else return typename P::Output{};
-    }
+    explicit Ycc444pSse2Core(const DecodeCall& c) : P::Core(c, P::Fill(c), P::MakeOutput(c), P::kPairs ? 2 : 1) {}
 };
 
 }  // namespace
