@@ -10,10 +10,11 @@ namespace nacre::rgb8 {
 
 // The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
 // the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
-// The buffer must hold kRgb8PackedPixelBits<kAlpha> valid bits; a pixel resolved by the run
-// lookup takes at most that many, one that is not leaves the buffer refilled.
-template <bool kAlpha>
-inline constexpr unsigned kRgb8PackedPixelBits = (kAlpha ? 16 : 0) + kFastBits;
+// The buffer must hold Rgb8PackedPixelBits valid bits. A pixel whose alpha is 0 (the likely
+// case) and whose run the lookup resolves takes at most that many; any other refills the
+// buffer on its way and leaves it refilled.
+template <bool kAlpha, class Secondary>
+inline constexpr unsigned kRgb8PackedPixelBits = (kAlpha ? Secondary::kZeroLength : 0) + kFastBits;
 
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
@@ -21,7 +22,15 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
     using Run = ResidualRun<Primary, Secondary, Secondary>;
     static_assert(Run::kSymbolBits == 8 && Run::kWindowBits == kFastBits);
     uint32_t a = 0;
-    if constexpr (kAlpha) a = Secondary::DecodeLikelyZero(reader);
+    if constexpr (kAlpha) {
+        if (reader.Bits() >> (64 - Secondary::kZeroLength) == 0) [[likely]] {
+            reader.Consume(Secondary::kZeroLength);
+        } else {
+            reader.Refill();
+            a = Secondary::Decode(reader);
+            reader.Refill();
+        }
+    }
     if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
         reader.Consume(run >> Run::kLengthShift);
         return a | (run & 0xFFFFFF) << 8;
@@ -39,7 +48,8 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
-    constexpr unsigned kPixelsPerRefill = 1 + (56 - kRgb8PackedPixelBits<kAlpha>) / kRgb8PackedPixelBits<kAlpha>;
+    constexpr unsigned kBits = kRgb8PackedPixelBits<kAlpha, Secondary>;
+    constexpr unsigned kPixelsPerRefill = 1 + (56 - kBits) / kBits;
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
     for (unsigned i = 0; i < 4; ++i) {
