@@ -109,6 +109,7 @@ NACRE_SSE2 inline uint32_t NarrowEntry(__m128i lanes)
 // The Output of a destination of one 4-byte pixel each, holding the entries themselves.
 struct PixelEntryOutput {
     static constexpr uint32_t kBlockPixels = 4;
+    static constexpr uint32_t kEntryPhase = 1;
     static uint32_t HeadPixels(const void* dst, uint32_t width) { return Sse2HeadUnits(dst, 4, width, 16); }
     void BeginRow(uint8_t* row) { row_ = row; }
     void EndRow() {}

@@ -56,7 +56,9 @@ NACRE_SSE2 inline __m128i GradientGroup4(__m128i residuals, __m128i above, __m12
 // The core. `fill` is ORed into every raw entry and the row-start entry: the alpha byte of a
 // source without alpha. Its residuals are 0 and every entry and carry holds it, so every
 // prediction, scalar or in lanes, gives it back.
-//   Output: kBlockPixels (a multiple of 4), HeadPixels(dst, width) (the pixels before the
+//   Output: kBlockPixels (a multiple of 4), kEntryPhase (how many times the destination's
+//   16-byte phase the line buffer's moves by: 1 where an entry stands for as many
+//   destination bytes as it holds, 2 where for half as many), HeadPixels(dst, width) (the pixels before the
 //   first block of a later coded row: width where there are no blocks), BeginRow(row),
 //   Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
 //   kBlockPixels / 4 groups of reconstructed entries from pixel x, EndRow().
@@ -69,11 +71,9 @@ public:
     static uint32_t LineBufferBytes(uint32_t w) { return Stream::LineBufferBytes(w); }
     static uint64_t MaxRowBits(uint32_t w) { return Stream::MaxRowBits(w); }
 
-    // `entryPhase` moves the line buffer's phase with the destination's: 1 where an entry
-    // stands for as many destination bytes as it holds, 2 where for half as many.
-    PackedProgressiveSse2Core(const DecodeCall& c, uint32_t fill, Output output, uint32_t entryPhase = 1)
+    PackedProgressiveSse2Core(const DecodeCall& c, uint32_t fill, Output output)
         : width_(uint32_t(c.width)),
-          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_), LineBufferBytes(width_), entryPhase)),
+          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_), LineBufferBytes(width_), Output::kEntryPhase)),
           fill_(fill),
           head_(Output::HeadPixels(c.dst, width_)),
           out_(output)

@@ -52,6 +52,7 @@ class PairOutput {
 
 public:
     static constexpr uint32_t kBlockPixels = 8;
+    static constexpr uint32_t kEntryPhase = 2;  // an entry a pixel, 2 bytes of the pair
     // Pairs one at a time up to the destination's first 16-byte boundary, at least one, so
     // that the first block's left chroma comes from a pair already written; every pair of
     // a row under 16 pairs.
@@ -116,9 +117,8 @@ private:
     uint32_t leftChroma_ = 0;  // C(2k − 1): c0 and c1 of the pixel before the pair
 };
 
-// The stream, layout and output of source S into destination D, the core over them (a
-// packed 8-bit SSE2 core, CoreOf<Stream, Layout, Output>) and the arguments the core is
-// made with.
+// The stream, layout and output of source S into destination D and the core over them (a
+// packed 8-bit SSE2 core, CoreOf<Stream, Layout, Output>).
 template <template <class, class, class> class CoreOf, Source S, Dst D>
 struct Ycc444Sse2Parts {
     static constexpr bool kAlpha = Info(S).alpha;
@@ -145,6 +145,19 @@ struct Ycc444Sse2Parts {
         if constexpr (kPairs) return Output(uint32_t(c.width));
         else return Output{};
     }
+};
+
+// The SSE2 core of source S into destination D over a packed 8-bit SSE2 core: the routine
+// tables name Sse2Binding<Ycc444Sse2<CoreOf>::Core>::Of.
+template <template <class, class, class> class CoreOf>
+struct Ycc444Sse2 {
+    template <Source S, Dst D>
+    class Core : public Ycc444Sse2Parts<CoreOf, S, D>::Core {
+        using P = Ycc444Sse2Parts<CoreOf, S, D>;
+
+    public:
+        explicit Core(const DecodeCall& c) : P::Core(c, P::Fill(c), P::MakeOutput(c)) {}
+    };
 };
 
 }  // namespace nacre::ycc444

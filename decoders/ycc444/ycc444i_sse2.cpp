@@ -5,21 +5,8 @@
 #include "decoders/common/sse2_packed_interlaced.h"
 #include "decoders/ycc444/ycc444_sse2.h"
 
-namespace nacre::ycc444 {
-namespace {
-
-template <Source S, Dst D>
-class Ycc444iSse2Core : public Ycc444Sse2Parts<PackedInterlacedSse2Core, S, D>::Core {
-    using P = Ycc444Sse2Parts<PackedInterlacedSse2Core, S, D>;
-
-public:
-    explicit Ycc444iSse2Core(const DecodeCall& c) : P::Core(c, P::Fill(c), P::MakeOutput(c)) {}
-};
-
-}  // namespace
-}  // namespace nacre::ycc444
-
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444iSse2Core>::Of, source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)                                                       \
+    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444Sse2<nacre::PackedInterlacedSse2Core>::Core>::Of, \
+                             source, part, dst, sig, bpp, mask)
 #include "decoders/ycc444/ycc444i_routines.def"

@@ -6,21 +6,8 @@
 #include "decoders/common/sse2_packed_progressive.h"
 #include "decoders/ycc444/ycc444_sse2.h"
 
-namespace nacre::ycc444 {
-namespace {
-
-template <Source S, Dst D>
-class Ycc444pSse2Core : public Ycc444Sse2Parts<PackedProgressiveSse2Core, S, D>::Core {
-    using P = Ycc444Sse2Parts<PackedProgressiveSse2Core, S, D>;
-
-public:
-    explicit Ycc444pSse2Core(const DecodeCall& c) : P::Core(c, P::Fill(c), P::MakeOutput(c), P::kPairs ? 2 : 1) {}
-};
-
-}  // namespace
-}  // namespace nacre::ycc444
-
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444pSse2Core>::Of, source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)                                                        \
+    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444Sse2<nacre::PackedProgressiveSse2Core>::Core>::Of, \
+                             source, part, dst, sig, bpp, mask)
 #include "decoders/ycc444/ycc444p_routines.def"
