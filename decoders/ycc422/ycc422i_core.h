@@ -73,21 +73,21 @@ public:
         this->DecodeInterlacedRow(
             reader, pairs_, [&](uint32_t, const Ycc422Pair& p) { writer.Put(p); },
             [&](Ycc422Pair p) {
-                p = NextPair(reader, p);
+                p = NextPair(reader, p, 0);
                 this->KeepRowStart(p);
                 writer.Put(p);
                 for (uint32_t k = 1; k < pairs_; ++k) {
-                    p = NextPair(reader, p);
+                    p = NextPair(reader, p, k);
                     writer.Put(p);
                 }
             });
     }
 
 private:
-    NACRE_ALWAYS_INLINE static Ycc422Pair NextPair(BitReader& reader, const Ycc422Pair& left)
+    // Pair k of a coded row.
+    NACRE_ALWAYS_INLINE static Ycc422Pair NextPair(BitReader& reader, const Ycc422Pair& left, uint32_t k)
     {
-        reader.Refill();
-        return Stream::template PredictLeft<kKeepAlpha>(left, Ycc422PackedResiduals<Traits>::ReadPair(reader));
+        return Stream::template PredictLeft<kKeepAlpha>(left, Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
     }
 
     uint32_t pairs_;

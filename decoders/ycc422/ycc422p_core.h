@@ -137,6 +137,17 @@ struct Ycc422PackedResiduals {
         b = Second::Decode(reader);
     }
 
+    // Pairs read after one refill: four runs follow it, which are two pairs of two runs
+    // each (8-bit symbols with or without alpha, deeper ones without) or one of three.
+    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || !Traits::kAlpha ? 2 : 1;
+
+    // Pair k of a row's coded pairs, which refills before every kPairsPerRefill-th pair.
+    NACRE_ALWAYS_INLINE static Ycc422Pair ReadPairAt(BitReader& reader, uint32_t k)
+    {
+        if (k % kPairsPerRefill == 0) reader.Refill();
+        return ReadPair(reader);
+    }
+
     // One pair's residuals, after a refill. Deeper symbols do not pack four to a word: there
     // the pair is the runs Y0 Cb, Y1 Cr (with alpha A0 Y0, Cb A1, Y1 Cr), all after the one
     // refill, as at most three runs follow it.
@@ -336,8 +347,8 @@ private:
         Ycc422Pair aboveLeft = left;
         for (uint32_t k = 0; k < pairs_; ++k) {
             const Ycc422Pair above = Load(k);
-            const Ycc422Pair p =
-                Stream::template PredictGradient<kKeepAlpha>(left, above, aboveLeft, Stream::ReadResiduals(reader));
+            const Ycc422Pair p = Stream::template PredictGradient<kKeepAlpha>(
+                left, above, aboveLeft, Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
             Emit(k, p, writer);
             left = p;
             aboveLeft = above;
