@@ -203,6 +203,12 @@ struct Ycc422Stream {
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
     }
+    // Pair k of a run of coded pairs, refilling only where the pairs after the last refill
+    // could need it (Ycc422PackedResiduals::ReadPairAt).
+    static NACRE_ALWAYS_INLINE Ycc422Pair ReadResidualsAt(BitReader& reader, uint32_t k)
+    {
+        return Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k);
+    }
 
     // A raw pair: two halves, (A0,) Y0, Cb and (A1,) Y1, Cr, at kDepth bits a sample.
     static inline Ycc422Pair ReadRawPair(BitReader& reader)
@@ -348,7 +354,7 @@ private:
         for (uint32_t k = 0; k < pairs_; ++k) {
             const Ycc422Pair above = Load(k);
             const Ycc422Pair p = Stream::template PredictGradient<kKeepAlpha>(
-                left, above, aboveLeft, Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
+                left, above, aboveLeft, Stream::ReadResidualsAt(reader, k));
             Emit(k, p, writer);
             left = p;
             aboveLeft = above;
