@@ -195,21 +195,6 @@ constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToR
 // ---- row-wise conversion ----
 
 #if defined(__SSE2__)
-namespace ycc_detail {
-
-// Four 32-bit lanes times a constant, as shifts and adds (SSE2 has no 32-bit lane multiply).
-template <uint32_t kFactor>
-NACRE_ALWAYS_INLINE __m128i MultiplyLanes(__m128i v)
-{
-    static_assert(kFactor != 0);
-    constexpr int kZeros = std::countr_zero(kFactor);
-    if constexpr (kZeros != 0) return MultiplyLanes<(kFactor >> kZeros)>(_mm_slli_epi32(v, kZeros));
-    else if constexpr (kFactor == 1) return v;
-    else return _mm_add_epi32(v, MultiplyLanes<kFactor - 1>(v));
-}
-
-}  // namespace ycc_detail
-
 // n / (2^kShift · d) truncated towards zero, for four numerators: first the truncating
 // shift (n + (2^kShift − 1 if n < 0)) >> kShift, then trunc(float(m) · reciprocal) with
 // reciprocal = ReciprocalAtOrAbove(d). Truncating twice gives the truncated quotient. The
@@ -264,7 +249,8 @@ class YccToRgbRun {
     // X = lumaTerm·(Y − black) + (scale − K)·(C − centre), below kXBound in magnitude.
     static constexpr int32_t kLumaTerm = 112 << kUp;
     static constexpr int64_t kXBound = int64_t(kLumaTerm) * (1 << kForm.bits) + int64_t(219 << kUp) * kCentre;
-    // xMul folds into the 16-bit multipliers where it fits; otherwise X is multiplied after.
+    // xMul folds into the 16-bit multipliers where it fits; otherwise X is multiplied in the
+    // division (kMulInDoubles).
     static constexpr bool kFoldMul = kForm.xMul * (219 << kUp) < 32768;
     static constexpr int64_t kRedBlueBound = kForm.xMul * kXBound + kForm.xDiv / 2;
     static_assert(kRedBlueBound < (int64_t(1) << 31));
@@ -287,11 +273,18 @@ class YccToRgbRun {
 public:
     using Sample = std::conditional_t<kForm.bits == 8, uint8_t, uint16_t>;
     static constexpr uint32_t kBlock = 8;  // the arrays hold the count rounded up to this
+    // Where xMul does not fold, red and blue are divided in doubles with the multiplication
+    // done there: (double(X)·xMul + half) is the integer numerator exactly (below 2^31), so
+    // the quotient truncates as TruncatingQuotientLanesWide's does, in fewer steps than
+    // xMul·X as shifts and adds in 32-bit lanes followed by the float step.
+    static constexpr bool kMulInDoubles = !kFoldMul;
+    static_assert(!kMulInDoubles || kForm.rounding == Rounding::kAddHalfTruncating);
     // Whether red and blue are divided in doubles; else the float divisions' divisors and
     // numerator bounds, for the tests.
-    static constexpr bool kRedBlueWide = (kRedBlueBound >> kPreShift) >= kFloatLimit;
+    static constexpr bool kRedBlueWide = kMulInDoubles || (kRedBlueBound >> kPreShift) >= kFloatLimit;
     static constexpr int32_t kRedBlueDivisor = kForm.xDiv >> kPreShift;
     static constexpr int32_t kRedBlueQuotientBound = int32_t(kRedBlueBound >> kPreShift) + 1;
+    static constexpr int64_t kXLimit = kXBound;
     // The green numerators gMul·(Y − black) − Kr·R − Kb·B, R and B the unclamped rounded
     // values, and the half added stay below this in magnitude.
     static constexpr int64_t kGreenBound =
@@ -365,17 +358,34 @@ private:
         const __m128i half = _mm_set1_epi32(kForm.xDiv / 2);
         const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kRedBlueDivisor));
         const __m128d wide = _mm_set1_pd(kRedBlueWide ? ReciprocalAboveWide(kForm.xDiv) : 0.0);
-        const auto numerator = [&](__m128i pairs) {
-            const __m128i x = _mm_madd_epi16(pairs, terms);
-            if constexpr (kFoldMul) return x;
-            else return ycc_detail::MultiplyLanes<uint32_t(kForm.xMul)>(x);
-        };
-        const __m128i lo =
-            Divide<kRedBlueWide, kPreShift>(numerator(_mm_unpacklo_epi16(luma, chroma)), half, reciprocal, wide);
-        const __m128i hi =
-            Divide<kRedBlueWide, kPreShift>(numerator(_mm_unpackhi_epi16(luma, chroma)), half, reciprocal, wide);
-        return _mm_packs_epi32(lo, hi);
+        if constexpr (kMulInDoubles) {
+            return _mm_packs_epi32(ScaledQuotientLanes(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms)),
+                                   ScaledQuotientLanes(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms)));
+        } else {
+            const __m128i lo = Divide<kRedBlueWide, kPreShift>(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms),
+                                                               half, reciprocal, wide);
+            const __m128i hi = Divide<kRedBlueWide, kPreShift>(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms),
+                                                               half, reciprocal, wide);
+            return _mm_packs_epi32(lo, hi);
+        }
     }
+
+public:
+    // (xMul·X + half) / xDiv truncated towards zero for four X (|X| < kXBound), in doubles:
+    // the form's red or blue before its offset and clamp, where xMul does not fold.
+    static NACRE_ALWAYS_INLINE __m128i ScaledQuotientLanes(__m128i x)
+        requires kMulInDoubles
+    {
+        const __m128d mul = _mm_set1_pd(double(kForm.xMul)), half = _mm_set1_pd(double(kForm.xDiv / 2));
+        const __m128d reciprocal = _mm_set1_pd(ReciprocalAboveWide(kForm.xDiv));
+        const auto quotients = [&](__m128i two) {
+            const __m128d n = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(two), mul), half);
+            return _mm_cvttpd_epi32(_mm_mul_pd(n, reciprocal));
+        };
+        return _mm_unpacklo_epi64(quotients(x), quotients(_mm_unpackhi_epi64(x, x)));
+    }
+
+private:
 
     static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
     {

@@ -60,17 +60,10 @@ private:
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
     }
-    // The pairs of a block in turn. A refill leaves at least 56 bits, and a run of two
-    // codewords takes at most 12 of them or refills before each codeword and ends with at
-    // least 40 left (Ycc422PackedResiduals::RunOfTwo), so four runs follow one refill: two
-    // pairs without alpha (two runs each), one with alpha (three).
+    // The pairs of a block in turn, two a refill without alpha (Ycc422PackedResiduals::ReadPairAt).
     struct BlockPairReader {
-        unsigned pair = 0;
-        NACRE_ALWAYS_INLINE Ycc422Pair operator()(BitReader& reader)
-        {
-            if (Traits::kAlpha || pair++ % 2 == 0) reader.Refill();
-            return Ycc422PackedResiduals<Traits>::ReadPair(reader);
-        }
+        uint32_t pair = 0;
+        NACRE_ALWAYS_INLINE Ycc422Pair operator()(BitReader& reader) { return Stream::ReadResidualsAt(reader, pair++); }
     };
     inline void ScalarPair(BitReader& reader, Ycc422Pair& left)
     {

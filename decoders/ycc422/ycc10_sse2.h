@@ -41,7 +41,8 @@ NACRE_SSE2 inline ResidualLanes GatherBlockResiduals(BitReader& reader, ReadPair
 template <class Stream, int kPairs>
 NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
 {
-    return GatherBlockResiduals<kPairs>(reader, [](BitReader& r) { return Stream::ReadResiduals(r); });
+    uint32_t k = 0;
+    return GatherBlockResiduals<kPairs>(reader, [&k](BitReader& r) { return Stream::ReadResidualsAt(r, k++); });
 }
 
 // Four pairs' 10-bit samples (luma in pixel order, chroma Cb, Cr a pair) into destination

@@ -61,6 +61,116 @@ constexpr AlphaMode AlphaModeFor(bool sourceAlpha, bool writerUsesAlpha)
     return !sourceAlpha ? AlphaMode::kAbsent : writerUsesAlpha ? AlphaMode::kKept : AlphaMode::kDropped;
 }
 
+// Residuals of coded pairs, in stream order (Y0, Cb, Y1, Cr; with alpha A0, Y0, Cb, A1, Y1,
+// Cr), grouped for few lookups and refills. A run of two or three codewords is one lookup
+// where it lies within the lookup's 12 bits; otherwise its first two go by their own run
+// and the rest one at a time, with a refill before each. A refill leaves at least 56 bits
+// and a run takes at most 12 of them or ends with at least 40 left, so four runs follow
+// one refill. The bits read, and so the position, are those of one codeword at a time.
+template <class Traits>
+struct Ycc422PackedResiduals {
+    using Primary = typename Traits::PrimaryCode;
+    using Secondary = typename Traits::SecondaryCode;
+
+    // The run's symbols, 8 bits each from bit 0, in stream order.
+    template <class First, class Second, class... Rest>
+    NACRE_ALWAYS_INLINE static uint32_t Run(BitReader& reader)
+    {
+        using Lookup = ResidualRun<First, Second, Rest...>;
+        static_assert(Lookup::kSymbolBits == 8);
+        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        if (e) [[likely]] {
+            reader.Consume(e >> Lookup::kLengthShift);
+            return e & ((1u << (8 * (2 + sizeof...(Rest)))) - 1);
+        }
+        if constexpr (sizeof...(Rest) == 0) {
+            reader.Refill();
+            const uint32_t first = First::Decode(reader);
+            reader.Refill();
+            return first | Second::Decode(reader) << 8;
+        } else {
+            reader.Refill();
+            uint32_t packed = Run<First, Second>(reader);
+            unsigned shift = 16;
+            ((reader.Refill(), packed |= Rest::Decode(reader) << shift, shift += 8), ...);
+            return packed;
+        }
+    }
+
+    // One pair, after a refill: Y0 | Cb << 8 | Y1 << 16 | Cr << 24, and with alpha the alpha
+    // residuals A0 | A1 << 8 into `alpha` (runs A0 Y0 Cb and A1 Y1 Cr).
+    NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader, uint32_t& alpha)
+    {
+        if constexpr (Traits::kAlpha) {
+            const uint32_t first = Run<Secondary, Primary, Secondary>(reader);
+            const uint32_t second = Run<Secondary, Primary, Secondary>(reader);
+            alpha = (first & 255) | (second & 255) << 8;
+            return (first >> 8) | (second >> 8) << 16;
+        } else {
+            const uint32_t first = Run<Primary, Secondary>(reader);
+            return first | Run<Primary, Secondary>(reader) << 16;
+        }
+    }
+    NACRE_ALWAYS_INLINE static Ycc422Pair Unpacked(uint32_t r, uint32_t alpha)
+    {
+        return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
+    }
+
+    // A run of two codewords of deeper symbols into a and b, as Run does for 8-bit ones: one
+    // lookup where both lie within the lookup's 12 bits, else each alone after a refill, so
+    // that the run takes at most 12 bits or ends with at least 40 left.
+    template <class First, class Second>
+    NACRE_ALWAYS_INLINE static void RunOfTwo(BitReader& reader, uint32_t& a, uint32_t& b)
+    {
+        using Lookup = ResidualRun<First, Second>;
+        constexpr uint32_t kSymbolMask = (1u << Lookup::kSymbolBits) - 1;
+        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        if (e) [[likely]] {
+            a = e & kSymbolMask;
+            b = (e >> Lookup::kSymbolBits) & kSymbolMask;
+            reader.Consume(e >> Lookup::kLengthShift);
+            return;
+        }
+        reader.Refill();
+        a = First::Decode(reader);
+        reader.Refill();
+        b = Second::Decode(reader);
+    }
+
+    // Pairs read after one refill: four runs follow it, which are two pairs of two runs
+    // each (8-bit symbols with or without alpha, deeper ones without) or one of three.
+    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || !Traits::kAlpha ? 2 : 1;
+
+    // Pair k of a row's coded pairs, which refills before every kPairsPerRefill-th pair.
+    NACRE_ALWAYS_INLINE static Ycc422Pair ReadPairAt(BitReader& reader, uint32_t k)
+    {
+        if (k % kPairsPerRefill == 0) reader.Refill();
+        return ReadPair(reader);
+    }
+
+    // One pair's residuals, after a refill. Deeper symbols do not pack four to a word: there
+    // the pair is the runs Y0 Cb, Y1 Cr (with alpha A0 Y0, Cb A1, Y1 Cr), all after the one
+    // refill, as at most three runs follow it.
+    NACRE_ALWAYS_INLINE static Ycc422Pair ReadPair(BitReader& reader)
+    {
+        if constexpr (Traits::kDepth == 8) {
+            uint32_t alpha = 0;
+            const uint32_t r = Read(reader, alpha);
+            return Unpacked(r, alpha);
+        } else {
+            Ycc422Pair r{};
+            if constexpr (Traits::kAlpha) {
+                RunOfTwo<Secondary, Primary>(reader, r.a0, r.y0);
+                RunOfTwo<Secondary, Secondary>(reader, r.cb, r.a1);
+            } else {
+                RunOfTwo<Primary, Secondary>(reader, r.y0, r.cb);
+            }
+            RunOfTwo<Primary, Secondary>(reader, r.y1, r.cr);
+            return r;
+        }
+    }
+};
+
 // Stream-level pieces shared by the scalar and the SSE2 cores.
 template <class Traits>
 struct Ycc422Stream {
@@ -85,26 +195,19 @@ struct Ycc422Stream {
     // The longest codeword is 16 bits.
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(CodedPairs(w)) * kCodesPerPair * 16; }
 
-    // The residuals of one coded pair, in stream order, two codewords at a time (32 bits
-    // after each refill). Alpha residuals are resolved (their length is needed) and left
-    // unused when the routine drops alpha.
+    // The residuals of one coded pair, in stream order, after one refill (Ycc422PackedResiduals).
+    // Alpha residuals are resolved (their length is needed) and left unused when the routine
+    // drops alpha.
     static inline Ycc422Pair ReadResiduals(BitReader& reader)
     {
-        using Primary = typename Traits::PrimaryCode;
-        using Secondary = typename Traits::SecondaryCode;
-        Ycc422Pair r{};
         reader.Refill();
-        if constexpr (Traits::kAlpha) {
-            ResidualRun<Secondary, Primary>::Decode(reader, r.a0, r.y0);
-            reader.Refill();
-            ResidualRun<Secondary, Secondary>::Decode(reader, r.cb, r.a1);
-            reader.Refill();
-        } else {
-            ResidualRun<Primary, Secondary>::Decode(reader, r.y0, r.cb);
-            reader.Refill();
-        }
-        ResidualRun<Primary, Secondary>::Decode(reader, r.y1, r.cr);
-        return r;
+        return Ycc422PackedResiduals<Traits>::ReadPair(reader);
+    }
+    // Pair k of a run of coded pairs, refilling only where the pairs after the last refill
+    // could need it (Ycc422PackedResiduals::ReadPairAt).
+    static NACRE_ALWAYS_INLINE Ycc422Pair ReadResidualsAt(BitReader& reader, uint32_t k)
+    {
+        return Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k);
     }
 
     // A raw pair: two halves, (A0,) Y0, Cb and (A1,) Y1, Cr, at kDepth bits a sample.
@@ -250,8 +353,8 @@ private:
         Ycc422Pair aboveLeft = left;
         for (uint32_t k = 0; k < pairs_; ++k) {
             const Ycc422Pair above = Load(k);
-            const Ycc422Pair p =
-                Stream::template PredictGradient<kKeepAlpha>(left, above, aboveLeft, Stream::ReadResiduals(reader));
+            const Ycc422Pair p = Stream::template PredictGradient<kKeepAlpha>(
+                left, above, aboveLeft, Stream::ReadResidualsAt(reader, k));
             Emit(k, p, writer);
             left = p;
             aboveLeft = above;

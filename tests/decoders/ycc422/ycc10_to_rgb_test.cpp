@@ -149,7 +149,8 @@ TEST(Ycc10ToYcc444, SamplesAtEachPrecision)
 // one; a numerator beyond 2^23 is first shifted by the divisor's power of two with the
 // truncating shift, and trunc(trunc(n / 2^s) / d) = trunc(n / (2^s·d)). What is left is the
 // float step trunc(float(m) · ReciprocalAtOrAbove(d)), which DivisionsAreExactForEveryNumerator
-// checks for every m the conversion can form, under every rounding mode. The slice tests then
+// checks for every m the conversion can form, under every rounding mode, as it checks the
+// red and blue divided in doubles (xMul too large to fold) for every X. The slice tests then
 // compare whole conversions with the per-pixel one, which catches wiring faults.
 
 template <RgbScale S>
@@ -204,8 +205,32 @@ TEST(YccToRgbRun10, WideDivisionsTruncateTowardsZero)
             });
 }
 
+// Where xMul does not fold, red and blue are (xMul·X + half) / xDiv in doubles: every X the
+// conversion can form, under every rounding mode.
+template <RgbScale S>
+void ExpectScaledQuotientsExact()
+{
+    using R = Run10<S>;
+    static_assert(R::kMulInDoubles);
+    constexpr ycc_detail::Form f = ycc_detail::Form10Of<S>();
+    for (int mode : test::kRoundingModes)
+        test::UnderRoundingMode(mode, [&] {
+            for (int32_t x = -int32_t(R::kXLimit); x <= int32_t(R::kXLimit); x += 4) {
+                alignas(16) int32_t q[4];
+                _mm_store_si128(reinterpret_cast<__m128i*>(q),
+                                R::ScaledQuotientLanes(_mm_setr_epi32(x, x + 1, x + 2, x + 3)));
+                for (int32_t j = 0; j < 4; ++j)
+                    if (q[j] != (f.xMul * (x + j) + f.xDiv / 2) / f.xDiv)
+                        FAIL() << "precision " << int(S) << " X " << x + j << " mode " << mode;
+            }
+        });
+}
+
 TEST(YccToRgbRun10, DivisionsAreExactForEveryNumerator)
 {
+    ExpectScaledQuotientsExact<RgbScale::k8>();
+    ExpectScaledQuotientsExact<RgbScale::kFull10>();
+    ExpectScaledQuotientsExact<RgbScale::k16>();
     ExpectDivisionsExact<RgbScale::k8>();
     ExpectDivisionsExact<RgbScale::kVideo8>();
     ExpectDivisionsExact<RgbScale::kStudio10>();
