@@ -40,8 +40,10 @@ struct Rgb10InterlacedCodes {
     using Primary = ResidualCode<kRGB10bfiPrimaryCodeLengths>;
     using Secondary = ResidualCode<kRGB10bfiSecondaryCodeLengths>;
     // The d2 d3 pairs of left-predicted rows pass 12 bits often (a residual of 4 takes 6
-    // bits), so they are resolved on a 14-bit window.
+    // bits), so they are resolved on a 14-bit window; d1's codewords pass 12 bits for one
+    // pixel in twenty of a photo, 15 bits for one in a hundred and fifty.
     static constexpr unsigned kPairWindowBits = 14;
+    static constexpr unsigned kPrimaryWindowBits = 15;
 };
 
 }  // namespace nacre::rgb10
