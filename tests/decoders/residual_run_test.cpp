@@ -71,6 +71,7 @@ TEST(ResidualRun, OnAWiderWindowEqualsSingleLookups)
     using Rgb10i = rgb10::Rgb10InterlacedCodes;
     ExpectSameAsSingleLookupsIn<13, Rgb10i::Secondary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<14, Rgb10i::Secondary, Rgb10i::Secondary>();
+    ExpectSameAsSingleLookupsIn<16, Rgb10i::Secondary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, Rgb10i::Primary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
     // The run the 10-bit interlaced core reads: as wide as its codes ask.
