@@ -10,31 +10,52 @@ namespace nacre::rgb8 {
 
 // The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
 // the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
+// The buffer must hold Rgb8PackedPixelBits valid bits. A pixel whose alpha is 0 (the likely
+// case) and whose run the lookup resolves takes at most that many; any other refills the
+// buffer on its way and leaves it refilled.
+template <bool kAlpha, class Secondary>
+inline constexpr unsigned kRgb8PackedPixelBits = (kAlpha ? Secondary::kZeroLength : 0) + kFastBits;
+
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 {
     using Run = ResidualRun<Primary, Secondary, Secondary>;
-    static_assert(Run::kSymbolBits == 8);
-    reader.Refill();
+    static_assert(Run::kSymbolBits == 8 && Run::kWindowBits == kFastBits);
     uint32_t a = 0;
-    if constexpr (kAlpha) a = Secondary::DecodeLikelyZero(reader);
+    if constexpr (kAlpha) {
+        if (reader.Bits() >> (64 - Secondary::kZeroLength) == 0) [[likely]] {
+            reader.Consume(Secondary::kZeroLength);
+        } else {
+            reader.Refill();
+            a = Secondary::Decode(reader);
+            reader.Refill();
+        }
+    }
     if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
         reader.Consume(run >> Run::kLengthShift);
         return a | (run & 0xFFFFFF) << 8;
     }
     uint32_t d1, d2, d3;
     Run::Decode(reader, d1, d2, d3);
+    reader.Refill();
     return a | d1 << 8 | d2 << 16 | d3 << 24;
 }
 
 // The codewords of the next four coded pixels, read one pixel after the other in stream
-// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha).
+// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill tops the buffer
+// up to 56 bits, enough for this many pixels of the run lookup's length at most, so only
+// the first of them waits for one: the refills stay off the chain from codeword to codeword.
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
+    constexpr unsigned kBits = kRgb8PackedPixelBits<kAlpha, Secondary>;
+    constexpr unsigned kPixelsPerRefill = 1 + (56 - kBits) / kBits;
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
-    for (__m128i& p : pixel) p = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
+    for (unsigned i = 0; i < 4; ++i) {
+        if (i % kPixelsPerRefill == 0) reader.Refill();
+        pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
+    }
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
 }
 
