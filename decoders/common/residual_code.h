@@ -135,6 +135,7 @@ constexpr size_t CountBlocks(const std::array<uint8_t, N>& lengths)
 // The table of one code, trimmed to the blocks it uses.
 template <const auto& Lengths>
 struct ResidualCode {
+    static constexpr const auto& kLengths = Lengths;
     static constexpr size_t kSymbols = std::tuple_size_v<std::remove_cvref_t<decltype(Lengths)>>;
     static constexpr size_t kBlocks = CountBlocks(Lengths);
     static_assert(kBlocks < 1024);
@@ -275,6 +276,46 @@ struct WindowedResidualRun {
 // A run on the 12-bit window, the first level of every code's own table.
 template <class... Codes>
 struct ResidualRun : WindowedResidualRun<kFastBits, Codes...> {};
+
+// One code resolved on a first level wider than its own table's 12 bits: one lookup on
+// the top kWindowBits bits (12 to 16) of the bit window for every codeword that fits them,
+// the code's own two levels for the rest. Where a code's codewords often pass 12 bits this
+// keeps most of them off the second level's mispredicted branch. Entry: symbol << 6 |
+// length, 0 for a codeword longer than the window; the length in the low bits is the
+// shift that consumes it as it stands (a 64-bit shift takes its count modulo 64), one
+// step less between one codeword and the next.
+template <unsigned kWindow, class Code>
+struct WindowedResidualCode {
+    static constexpr unsigned kWindowBits = kWindow;
+    static_assert(kWindowBits >= kFastBits && kWindowBits <= 16 && Code::kSymbols <= 1024);
+    static constexpr size_t kEntries = size_t(1) << kWindowBits;
+
+    // Each codeword that fits fills the entries it begins, by symbol: one step an entry.
+    static constexpr std::array<uint16_t, kEntries> Build()
+    {
+        const auto code = OrderPreservingCodewords(Code::kLengths);
+        std::array<uint16_t, kEntries> table{};
+        for (size_t v = 0; v < Code::kSymbols; ++v) {
+            const unsigned len = Code::kLengths[v];
+            if (len > kWindowBits) continue;
+            const size_t first = size_t(code[v]) << (kWindowBits - len), count = size_t(1) << (kWindowBits - len);
+            for (size_t i = 0; i < count; ++i) table[first + i] = uint16_t(v << 6 | len);
+        }
+        return table;
+    }
+    static constexpr std::array<uint16_t, kEntries> kTable = Build();
+
+    // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
+    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
+    {
+        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
+        if (e) [[likely]] {
+            reader.Consume(e & 63);
+            return e >> 6;
+        }
+        return Code::Decode(reader);
+    }
+};
 
 // Codewords quoted for a code, checked together: CodewordsAre(lengths, {{0, "000"}, ...}).
 struct QuotedCodeword {

@@ -96,7 +96,9 @@ private:
     // run's pairs is filtered in vector lanes too.
     using Run = RgbToYccRun<Samples::kBits, kYccBits<D, Samples>>;
     // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
-    static constexpr uint32_t kRun = 96;
+    // It is short, so that the processor converts one run while it still decodes the
+    // pixels around it (a run of 96 measured 2 to 6 % slower on the 10-bit sources).
+    static constexpr uint32_t kRun = 24;
     static_assert(kRun % Run::kBlock == 0 && kRun % 8 == 0 && kRun % 6 == 0);
 
     NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)

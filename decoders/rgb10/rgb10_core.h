@@ -98,6 +98,17 @@ template <class Codes>
 using Rgb10PairRun =
     WindowedResidualRun<PairWindowBits<Codes>(), typename Codes::Secondary, typename Codes::Secondary>;
 
+// The primary code as the core reads it: on the window Codes::kPrimaryWindowBits where the
+// codes name one (a primary code whose codewords often pass 12 bits), else on 12 bits.
+template <class Codes>
+constexpr unsigned PrimaryWindowBits()
+{
+    if constexpr (requires { Codes::kPrimaryWindowBits; }) return Codes::kPrimaryWindowBits;
+    else return kFastBits;
+}
+template <class Codes>
+using Rgb10PrimaryCode = WindowedResidualCode<PrimaryWindowBits<Codes>(), typename Codes::Primary>;
+
 // The row syntax of one source: Codes names its Primary and Secondary residual codes.
 template <class Codes, bool kAlpha>
 struct Rgb10Syntax {
@@ -110,7 +121,7 @@ struct Rgb10Syntax {
             const uint32_t a = Codes::Secondary::DecodeLikelyZero(reader);
             if constexpr (kKeepAlpha) d.a = a;
         }
-        d.r = Codes::Primary::Decode(reader);
+        d.r = Rgb10PrimaryCode<Codes>::Decode(reader);
         // Alpha and d1 take 32 bits at most, so the run's window (16 bits at most) is still
         // valid; a run that does not fit it refills before it reads on.
         uint32_t d2, d3;

@@ -18,14 +18,13 @@ namespace nacre::rgb10 {
 template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
-    using Primary = typename Codes::Primary;
     reader.Refill();
     uint32_t a = 0, d1, d2, d3;
     if constexpr (kAlpha) {
         const uint32_t alpha = Codes::Secondary::DecodeLikelyZero(reader);
         if constexpr (kKeepAlpha) a = alpha;
     }
-    d1 = Primary::Decode(reader);  // alpha and d1: 32 bits at most, the run's window still valid
+    d1 = Rgb10PrimaryCode<Codes>::Decode(reader);  // alpha and d1: 32 bits at most, the run's window still valid
     Rgb10PairRun<Codes>::Decode(reader, d2, d3);
     const uint32_t g = kSumsResiduals<Codes> ? d1 + d2 : d2;
     const uint32_t b = kSumsResiduals<Codes> ? g + d3 : d3;

@@ -39,9 +39,13 @@ static_assert(kRGB10bfiSecondaryCodeLengths[104] == 15 && kRGB10bfiSecondaryCode
 struct Rgb10InterlacedCodes {
     using Primary = ResidualCode<kRGB10bfiPrimaryCodeLengths>;
     using Secondary = ResidualCode<kRGB10bfiSecondaryCodeLengths>;
-    // The d2 d3 pairs of left-predicted rows pass 12 bits often (a residual of 4 takes 6
-    // bits), so they are resolved on a 14-bit window.
-    static constexpr unsigned kPairWindowBits = 14;
+    // On a photo, the d2 d3 pairs of left-predicted rows pass 12 bits for three pixels in
+    // ten (a residual of 4 takes 6 bits), 14 bits for one in ten, 16 bits for one in thirty;
+    // d1's codewords pass 12 bits for one pixel in twenty, 15 bits for one in a hundred and
+    // fifty. Every pass is a mispredicted branch, which costs more than the wider tables'
+    // cache footprint.
+    static constexpr unsigned kPairWindowBits = 16;
+    static constexpr unsigned kPrimaryWindowBits = 15;
 };
 
 }  // namespace nacre::rgb10

@@ -1,6 +1,6 @@
 // A run of codewords resolved by one lookup gives what single lookups give: the same
 // symbols and the same bits consumed, for every 16-bit start of the window, on the 12-bit
-// window and on wider ones.
+// window and on wider ones; so does one code looked up on a wider window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,7 +34,12 @@ void ExpectSameAsSingleLookupsIn()
                                          0xC3, 0x96, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0};
         BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
         uint32_t got[sizeof...(Codes)] = {};
-        std::apply([&](auto&... out) { WindowedResidualRun<kWindow, Codes...>::Decode(a, out...); }, ToTuple(got));
+        std::apply(
+            [&](auto&... out) {
+                if constexpr (sizeof...(Codes) == 1) ((out = WindowedResidualCode<kWindow, Codes>::Decode(a)), ...);
+                else WindowedResidualRun<kWindow, Codes...>::Decode(a, out...);
+            },
+            ToTuple(got));
         const uint32_t expected[] = {(b.Refill(), Codes::Decode(b))...};
         for (size_t i = 0; i < sizeof...(Codes); ++i) ASSERT_EQ(got[i], expected[i]) << top;
         ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top;
@@ -66,10 +71,23 @@ TEST(ResidualRun, OnAWiderWindowEqualsSingleLookups)
     using Rgb10i = rgb10::Rgb10InterlacedCodes;
     ExpectSameAsSingleLookupsIn<13, Rgb10i::Secondary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<14, Rgb10i::Secondary, Rgb10i::Secondary>();
+    ExpectSameAsSingleLookupsIn<16, Rgb10i::Secondary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, Rgb10i::Primary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
     // The run the 10-bit interlaced core reads: as wide as its codes ask.
     static_assert(rgb10::Rgb10PairRun<Rgb10i>::kWindowBits == Rgb10i::kPairWindowBits);
+}
+
+// One code on a wider first level: the codewords that fit the window, and those that pass
+// it through the code's own second level.
+TEST(ResidualRun, OneCodeOnAWiderWindowEqualsItsOwnLookup)
+{
+    using Rgb10i = rgb10::Rgb10InterlacedCodes;
+    ExpectSameAsSingleLookupsIn<kFastBits, Rgb10i::Primary>();
+    ExpectSameAsSingleLookupsIn<15, Rgb10i::Primary>();
+    ExpectSameAsSingleLookupsIn<16, Rgb10i::Primary>();
+    ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpSecondaryCode>();
+    static_assert(rgb10::Rgb10PrimaryCode<Rgb10i>::kWindowBits == Rgb10i::kPrimaryWindowBits);
 }
 
 }  // namespace
