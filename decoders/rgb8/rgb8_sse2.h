@@ -10,21 +10,33 @@ namespace nacre::rgb8 {
 
 // The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
 // the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
+// Within a group of Rgb8PixelCodes::kPixelsPerRefill pixels that began with a refill, as
+// Rgb8PixelCodes::ReadInGroup reads them.
 template <bool kAlpha, class Primary, class Secondary>
-NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
+NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResidualsInGroup(BitReader& reader)
 {
-    using Run = ResidualRun<Primary, Secondary, Secondary>;
-    static_assert(Run::kSymbolBits == 8);
-    reader.Refill();
+    using Run = typename Rgb8PixelCodes<kAlpha, Primary, Secondary>::Run;
     uint32_t a = 0;
-    if constexpr (kAlpha) a = Secondary::DecodeLikelyZero(reader);
-    if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
-        reader.Consume(run >> Run::kLengthShift);
-        return a | (run & 0xFFFFFF) << 8;
+    if constexpr (kAlpha) {
+        a = Secondary::DecodeLikelyZero(reader);
+        if (a != 0) [[unlikely]] reader.Refill();
+    }
+    if (const uint32_t run = Run::EntryAt(reader)) [[likely]] {
+        reader.Consume(run & Run::kLengthMask);
+        return a | (run & ~uint32_t(255));
     }
     uint32_t d1, d2, d3;
     Run::Decode(reader, d1, d2, d3);
+    reader.Refill();
     return a | d1 << 8 | d2 << 16 | d3 << 24;
+}
+
+// The same for a pixel read on its own.
+template <bool kAlpha, class Primary, class Secondary>
+NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
+{
+    reader.Refill();
+    return ReadRgb8PackedResidualsInGroup<kAlpha, Primary, Secondary>(reader);
 }
 
 // The codewords of the next four coded pixels, read one pixel after the other in stream
@@ -32,9 +44,13 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
+    constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha, Primary, Secondary>::kPixelsPerRefill;
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
-    for (__m128i& p : pixel) p = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
+    for (unsigned i = 0; i < 4; ++i) {
+        if (i % kPixelsPerRefill == 0) reader.Refill();
+        pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResidualsInGroup<kAlpha, Primary, Secondary>(reader)));
+    }
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
 }
 
