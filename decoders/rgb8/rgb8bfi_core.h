@@ -84,7 +84,7 @@ public:
             return;
         }
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
-        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) {
+        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
             even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
             odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
             const uint32_t p = G::Join(even, odd);

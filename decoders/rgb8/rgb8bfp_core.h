@@ -111,7 +111,7 @@ NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, Pe
     constexpr uint32_t kGroup = Stream::kPixelsPerRefill;
     uint32_t x = 0;
     // Whole groups unrolled: no loop branch between the pixels of a group.
-    const auto group = [&]<uint32_t... kAt>(std::integer_sequence<uint32_t, kAt...>) {
+    const auto group = [&]<uint32_t... kAt>(std::integer_sequence<uint32_t, kAt...>) NACRE_ALWAYS_INLINE_LAMBDA {
         (perPixel(x + kAt, Stream::ReadResidualsInGroup(reader)), ...);
     };
     for (; width - x >= kGroup; x += kGroup) {
@@ -270,7 +270,7 @@ private:
         const uint32_t first = LoadEntry(entry);
         uint32_t leftEven = G::EvenLanes(first), leftOdd = G::OddLanes(first);
         uint32_t aboveLeftEven = leftEven, aboveLeftOdd = leftOdd;
-        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) {
+        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
             const uint32_t above = LoadEntry(entry + 4 * x);
             const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
             leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
