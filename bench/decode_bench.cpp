@@ -228,7 +228,8 @@ const BenchFamily kFamilies[] = {
     {Source::kYCbCr8bu444i, Dst::kr408},   {Source::kYCbCrA8bu4444i, Dst::kr408},
     {Source::kYCbCr10bv444p, Dst::kv410, Dst::kv216},
     {Source::kYCbCrA10bv4444p, Dst::kv410, Dst::kv216},
-    {Source::kYCbCr10bv444i, Dst::kv410},  {Source::kYCbCrA10bv4444i, Dst::kv410},
+    {Source::kYCbCr10bv444i, Dst::kv410, Dst::kv216},
+    {Source::kYCbCrA10bv4444i, Dst::kv410, Dst::kv216},
 };
 // The main destinations every family is measured into, besides its own format.
 const Dst kMainDestinations[] = {Dst::k32, Dst::k2vuy, Dst::kv210, Dst::kb64a};

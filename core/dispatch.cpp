@@ -90,11 +90,12 @@ const RoutineRow* SelectRoutine(uint32_t dstPixelFormat, Source source, DecodeFl
     if (Dst(dstIndex) == Dst::kb64a && (flags & kDecodeFlagLegacyHost))
         return kPairs[size_t(Dst::kL64A)][size_t(source)].scalar;
     const uint32_t absRowBytes = rowBytes < 0 ? 0u - uint32_t(rowBytes) : uint32_t(rowBytes);
-    // The SSE2 gate. The processor is asked too (CPUID, last, so once a frame at most),
+    // The SSE2 gate (dst a multiple of 16, or of 4 where the routine's table line says so).
+    // The processor is asked too (CPUID, last, so once a frame at most),
     // whatever the flags say: SSE2 code must not run where there is none. Nothing is cached,
     // so the dispatchers keep no state.
     if (pair.sse && (flags & kDecodeFlagSIMD) && (flags & kDecodeFlagIntegerSSE) && (absRowBytes & 15) == 0 &&
-        (reinterpret_cast<uintptr_t>(dst) & 15) == 0 && NacreHasIntegerSSE())
+        (reinterpret_cast<uintptr_t>(dst) & (pair.sse->dispatchDstAlign - 1)) == 0 && NacreHasIntegerSSE())
         return pair.sse;
     return pair.scalar;
 }

@@ -29,6 +29,7 @@ struct RoutineRow {
     int32_t bitsPerPixel;
     uint32_t alignMask;
     DecodeStatus destRangeStatus;  // what the destination-span check reports: 2, or 5 where the line says so
+    uint32_t dispatchDstAlign = 16;  // an SSE2 routine: the multiple dst must be for the dispatchers to call it
 };
 
 inline constexpr RoutineRow kRoutineRows[] = {
@@ -37,7 +38,8 @@ inline constexpr RoutineRow kRoutineRows[] = {
      &entry::Nacre##source##To##part##Decode, bpp, mask, kDecodeErrDestRange},
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...)                                         \
     {"Nacre" #source "To" #part "DecodeSSE", Source::k##source, Dst::k##dst, true,                       \
-     &entry::Nacre##source##To##part##DecodeSSE, bpp, mask, SseLineOptions{__VA_ARGS__}.destRangeStatus},
+     &entry::Nacre##source##To##part##DecodeSSE, bpp, mask, SseLineOptions{__VA_ARGS__}.destRangeStatus,   \
+     SseLineOptions{__VA_ARGS__}.dispatchDstAlign},
 #include "core/routine_tables.def"
 #undef NACRE_ROUTINE
 #undef NACRE_ROUTINE_SSE

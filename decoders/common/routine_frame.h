@@ -67,11 +67,14 @@ inline DecodeStatus RunValidator(Validator v, const char* name, int32_t bpp, uin
 }
 
 // What an SSE2 routine's table line may say after its mask, as designated initialisers:
-// the validator, where the one its arguments call for is not the routine's, and the status
-// of its destination-span check (the scalar twin's 2 unless it says kDecodeErrDestRangeSSE).
+// the validator, where the one its arguments call for is not the routine's; the status
+// of its destination-span check (the scalar twin's 2 unless it says kDecodeErrDestRangeSSE);
+// and the multiple of which the dispatchers want dst before they call it (16 unless it
+// says less; the row pitch must always be a multiple of 16).
 struct SseLineOptions {
     std::optional<Validator> validator{};
     DecodeStatus destRangeStatus = kDecodeErrDestRange;
+    uint32_t dispatchDstAlign = 16;
 };
 
 inline bool IsRefusal(DecodeStatus s) { return s >= kDecodeErrWidth && s <= kDecodeErrNullLineBuffer; }

@@ -23,66 +23,10 @@
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
 #include "decoders/common/sse2.h"
+#include "decoders/common/sse2_packed_entries.h"
 #include "decoders/common/sse2_predictors.h"
 
 namespace nacre {
-
-// Where a layout puts the four samples of a stream pixel: kA, kR, kG and kB are the byte
-// (and 16-bit lane) positions of a, r, g and b in an entry.
-template <int kA, int kR, int kG, int kB>
-struct SampleLayout {
-    static constexpr int kPos[4] = {kA, kR, kG, kB};
-    static constexpr int kAlphaPos = kA;
-
-    // A stream pixel packed a, r, g, b from the low byte, moved to the layout's order.
-    static constexpr uint32_t FromStreamWord(uint32_t w)
-    {
-        uint32_t out = 0;
-        for (int s = 0; s < 4; ++s) out |= ((w >> (8 * s)) & 255) << (8 * kPos[s]);
-        return out;
-    }
-    // Residuals (or samples) as the two lane words of PackedGradient8: bytes 0 and 2 in the
-    // even word, 1 and 3 in the odd.
-    template <class R>
-    static inline void GradientLanes(const R& d, uint32_t& even, uint32_t& odd)
-    {
-        const uint32_t v[4] = {d.a, d.r, d.g, d.b};
-        even = odd = 0;
-        for (int s = 0; s < 4; ++s) (kPos[s] % 2 ? odd : even) |= v[s] << (kPos[s] / 2 * 16);
-    }
-    // Four 16-bit lanes of a stream pixel (a, r, g, b), twice in a register, to the layout's order.
-    NACRE_SSE2 static inline __m128i FromStreamLanes(__m128i v)
-    {
-        if constexpr (kA == 0 && kR == 1 && kG == 2 && kB == 3) {
-            return v;
-        } else {
-            constexpr int kSource[4] = {Find(0), Find(1), Find(2), Find(3)};
-            constexpr int kImm = kSource[0] | kSource[1] << 2 | kSource[2] << 4 | kSource[3] << 6;
-            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, kImm), kImm);
-        }
-    }
-
-private:
-    static constexpr int Find(int pos)
-    {
-        for (int s = 0; s < 4; ++s)
-            if (kPos[s] == pos) return s;
-        return 0;
-    }
-};
-
-// A, R, G, B from the low byte: destination 32, and A, Y', Cb, Cr of 'r408'.
-using StreamOrderLayout = SampleLayout<0, 1, 2, 3>;
-
-// One entry as four 16-bit lanes (lanes 4 to 7 zero), and back.
-NACRE_SSE2 inline __m128i WidenEntry(uint32_t entry)
-{
-    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(entry)), _mm_setzero_si128());
-}
-NACRE_SSE2 inline uint32_t NarrowEntry(__m128i lanes)
-{
-    return uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
-}
 
 // Four pixels of a later coded row: their residuals (16 bytes, stream order a pixel) and
 // the four entries above them give the four reconstructed entries. `left` and `aboveLeft`
@@ -109,24 +53,12 @@ NACRE_SSE2 inline __m128i GradientGroup4(__m128i residuals, __m128i above, __m12
     return _mm_packus_epi16(_mm_unpacklo_epi64(x0, x1), _mm_unpacklo_epi64(x2, x3));
 }
 
-// The Output of a destination of one 4-byte pixel each, holding the entries themselves.
-struct PixelEntryOutput {
-    static constexpr uint32_t kBlockPixels = 4;
-    static uint32_t HeadPixels(const void* dst, uint32_t width) { return Sse2HeadUnits(dst, 4, width, 16); }
-    void BeginRow(uint8_t* row) { row_ = row; }
-    void EndRow() {}
-    inline void Pixel(uint32_t x, uint32_t entry) { std::memcpy(row_ + 4 * size_t(x), &entry, 4); }
-    NACRE_SSE2 inline void Block(uint32_t x, const __m128i* groups)
-    {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row_ + 4 * size_t(x)), groups[0]);
-    }
-    uint8_t* row_ = nullptr;
-};
-
 // The core. `fill` is ORed into every raw entry and the row-start entry: the alpha byte of a
 // source without alpha. Its residuals are 0 and every entry and carry holds it, so every
 // prediction, scalar or in lanes, gives it back.
-//   Output: kBlockPixels (a multiple of 4), HeadPixels(dst, width) (the pixels before the
+//   Output: kBlockPixels (a multiple of 4), kEntryPhase (how many times the destination's
+//   16-byte phase the line buffer's moves by: 1 where an entry stands for as many
+//   destination bytes as it holds, 2 where for half as many), HeadPixels(dst, width) (the pixels before the
 //   first block of a later coded row: width where there are no blocks), BeginRow(row),
 //   Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
 //   kBlockPixels / 4 groups of reconstructed entries from pixel x, EndRow().
@@ -139,11 +71,9 @@ public:
     static uint32_t LineBufferBytes(uint32_t w) { return Stream::LineBufferBytes(w); }
     static uint64_t MaxRowBits(uint32_t w) { return Stream::MaxRowBits(w); }
 
-    // `entryPhase` moves the line buffer's phase with the destination's: 1 where an entry
-    // stands for as many destination bytes as it holds, 2 where for half as many.
-    PackedProgressiveSse2Core(const DecodeCall& c, uint32_t fill, Output output, uint32_t entryPhase = 1)
+    PackedProgressiveSse2Core(const DecodeCall& c, uint32_t fill, Output output)
         : width_(uint32_t(c.width)),
-          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_), LineBufferBytes(width_), entryPhase)),
+          line_(PlaceSse2LineBuffer(c.lineBuffer, c.dst, 4 * uint64_t(width_), LineBufferBytes(width_), Output::kEntryPhase)),
           fill_(fill),
           head_(Output::HeadPixels(c.dst, width_)),
           out_(output)
@@ -158,21 +88,12 @@ public:
         out_.BeginRow(target.row);
         reader.Refill();
         if (reader.Read(1)) {
-            for (uint32_t x = 0; x < width_; ++x) {
-                reader.Refill();
-                Store(x, Layout::FromStreamWord(__builtin_bswap32(reader.Read(Stream::kAlpha ? 32 : 24))) | fill_);
-            }
+            for (uint32_t x = 0; x < width_; ++x) Store(x, Layout::template ReadRawEntry<Stream::kAlpha>(reader) | fill_);
         } else if (firstRow) {
-            using G = PackedGradient8;
-            constexpr auto s = Stream::kRowStartPixel;
-            const uint32_t start = Layout::FromStreamWord((Stream::kAlpha ? s.a : 0) | s.r << 8 | s.g << 16 | s.b << 24);
-            uint32_t even = G::EvenLanes(start | fill_), odd = G::OddLanes(start | fill_);
+            uint32_t left = Layout::template FromStreamPixel<Stream::kAlpha>(Stream::kRowStartPixel) | fill_;
             for (uint32_t x = 0; x < width_; ++x) {
-                uint32_t de, dodd;
-                Layout::GradientLanes(Stream::ReadResiduals(reader), de, dodd);
-                even = (LeftPredictor(even) + de) & G::kLanes;
-                odd = (LeftPredictor(odd) + dodd) & G::kLanes;
-                Store(x, G::Join(even, odd));
+                left = NextLeftPredictedEntry<Layout, Stream>(reader, left);
+                Store(x, left);
             }
         } else {
             CodedRow(reader);

@@ -1,4 +1,4 @@
-// The gradient predictor in 16-bit lanes, for the SSE2 routines: each lane holds one sample
+// The left and gradient predictors in 16-bit lanes, for the SSE2 routines: each lane holds one sample
 // zero-extended, and `mask` keeps the sample's bits (0x00FF or 0x03FF in every lane).
 // Sums and differences wrap modulo 2^16 and are shifted logically: a negative value v
 // becomes v + 65536, whose shift by 2 adds 2^14, a multiple of 1024, so the masked low
@@ -10,6 +10,16 @@
 #include "decoders/common/sse2.h"
 
 namespace nacre {
+
+// Two neighbouring pixels p (low half) and q (high half) of a left-predicted row, from the
+// residuals of p and q (each in the low half of r0, r1) and the pixel before p (`left`, in
+// both halves): p = left + r0 and q = left + r0 + r1, masked. `mask` keeps the sample bits
+// (a multiple of 2^16 vanishes under it, so lane sums may wrap) and may clear unused lanes.
+NACRE_SSE2 inline __m128i LeftPair(__m128i left, __m128i r0, __m128i r1, __m128i mask)
+{
+    const __m128i sums = _mm_add_epi16(_mm_unpacklo_epi64(r0, r1), _mm_slli_si128(r0, 8));
+    return _mm_and_si128(_mm_add_epi16(sums, left), mask);
+}
 
 // floor((3·left + 3·above − 2·aboveLeft) / 4) + residual, masked.
 NACRE_SSE2 inline __m128i GradientLanes(__m128i left, __m128i above, __m128i aboveLeft, __m128i residual,

@@ -212,6 +212,20 @@ struct Rgb10Runs {
         }
     }
 
+    // One row of the interlaced scan: raw, or coded, which left(p) decodes with p the
+    // row-start pixel (the prediction of its first pixel).
+    template <class Writer, class LeftRow>
+    static inline void InterlacedRow(BitReader& reader, Writer& writer, uint32_t count, LeftRow&& left)
+    {
+        reader.Refill();
+        if (reader.Read(1)) {
+            Raw<false>(reader, writer, nullptr, count);
+        } else {
+            Rgb10Pixel p = RowStartPixel<Codes>();
+            left(p);
+        }
+    }
+
     // Gradient-predicted pixels of a coded row after the first. `left` and `aboveLeft`
     // come in as the neighbours of the run's first pixel (both the pixel above it at
     // column 0) and go out as those of the pixel after the run. The four channels of a

@@ -8,6 +8,7 @@
 // rows narrower than 16 pixels go through the scalar twin's own loops and writer. Stores
 // are unaligned-safe, so a call off the dispatchers' gate still writes its twin's bytes.
 #include "decoders/common/rgb_writers.h"
+#include "decoders/common/sse2_predictors.h"
 #include "decoders/rgb10/rgb10_samples.h"
 #include "decoders/rgb10/rgb10_sse2.h"
 #include "decoders/rgb10/rgb10bfi_codes.h"
@@ -36,19 +37,15 @@ public:
     {
         uint8_t* row = target.row;
         writer_.BeginRow(row);
-        reader.Refill();
-        if (reader.Read(1)) {
-            Runs::template Raw<false>(reader, writer_, nullptr, width_);
-            return;
-        }
-        Rgb10Pixel left{kRowStart, kRowStart, kRowStart, kRowStart};
-        Runs::template Left<false>(reader, writer_, nullptr, head_, left);
-        uint32_t x = head_;
-        if (x + 4 <= width_) {
-            Blocks(reader, row, x, left);
-            writer_.BeginRow(row + kUnit * x);
-        }
-        Runs::template Left<false>(reader, writer_, nullptr, width_ - x, left);
+        Runs::InterlacedRow(reader, writer_, width_, [&](Rgb10Pixel& left) {
+            Runs::template Left<false>(reader, writer_, nullptr, head_, left);
+            uint32_t x = head_;
+            if (x + 4 <= width_) {
+                Blocks(reader, row, x, left);
+                writer_.BeginRow(row + kUnit * x);
+            }
+            Runs::template Left<false>(reader, writer_, nullptr, width_ - x, left);
+        });
     }
 
 private:
@@ -64,11 +61,8 @@ private:
             const __m128i r1 = ReadResidualLanes<Rgb10InterlacedCodes, kAlpha, kKeepAlpha>(reader);
             const __m128i r2 = ReadResidualLanes<Rgb10InterlacedCodes, kAlpha, kKeepAlpha>(reader);
             const __m128i r3 = ReadResidualLanes<Rgb10InterlacedCodes, kAlpha, kKeepAlpha>(reader);
-            // Pixel 1 gets the residuals of pixels 0 and 1, pixel 3 those of 2 and 3.
-            const __m128i s01 = _mm_add_epi16(_mm_unpacklo_epi64(r0, r1), _mm_slli_si128(r0, 8));
-            const __m128i s23 = _mm_add_epi16(_mm_unpacklo_epi64(r2, r3), _mm_slli_si128(r2, 8));
-            const __m128i v01 = _mm_and_si128(_mm_add_epi16(s01, previous), mask);
-            const __m128i v23 = _mm_and_si128(_mm_add_epi16(s23, _mm_unpackhi_epi64(v01, v01)), mask);
+            const __m128i v01 = LeftPair(previous, r0, r1, mask);
+            const __m128i v23 = LeftPair(_mm_unpackhi_epi64(v01, v01), r2, r3, mask);
             previous = _mm_unpackhi_epi64(v23, v23);
             StoreRgb10Block<D, kAlpha>(row + kUnit * x, v01, v23, opaque_);
         }

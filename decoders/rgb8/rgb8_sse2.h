@@ -11,9 +11,10 @@ namespace nacre::rgb8 {
 // The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
 // the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
 // Within a group of Rgb8PixelCodes::kPixelsPerRefill pixels that began with a refill, as
-// Rgb8PixelCodes::ReadInGroup reads them.
+// Rgb8PixelCodes::ReadInGroup reads them: a pixel off the one-lookup path leaves the
+// buffer refilled.
 template <bool kAlpha, class Primary, class Secondary>
-NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResidualsInGroup(BitReader& reader)
+NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 {
     using Run = typename Rgb8PixelCodes<kAlpha, Primary, Secondary>::Run;
     uint32_t a = 0;
@@ -31,16 +32,9 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResidualsInGroup(BitReader& reader)
     return a | d1 << 8 | d2 << 16 | d3 << 24;
 }
 
-// The same for a pixel read on its own.
-template <bool kAlpha, class Primary, class Secondary>
-NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
-{
-    reader.Refill();
-    return ReadRgb8PackedResidualsInGroup<kAlpha, Primary, Secondary>(reader);
-}
-
 // The codewords of the next four coded pixels, read one pixel after the other in stream
-// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha).
+// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill before every
+// kPixelsPerRefill of them: the refills stay off the chain from codeword to codeword.
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
@@ -49,7 +43,7 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& re
     __m128i pixel[4];
     for (unsigned i = 0; i < 4; ++i) {
         if (i % kPixelsPerRefill == 0) reader.Refill();
-        pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResidualsInGroup<kAlpha, Primary, Secondary>(reader)));
+        pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
     }
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
 }

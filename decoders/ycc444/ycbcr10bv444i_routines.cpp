@@ -6,5 +6,5 @@
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
     NACRE_DEFINE_SCALAR_ROUTINE(nacre::ycc444::YCbCr10bv444iBinding, source, part, dst, sig, bpp, mask)
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...)
 #include "decoders/ycc444/ycbcr10bv444i_routines.def"

@@ -1,129 +1,15 @@
 // SSE2 routines of the 10-bit Y'CbCr 4:4:4 progressive sources ("YBR\n" and "CA4p") into
-// 'UYVY', 'yuvs', '2vuy', 'v210', 'v216', 'v408' and 'v410'. They read the stream as their
-// scalar twins do, codeword by codeword (the four-channel source's alpha is stepped over
-// except into 'v408'). The first row, raw rows, and in a later coded row the pixels before
-// the destination reaches a 16-byte boundary (the head) and after the last whole block
-// (the tail) go through the scalar twin's own pixel loops and writer; the blocks between
-// are rebuilt two pixels to a vector, a pixel four 16-bit lanes (A, Y', Cb, Cr) over the
-// row above kept as the 10-bit core's 8-byte records, and packed into the destination's
-// bytes with whole-vector stores.
-#include "decoders/common/sse2_predictors.h"
-#include "decoders/rgb10/rgb10_sse2.h"
+// 'UYVY', 'yuvs', '2vuy', 'v210', 'v216', 'v408' and 'v410': the 10-bit 4:4:4 SSE2 core
+// with these sources' codes and sizes (the gradient scan, over the line buffer).
 #include "decoders/ycc444/ycbcr10bv444p_family.h"
-#include "decoders/ycc444/ycc10_444_sse2.h"
+#include "decoders/ycc444/ycc10_444_sse2_core.h"
 
 namespace nacre::ycc444 {
 namespace {
 
-template <bool kAlpha, Dst D>
-class YCbCr10bv444pSse2Core : public YCbCr10bv444pSizes<kAlpha> {
-    using Writer = Ycc444SourceWriter<D, Video10Kind, kAlpha>;
-    static constexpr bool kKeepAlpha = kAlpha && Writer::kUsesSourceAlpha;
-    using Codes = YCbCr10bv444pCodes;
-    using Runs = rgb10::Rgb10Runs<Codes, kAlpha, kKeepAlpha>;
-    static constexpr bool kPairs = Info(D).unit != Unit::kPixel;
-    // Narrower coded rows go wholly through the scalar loop.
-    static constexpr uint32_t kMinBlockWidth = kPairs ? 31 : 16;
-    static constexpr uint32_t kVectors = kBlockPixels<D> / 2;
-
-public:
-    explicit YCbCr10bv444pSse2Core(const DecodeCall& c)
-        : writer_(c),
-          width_(uint32_t(c.width)),
-          head_(HeadPixels(c.dst)),
-          // Blocks hold whole pairs only: an odd width's last pixel is always the tail's.
-          blocks_(width_ < kMinBlockWidth ? 0 : ((kPairs ? width_ & ~1u : width_) - head_) / kBlockPixels<D>),
-          records_(reinterpret_cast<rgb10::Rgb10Record*>(PlaceSse2Records(c.lineBuffer, head_))),
-          alphaWord_(D == Dst::kv408 && !kKeepAlpha
-                         ? YccAlphaFill<VideoYcc10Samples>(Info(D).alphaSlot, c.opaqueAlpha) << 24
-                         : 0)
-    {
-    }
-
-    uint64_t LineBufferUsed() const { return sizeof(rgb10::Rgb10Record) * uint64_t(width_); }
-
-    template <class Target>
-    NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
-    {
-        uint8_t* row = target.row;
-        writer_.BeginRow(row);
-        Runs::ProgressiveRow(reader, writer_, records_, width_, firstRow,
-                             [&](rgb10::Rgb10Pixel& left, rgb10::Rgb10Pixel& aboveLeft) {
-                                 Runs::Gradient(reader, writer_, records_, blocks_ ? head_ : width_, left, aboveLeft);
-                                 if (!blocks_) return;
-                                 Blocks(reader, row + ByteOffset(head_), left, aboveLeft);
-                                 const uint32_t x = head_ + blocks_ * kBlockPixels<D>;
-                                 writer_.ContinueRow(row + ByteOffset(x), left);
-                                 Runs::Gradient(reader, writer_, records_ + x, width_ - x, left, aboveLeft);
-                             });
-        writer_.EndRow();
-    }
-
-private:
-    // The pixels of a coded row done one at a time before the first block: up to the
-    // destination's next 16-byte boundary, and for the 4:2:2 formats at least one pair (a
-    // row's first pair filters with its own first pixel) and a whole 'v210' group.
-    static uint32_t HeadPixels(const uint8_t* dst)
-    {
-        if constexpr (D == Dst::kv210) {
-            return 6;
-        } else {
-            constexpr uint32_t kUnitBytes = Info(D).unitBytes;
-            const uint32_t units = Sse2HeadUnits(dst, kUnitBytes, 1, 0);
-            if constexpr (kPairs) return 2 * (units ? units : 16 / kUnitBytes);
-            else return units;
-        }
-    }
-
-    // Where pixel x's unit starts in a row (x at a block boundary).
-    static size_t ByteOffset(uint32_t x)
-    {
-        if constexpr (D == Dst::kv210) return size_t(x / 6) * 16;
-        else if constexpr (kPairs) return size_t(x / 2) * Info(D).unitBytes;
-        else return size_t(x) * Info(D).unitBytes;
-    }
-
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* out, rgb10::Rgb10Pixel& leftPixel,
-                           rgb10::Rgb10Pixel& aboveLeftPixel)
-    {
-        const __m128i mask = rgb10::SampleLanes<kKeepAlpha>();
-        const __m128i alpha = _mm_set1_epi32(int(alphaWord_));
-        [[maybe_unused]] const ycc422::V210Lanes v210 = ycc422::MakeV210Lanes();
-        __m128i left = rgb10::Lanes(leftPixel), aboveLeft = rgb10::Lanes(aboveLeftPixel);
-        // The chroma of the pixel before the block's first pair.
-        __m128i before = SecondPixelChroma(_mm_unpacklo_epi64(left, left));
-        auto* records = reinterpret_cast<__m128i*>(records_ + head_);
-        for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes<D>, records += kVectors) {
-            __m128i v[kVectors];
-            for (uint32_t i = 0; i < kVectors; ++i) {
-                const __m128i r0 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
-                const __m128i r1 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
-                const __m128i above = _mm_loadu_si128(records + i);
-                v[i] = GradientPair(left, aboveLeft, above, _mm_unpacklo_epi64(r0, r1), mask);
-                left = _mm_unpackhi_epi64(v[i], v[i]);
-                aboveLeft = _mm_unpackhi_epi64(above, above);
-                _mm_storeu_si128(records + i, v[i]);
-            }
-            if constexpr (D == Dst::kv410) StoreV410Block(out, v[0], v[1]);
-            else if constexpr (D == Dst::kv408) StoreV408Block(out, v[0], v[1], alpha);
-            else if constexpr (D == Dst::kv210) StoreV210Group(out, v, before, v210);
-            else StorePairBlock<D>(out, v, before);
-            before = SecondPixelChroma(v[kVectors - 1]);
-        }
-        leftPixel = rgb10::PixelOf(left);
-        aboveLeftPixel = rgb10::PixelOf(aboveLeft);
-    }
-
-    Writer writer_;
-    uint32_t width_;
-    uint32_t head_;
-    uint32_t blocks_;
-    rgb10::Rgb10Record* records_;
-    uint32_t alphaWord_;  // 'v408' from the three-channel source: the alpha byte's fill, in place
-};
-
 template <Source S, Dst D>
-using YCbCr10bv444pSse2CoreOf = YCbCr10bv444pSse2Core<Info(S).alpha, D>;
+using YCbCr10bv444pSse2CoreOf =
+    Ycc10x444Sse2Core<YCbCr10bv444pCodes, YCbCr10bv444pSizes<Info(S).alpha>, Info(S).alpha, D>;
 
 }  // namespace
 }  // namespace nacre::ycc444

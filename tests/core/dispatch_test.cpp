@@ -103,6 +103,29 @@ TEST(DispatchGate, LegacyRuleAndSse2Gate)
     }
 }
 
+// The interlaced 10-bit 4:4:4 sources' SSE2 routines are called for a dst that is a
+// multiple of 4, but 'v210' and 'v216' only for a multiple of 16.
+TEST(DispatchGate, FourByteDestinationsForTheInterlacedTenBit444Sources)
+{
+    alignas(16) static uint8_t buffer[32];
+    struct Case {
+        Source source;
+        Dst dst;
+        uint32_t phase;
+        bool sse;
+    } cases[] = {
+        {Source::kYCbCr10bv444i, Dst::k2vuy, 4, true},     {Source::kYCbCrA10bv4444i, Dst::kv410, 12, true},
+        {Source::kYCbCr10bv444i, Dst::kv408, 8, true},     {Source::kYCbCr10bv444i, Dst::kUYVY, 2, false},
+        {Source::kYCbCrA10bv4444i, Dst::kv210, 4, false},  {Source::kYCbCr10bv444i, Dst::kv216, 8, false},
+        {Source::kYCbCr10bv444i, Dst::kv216, 0, true},     {Source::kYCbCr10bv444p, Dst::k2vuy, 4, false},
+    };
+    for (const Case& c : cases) {
+        const RoutineRow* r = SelectRoutine(Info(c.dst).code, c.source, 3, 4096, buffer + c.phase);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->sse, c.sse && NacreHasIntegerSSE()) << r->name << " phase " << c.phase;
+    }
+}
+
 // A frame of " RGB" at a chosen byte phase, decoded into 32 through a dispatcher.
 struct Dispatched {
     DecodeStatus status;

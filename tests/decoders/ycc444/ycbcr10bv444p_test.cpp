@@ -186,17 +186,19 @@ TEST(YCbCr10bv444, ReachedThroughTheDispatchers)
 
 // The SSE2 routines decode the coded picture through their vector blocks (widths with and
 // without a tail, an odd one, coded rows after a coded and after a raw row) and add only
-// the warnings of their own argument checks: 17 for a row pitch off 16 bytes (not 'v210',
-// which validates as its scalar twin does) and 16 for a 'v216' destination off 8 bytes.
-TEST(YCbCr10bv444p, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
+// the warnings of their own argument checks: for the progressive sources 17 for a row
+// pitch off 16 bytes (not 'v210', which validates as its scalar twin does), for the
+// interlaced ones 17 for a 'v216' pitch off 8 bytes; 16 for a 'v216' destination off 8 bytes.
+TEST(YCbCr10bv444, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
 {
     struct Case {
         uint32_t dstPhase;
         bool offPitch;
     };
-    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha}, true)) {
+    for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kPlainInterlaced, kAlphaInterlaced}, true)) {
         if (!routine->sse) continue;
-        const bool v210 = routine->dst == Dst::kv210, v216 = routine->dst == Dst::kv216;
+        const bool v216 = routine->dst == Dst::kv216;
+        const bool warnsOffPitch = Info(routine->source).progressive ? routine->dst != Dst::kv210 : v216;
         for (int width : {40, 43, 64}) {
             const Picture picture = testenc::MakeSyntheticPicture(width, 4, 11, 10);
             const size_t realRow = size_t(RealRowBytes(routine->dst, width));
@@ -207,9 +209,9 @@ TEST(YCbCr10bv444p, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
                 SCOPED_TRACE(std::string(routine->name) + " width " + std::to_string(width) + " phase " +
                              std::to_string(c.dstPhase) + (c.offPitch ? " pitch off 16" : ""));
                 const auto r = DecodeEncoded(*routine, picture, {RowKind::Coded, RowKind::Coded, RowKind::Raw, RowKind::Coded}, o);
-                const DecodeStatus warning = c.offPitch && !v210              ? kDecodeWarnRowBytesAlign
-                                             : c.dstPhase == 4 && v216 ? kDecodeWarnDestAlign
-                                                                       : kDecodeOK;
+                const DecodeStatus warning = c.offPitch && warnsOffPitch ? kDecodeWarnRowBytesAlign
+                                             : c.dstPhase == 4 && v216   ? kDecodeWarnDestAlign
+                                                                         : kDecodeOK;
                 EXPECT_EQ(r.status, warning);
                 EXPECT_EQ(r.image, ExpectedImage(*routine, picture, o));
             }
