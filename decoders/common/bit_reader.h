@@ -13,6 +13,8 @@
 // The reader and the code lookups sit in every pixel loop; large routine files must not
 // leave them out of line.
 #define NACRE_ALWAYS_INLINE inline __attribute__((always_inline))
+// The same for a lambda run once a pixel: [&](...) NACRE_ALWAYS_INLINE_LAMBDA { ... }.
+#define NACRE_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
 
 namespace nacre {
 

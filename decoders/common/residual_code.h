@@ -218,15 +218,18 @@ struct ResidualRunParts {
 // resolved by one lookup on the top kWindowBits bits (12 to 16) of the bit window wherever
 // all of them lie within those bits, which is where most samples of a smooth picture fall;
 // this shortens the serial chain of lookups. A wider window fits more runs of longer
-// codewords at twice the table's size a bit. Entry: the symbols at 8 bits each (10 where a
-// code has more than 256 symbols) from bit 0, the run's total length from bit 27; 0 where
-// they do not all fit.
+// codewords at twice the table's size a bit. Entry: the run's total length in the low byte,
+// the symbols at 8 bits each (10 where a code has more than 256 symbols) from bit 8; 0 where
+// they do not all fit. With the length at the bottom the reader shifts its window by the
+// entry itself (Consume(e & kLengthMask): a 64-bit shift takes its count modulo 64), one
+// step less between one lookup and the next.
 template <unsigned kWindow, class... Codes>
 struct WindowedResidualRun {
     static constexpr unsigned kWindowBits = kWindow;
     static constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
-    static constexpr unsigned kLengthShift = 27;
-    static_assert(sizeof...(Codes) >= 2 && sizeof...(Codes) * kSymbolBits <= kLengthShift);
+    static constexpr unsigned kSymbolShift = 8;
+    static constexpr uint32_t kLengthMask = 63;
+    static_assert(sizeof...(Codes) >= 2 && kSymbolShift + sizeof...(Codes) * kSymbolBits <= 32);
     static_assert(kWindowBits >= kFastBits && kWindowBits <= 16);
     static constexpr size_t kEntries = size_t(1) << kWindowBits;
 
@@ -244,14 +247,18 @@ struct WindowedResidualRun {
                 const uint32_t e = entryOf[i](((w << used) & kMask) << (16 - kWindowBits));
                 const uint32_t len = e >> 10;
                 fits = used + len <= kWindowBits;
-                entry |= (e & 1023) << (kSymbolBits * i);
+                entry |= (e & 1023) << (kSymbolShift + kSymbolBits * i);
                 used += len;
             }
-            run[w] = fits ? entry | used << kLengthShift : 0;
+            run[w] = fits ? entry | used : 0;
         }
         return run;
     }
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
+
+    // The entry for the reader's window (kWindowBits valid bits needed), and what it holds.
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Bits() >> (64 - kWindowBits)]; }
+    NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return e >> kSymbolShift; }
 
     // Resolves the run's codewords into `out...` and consumes them (kWindowBits valid bits
     // needed). A run that does not fit refills once and takes its first codeword alone and
@@ -261,11 +268,11 @@ struct WindowedResidualRun {
     NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, Out&... out)
     {
         static_assert(sizeof...(Out) == sizeof...(Codes));
-        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
+        const uint32_t e = EntryAt(reader);
         if (e) [[likely]] {
-            unsigned shift = 0;
+            unsigned shift = kSymbolShift;
             ((out = (e >> shift) & ((1u << kSymbolBits) - 1), shift += kSymbolBits), ...);
-            reader.Consume(e >> kLengthShift);
+            reader.Consume(e & kLengthMask);
             return;
         }
         reader.Refill();

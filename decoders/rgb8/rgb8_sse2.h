@@ -10,30 +10,21 @@ namespace nacre::rgb8 {
 
 // The codewords of one coded pixel packed as bytes a, d1, d2, d3 (a 0 without alpha): where
 // the run lookup resolves d1, d2 and d3 at once its entry already holds them in that order.
-// The buffer must hold Rgb8PackedPixelBits valid bits. A pixel whose alpha is 0 (the likely
-// case) and whose run the lookup resolves takes at most that many; any other refills the
-// buffer on its way and leaves it refilled.
-template <bool kAlpha, class Secondary>
-inline constexpr unsigned kRgb8PackedPixelBits = (kAlpha ? Secondary::kZeroLength : 0) + kFastBits;
-
+// Within a group of Rgb8PixelCodes::kPixelsPerRefill pixels that began with a refill, as
+// Rgb8PixelCodes::ReadInGroup reads them: a pixel off the one-lookup path leaves the
+// buffer refilled.
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 {
-    using Run = ResidualRun<Primary, Secondary, Secondary>;
-    static_assert(Run::kSymbolBits == 8 && Run::kWindowBits == kFastBits);
+    using Run = typename Rgb8PixelCodes<kAlpha, Primary, Secondary>::Run;
     uint32_t a = 0;
     if constexpr (kAlpha) {
-        if (reader.Bits() >> (64 - Secondary::kZeroLength) == 0) [[likely]] {
-            reader.Consume(Secondary::kZeroLength);
-        } else {
-            reader.Refill();
-            a = Secondary::Decode(reader);
-            reader.Refill();
-        }
+        a = Secondary::DecodeLikelyZero(reader);
+        if (a != 0) [[unlikely]] reader.Refill();
     }
-    if (const uint32_t run = Run::kTable[reader.Bits() >> (64 - kFastBits)]) [[likely]] {
-        reader.Consume(run >> Run::kLengthShift);
-        return a | (run & 0xFFFFFF) << 8;
+    if (const uint32_t run = Run::EntryAt(reader)) [[likely]] {
+        reader.Consume(run & Run::kLengthMask);
+        return a | (run & ~uint32_t(255));
     }
     uint32_t d1, d2, d3;
     Run::Decode(reader, d1, d2, d3);
@@ -42,14 +33,12 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 }
 
 // The codewords of the next four coded pixels, read one pixel after the other in stream
-// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill tops the buffer
-// up to 56 bits, enough for this many pixels of the run lookup's length at most, so only
-// the first of them waits for one: the refills stay off the chain from codeword to codeword.
+// order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill before every
+// kPixelsPerRefill of them: the refills stay off the chain from codeword to codeword.
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
-    constexpr unsigned kBits = kRgb8PackedPixelBits<kAlpha, Secondary>;
-    constexpr unsigned kPixelsPerRefill = 1 + (56 - kBits) / kBits;
+    constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha, Primary, Secondary>::kPixelsPerRefill;
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
     for (unsigned i = 0; i < 4; ++i) {

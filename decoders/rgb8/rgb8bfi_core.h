@@ -50,12 +50,18 @@ struct Rgb8InterlacedStream : Rgb8InterlacedSizes<kAlphaSource> {
     {
         return ReadRgb8Residuals<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
     }
+    using Codes = Rgb8PixelCodes<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>;
+    static constexpr unsigned kPixelsPerRefill = Codes::kPixelsPerRefill;
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
+    {
+        return UndoChannelDifferences(Codes::ReadInGroup(reader));
+    }
 };
 
 // The core of every interlaced source of three 8-bit samples a pixel, four with alpha,
 // raw pixels in the order of the pixel's fields (alpha first). Stream describes the
 // source as for Rgb8ProgressiveCore: kAlpha, its sizes, kRowStartPixel (where the first
-// row starts) and ReadResiduals(reader).
+// row starts), kPixelsPerRefill and ReadResidualsInGroup(reader).
 template <bool kAlpha, class Stream = Rgb8InterlacedStream<kAlpha>>
 class Rgb8InterlacedCore : public Stream {
     static_assert(Stream::kAlpha == kAlpha && !Stream::kProgressive);
@@ -78,14 +84,13 @@ public:
             return;
         }
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
-        for (uint32_t x = 0; x < width_; ++x) {
-            const Rgb8Residuals d = Stream::ReadResiduals(reader);
+        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
             even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
             odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
             const uint32_t p = G::Join(even, odd);
             if (x == 0) rowStart_ = p;
             PutPackedRgb8(writer, p);
-        }
+        });
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -42,23 +43,91 @@ struct Rgb8Residuals {
 // The codewords of one coded pixel as they stand in the stream: a (secondary, "ARGB"
 // only), d1 (primary), d2 and d3 (secondary). The interlaced sources read the same
 // syntax with codes of their own.
+//
+// Most pixels take a zero alpha's codeword and a run d1 d2 d3 that one lookup resolves
+// (Run), at most kFastBits bits together, so one refill covers kPixelsPerRefill pixels
+// read by ReadInGroup: a refill leaves 56 valid bits and each pixel of the group finds
+// the bits it needs (a whole window, or 16 for an alpha codeword that is not zero). A
+// pixel off that path (an alpha that is not zero, a run that does not fit) refills after
+// it, so the next again finds 56. The refill is the longest step between one pixel's
+// lookup and the next; most pixels go without it. The run's window is 14 bits: on a photo
+// d1 d2 d3 fit 12 bits for 77 % (interlaced) to 86 % (progressive) of pixels and 14 bits
+// for 87 % to 94 %, and each pixel that does not fit costs a mispredicted branch. The
+// table is 64 KB, but the entries in use share few cache lines.
+template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
+struct Rgb8PixelCodes {
+    using Run = WindowedResidualRun<14, Primary, Secondary, Secondary>;
+    static_assert(Run::kSymbolBits == 8 && Run::kSymbolShift == 8);
+    static constexpr unsigned kFastBits = (kAlpha ? Secondary::kZeroLength : 0) + Run::kWindowBits;
+    static constexpr unsigned kFirstNeeds = kAlpha && kFastBits < 16 ? 16 : kFastBits;
+    static constexpr unsigned kPixelsPerRefill = (56 - kFirstNeeds) / kFastBits + 1;
+
+    // One pixel, within a group that began with a refill.
+    NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
+    {
+        Rgb8Residuals d{};
+        if constexpr (kAlpha) {
+            d.a = Secondary::DecodeLikelyZero(reader);
+            if (d.a != 0) [[unlikely]] reader.Refill();  // symbol 0 goes by the zero codeword only
+        }
+        if (const uint32_t e = Run::EntryAt(reader)) [[likely]] {
+            d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
+            reader.Consume(e & Run::kLengthMask);
+        } else {
+            Run::Decode(reader, d.r, d.g, d.b);
+            reader.Refill();
+        }
+        return d;
+    }
+
+    // One pixel with a refill of its own.
+    NACRE_ALWAYS_INLINE static Rgb8Residuals Read(BitReader& reader)
+    {
+        reader.Refill();
+        return ReadInGroup(reader);
+    }
+};
+
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8StreamResiduals(BitReader& reader)
 {
-    Rgb8Residuals d{};
-    reader.Refill();
-    if constexpr (kAlpha) d.a = Secondary::DecodeLikelyZero(reader);
-    ResidualRun<Primary, Secondary, Secondary>::Decode(reader, d.r, d.g, d.b);
+    return Rgb8PixelCodes<kAlpha, Primary, Secondary>::Read(reader);
+}
+
+// The channel differences undone: G and B carry d1 + d2 and d1 + d2 + d3.
+NACRE_ALWAYS_INLINE Rgb8Residuals UndoChannelDifferences(Rgb8Residuals d)
+{
+    d.g += d.r;
+    d.b += d.g;
     return d;
+}
+
+// Every coded pixel of a row, x from 0 to width - 1: perPixel(x, residuals), the residuals
+// read by Stream::ReadResidualsInGroup after a refill before every
+// Stream::kPixelsPerRefill pixels.
+template <class Stream, class PerPixel>
+NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, PerPixel&& perPixel)
+{
+    constexpr uint32_t kGroup = Stream::kPixelsPerRefill;
+    uint32_t x = 0;
+    // Whole groups unrolled: no loop branch between the pixels of a group.
+    const auto group = [&]<uint32_t... kAt>(std::integer_sequence<uint32_t, kAt...>) NACRE_ALWAYS_INLINE_LAMBDA {
+        (perPixel(x + kAt, Stream::ReadResidualsInGroup(reader)), ...);
+    };
+    for (; width - x >= kGroup; x += kGroup) {
+        reader.Refill();
+        group(std::make_integer_sequence<uint32_t, kGroup>{});
+    }
+    if (x < width) {
+        reader.Refill();
+        for (; x < width; ++x) perPixel(x, Stream::ReadResidualsInGroup(reader));
+    }
 }
 
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
 {
-    Rgb8Residuals d = ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader);
-    d.g += d.r;
-    d.b += d.g;
-    return d;
+    return UndoChannelDifferences(ReadRgb8StreamResiduals<kAlpha, Primary, Secondary>(reader));
 }
 
 // A raw pixel: R, G, B at 8 bits, A first for "ARGB".
@@ -115,12 +184,18 @@ struct Rgb8ProgressiveStream : Rgb8ProgressiveSizes<kAlphaSource> {
     static constexpr bool kAlpha = kAlphaSource;
     static constexpr Rgb8Pixel kRowStartPixel{kRowStart, kRowStart, kRowStart, kRowStart};
     static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResiduals(BitReader& reader) { return ReadRgb8Residuals<kAlpha>(reader); }
+    static constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha>::kPixelsPerRefill;
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
+    {
+        return UndoChannelDifferences(Rgb8PixelCodes<kAlpha>::ReadInGroup(reader));
+    }
 };
 
 // The core of every progressive source of three 8-bit samples a pixel, four with alpha,
 // raw pixels in the order of the pixel's fields (alpha first). Stream describes the
 // source: kAlpha, its sizes, kRowStartPixel and ReadResiduals(reader), which gives the
-// value each sample's prediction is moved by.
+// value each sample's prediction is moved by (with kPixelsPerRefill and
+// ReadResidualsInGroup(reader), the same without a refill of its own: ForEachCodedPixel).
 template <bool kAlpha, class Stream = Rgb8ProgressiveStream<kAlpha>>
 class Rgb8ProgressiveCore : public Stream {
     static_assert(Stream::kAlpha == kAlpha);
@@ -195,17 +270,16 @@ private:
         const uint32_t first = LoadEntry(entry);
         uint32_t leftEven = G::EvenLanes(first), leftOdd = G::OddLanes(first);
         uint32_t aboveLeftEven = leftEven, aboveLeftOdd = leftOdd;
-        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const uint32_t above = LoadEntry(entry);
+        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
+            const uint32_t above = LoadEntry(entry + 4 * x);
             const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
-            const Rgb8Residuals d = Stream::ReadResiduals(reader);
             leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
             leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
             aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
             const uint32_t p = G::Join(leftEven, leftOdd);
-            StoreEntry(entry, p);
+            StoreEntry(entry + 4 * x, p);
             PutPackedRgb8(writer, p);
-        }
+        });
     }
 
     uint8_t* line_;

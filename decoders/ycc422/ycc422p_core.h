@@ -78,10 +78,10 @@ struct Ycc422PackedResiduals {
     {
         using Lookup = ResidualRun<First, Second, Rest...>;
         static_assert(Lookup::kSymbolBits == 8);
-        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        const uint32_t e = Lookup::EntryAt(reader);
         if (e) [[likely]] {
-            reader.Consume(e >> Lookup::kLengthShift);
-            return e & ((1u << (8 * (2 + sizeof...(Rest)))) - 1);
+            reader.Consume(e & Lookup::kLengthMask);
+            return Lookup::Symbols(e);
         }
         if constexpr (sizeof...(Rest) == 0) {
             reader.Refill();
@@ -124,11 +124,11 @@ struct Ycc422PackedResiduals {
     {
         using Lookup = ResidualRun<First, Second>;
         constexpr uint32_t kSymbolMask = (1u << Lookup::kSymbolBits) - 1;
-        const uint32_t e = Lookup::kTable[reader.Bits() >> (64 - kFastBits)];
+        const uint32_t e = Lookup::EntryAt(reader);
         if (e) [[likely]] {
-            a = e & kSymbolMask;
-            b = (e >> Lookup::kSymbolBits) & kSymbolMask;
-            reader.Consume(e >> Lookup::kLengthShift);
+            a = Lookup::Symbols(e) & kSymbolMask;
+            b = Lookup::Symbols(e) >> Lookup::kSymbolBits;
+            reader.Consume(e & Lookup::kLengthMask);
             return;
         }
         reader.Refill();

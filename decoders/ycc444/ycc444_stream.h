@@ -49,6 +49,12 @@ struct Ycc444Stream {
     {
         return rgb8::ReadRgb8StreamResiduals<kAlpha, PrimaryCode, SecondaryCode>(reader);
     }
+    using Codes = rgb8::Rgb8PixelCodes<kAlpha, PrimaryCode, SecondaryCode>;
+    static constexpr unsigned kPixelsPerRefill = Codes::kPixelsPerRefill;
+    static NACRE_ALWAYS_INLINE rgb8::Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
+    {
+        return Codes::ReadInGroup(reader);
+    }
 };
 
 template <bool kAlpha, bool kBu>

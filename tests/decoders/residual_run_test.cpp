@@ -12,8 +12,12 @@
 #include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb10/rgb10bfi_codes.h"
 #include "decoders/rgb10/rgb10bfp_codes.h"
+#include "decoders/rgb8/rgb8bfi_codes.h"
 #include "decoders/rgb8/rgb8bfp_codes.h"
+#include "decoders/rgb8/rgb8bfp_core.h"
 #include "decoders/ycc422/ycbcr8bv422p_codes.h"
+#include "decoders/ycc444/ycc444i_codes.h"
+#include "decoders/ycc444/ycc444p_codes.h"
 
 namespace nacre {
 namespace {
@@ -74,6 +78,8 @@ TEST(ResidualRun, OnAWiderWindowEqualsSingleLookups)
     ExpectSameAsSingleLookupsIn<16, Rgb10i::Secondary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, Rgb10i::Primary, Rgb10i::Secondary>();
     ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
+    ExpectSameAsSingleLookupsIn<14, rgb8::RGB8bfpPrimaryCode, rgb8::RGB8bfpSecondaryCode, rgb8::RGB8bfpSecondaryCode>();
+    ExpectSameAsSingleLookupsIn<14, rgb8::RGB8bfiPrimaryCode, rgb8::RGB8bfiSecondaryCode, rgb8::RGB8bfiSecondaryCode>();
     // The run the 10-bit interlaced core reads: as wide as its codes ask.
     static_assert(rgb10::Rgb10PairRun<Rgb10i>::kWindowBits == Rgb10i::kPairWindowBits);
 }
@@ -88,6 +94,54 @@ TEST(ResidualRun, OneCodeOnAWiderWindowEqualsItsOwnLookup)
     ExpectSameAsSingleLookupsIn<16, Rgb10i::Primary>();
     ExpectSameAsSingleLookupsIn<13, rgb8::RGB8bfpSecondaryCode>();
     static_assert(rgb10::Rgb10PrimaryCode<Rgb10i>::kWindowBits == Rgb10i::kPrimaryWindowBits);
+}
+
+// The 8-bit pixel codewords read in groups after one refill (ForEachCodedPixel) equal the
+// codewords read one at a time, each after a refill of its own: the same residuals and the
+// same position after every pixel. Random bits put many pixels off the one-lookup path (long
+// codewords, alpha not zero, right after one another); sparse bits keep most on it.
+template <class Codes>
+struct GroupedStream {
+    static constexpr unsigned kPixelsPerRefill = Codes::kPixelsPerRefill;
+    static rgb8::Rgb8Residuals ReadResidualsInGroup(BitReader& r) { return Codes::ReadInGroup(r); }
+};
+
+template <bool kAlpha, class Primary, class Secondary>
+void ExpectGroupedReadsEqualSingleReads()
+{
+    using Codes = rgb8::Rgb8PixelCodes<kAlpha, Primary, Secondary>;
+    using Stream = GroupedStream<Codes>;
+    uint32_t state = 12345;
+    const auto random = [&] { return state = state * 1664525u + 1013904223u, state >> 24; };
+    for (const bool sparse : {false, true}) {
+        std::vector<uint8_t> bytes(8192);
+        for (uint8_t& b : bytes) b = uint8_t(sparse ? random() & random() & random() : random());
+        constexpr uint32_t kPixels = 1001;  // ends with a partial group
+        BitReader grouped(bytes.data(), bytes.size(), 0, 0), single(bytes.data(), bytes.size(), 0, 0);
+        uint32_t count = 0;
+        rgb8::ForEachCodedPixel<Stream>(grouped, kPixels, [&](uint32_t x, const rgb8::Rgb8Residuals& got) {
+            ASSERT_EQ(x, count++);
+            const rgb8::Rgb8Residuals expected = Codes::Read(single);
+            ASSERT_EQ(got.a, expected.a) << x;
+            ASSERT_EQ(got.r, expected.r) << x;
+            ASSERT_EQ(got.g, expected.g) << x;
+            ASSERT_EQ(got.b, expected.b) << x;
+            ASSERT_EQ(grouped.BitPosition(), single.BitPosition()) << x;
+        });
+        EXPECT_EQ(count, kPixels);
+    }
+}
+
+TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
+{
+    using namespace rgb8;
+    using namespace ycc444;
+    ExpectGroupedReadsEqualSingleReads<false, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
+    ExpectGroupedReadsEqualSingleReads<true, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
+    ExpectGroupedReadsEqualSingleReads<false, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
+    ExpectGroupedReadsEqualSingleReads<true, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
+    ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
+    ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
 }
 
 }  // namespace
