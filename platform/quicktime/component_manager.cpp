@@ -201,9 +201,17 @@ OSErr RegisterComponentFile(const std::string& path, std::vector<Component>* reg
     if (std::filesystem::is_directory(path, ec)) return fail(componentNotFoundErr, "is a folder, not a component file");
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail(componentNotFoundErr, "cannot be read");
+    // One read of the whole file: a component file carries every routine (tens of
+    // megabytes with its debugging sections), too much to take a character at a time.
     std::vector<uint8_t> file;
     try {
-        file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (!in || size < 0) return fail(componentNotFoundErr, "cannot be read");
+        file.resize(size_t(size));
+        if (!in.read(reinterpret_cast<char*>(file.data()), std::streamsize(size)))
+            return fail(componentNotFoundErr, "cannot be read");
     } catch (const std::ios_base::failure&) {
         return fail(componentNotFoundErr, "cannot be read");
     }
