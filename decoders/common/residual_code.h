@@ -312,16 +312,23 @@ struct WindowedResidualCode {
     }
     static constexpr std::array<uint16_t, kEntries> kTable = Build();
 
-    // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
-    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
+    // The entry at the reader's position (kWindowBits valid bits needed): a lookup a caller
+    // may make before it refills, the refill then off the chain to the consuming shift.
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Bits() >> (64 - kWindowBits)]; }
+
+    // The symbol of the codeword whose entry `e` was looked up at the reader's position,
+    // consumed (16 valid bits needed).
+    NACRE_ALWAYS_INLINE static uint32_t Take(BitReader& reader, uint32_t e)
     {
-        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
         if (e) [[likely]] {
             reader.Consume(e & 63);
             return e >> 6;
         }
         return Code::Decode(reader);
     }
+
+    // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
+    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader) { return Take(reader, EntryAt(reader)); }
 };
 
 // Codewords quoted for a code, checked together: CodewordsAre(lengths, {{0, "000"}, ...}).

@@ -14,6 +14,7 @@
 // codeword of an alpha source, and keeps nothing of them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -66,12 +67,6 @@ struct PackedGradient10 {
     }
 };
 
-// The residuals of one coded pixel summed per channel: r = d1, g = d1 + d2,
-// b = d1 + d2 + d3 (below 3072, reduced with the sum they are added to).
-struct Rgb10Residuals {
-    uint32_t r, g, b, a;
-};
-
 // What a source's Codes may say beyond its Primary and Secondary residual codes: the
 // 10-bit Y'CbCr 4:4:4 sources, which share this pixel syntax (Y', Cb, Cr in r, g, b),
 // add each residual to its own channel's prediction (kIndependentChannels) and start a
@@ -109,26 +104,100 @@ constexpr unsigned PrimaryWindowBits()
 template <class Codes>
 using Rgb10PrimaryCode = WindowedResidualCode<PrimaryWindowBits<Codes>(), typename Codes::Primary>;
 
+// The residuals of one coded pixel as the 16-bit lanes of PackedGradient10, in two words:
+// `ar` = a | r << 16, `gb` = g | b << 16, with r = d1, g = d1 + d2 and b = d1 + d2 + d3
+// where the channels sum (each below 2^12; the masked lane sums reduce them), or d1, d2,
+// d3 as they stand where they are independent; a is 0 unless alpha is kept.
+struct Rgb10ResidualLanes {
+    uint32_t ar, gb;
+    uint64_t Word() const { return ar | uint64_t(gb) << 32; }
+};
+
+// The d2 d3 run of Rgb10PairRun, with its entries turned into what the lanes take: the
+// run's length in bits 0-5 (the consuming shift takes the entry as it stands), then
+// `d2 | e3 << 16` from bit 6, e3 being d2 + d3 modulo 1024 where the channels sum, else d3;
+// 0 where the two codewords do not both fit the window. The G and B lanes of a pixel are
+// then one shift of the entry plus d1 in both.
+template <class Codes>
+struct Rgb10PairLanes {
+    using Run = Rgb10PairRun<Codes>;
+    static constexpr unsigned kWindowBits = Run::kWindowBits;
+    static_assert(Run::kSymbolBits == 10 && Run::kWindowBits <= 16);
+
+    static constexpr uint32_t Entry(uint32_t d2, uint32_t d3, uint32_t length)
+    {
+        const uint32_t e3 = kSumsResiduals<Codes> ? (d2 + d3) & kSampleMask : d3;
+        return length | d2 << 6 | e3 << 22;
+    }
+    static constexpr std::array<uint32_t, Run::kEntries> Build()
+    {
+        std::array<uint32_t, Run::kEntries> table{};
+        for (size_t i = 0; i < table.size(); ++i) {
+            const uint32_t e = Run::kTable[i], d = e >> Run::kSymbolShift;
+            if (e) table[i] = Entry(d & kSampleMask, d >> 10, e & Run::kLengthMask);
+        }
+        return table;
+    }
+    static constexpr std::array<uint32_t, Run::kEntries> kTable = Build();
+
+    // The G and B lanes' part of d2 and d3 (d1 not yet added), consumed (kWindowBits valid
+    // bits needed). A run that does not fit refills once and takes the two codewords alone.
+    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
+    {
+        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
+        if (e) [[likely]] {
+            reader.Consume(e & 63);
+            return e >> 6;
+        }
+        reader.Refill();
+        const uint32_t d2 = Codes::Secondary::Decode(reader);
+        return Entry(d2, Codes::Secondary::Decode(reader), 0) >> 6;
+    }
+};
+
 // The row syntax of one source: Codes names its Primary and Secondary residual codes.
+//
+// A coded pixel looks its d1 up (after a zero alpha's codeword) in the bits left by the
+// pixel before, and refills only then: the refill stays off the chain from one pixel's
+// last lookup to the next pixel's first, which is the loop's critical path. So every pixel
+// starts with at least kStartBits valid bits: the row's flag read leaves 55, and a pixel
+// leaves at least kEndBits (its refill leaves 56; then a zero alpha, d1 of 16 bits at most
+// and a run within its window; a run off the window refills and takes 32 bits at most; an
+// alpha that is not zero refills again before d1). An alpha of 0 (a steady alpha) is
+// recognised by its all-zero codeword, with d1 looked up in the same window.
 template <class Codes, bool kAlpha>
 struct Rgb10Syntax {
+    using Primary = Rgb10PrimaryCode<Codes>;
+    using Pair = Rgb10PairLanes<Codes>;
+    static constexpr unsigned kZeroAlphaBits = kAlpha ? Codes::Secondary::kZeroLength : 0;
+    static constexpr unsigned kStartBits = kZeroAlphaBits + Primary::kWindowBits;
+    static constexpr unsigned kEndBits =
+        56 - (kZeroAlphaBits + 16 + Pair::kWindowBits > 32 ? kZeroAlphaBits + 16 + Pair::kWindowBits : 32);
+    static_assert(kEndBits >= kStartBits && 55 >= kStartBits);
+
     template <bool kKeepAlpha>
-    static inline Rgb10Residuals ReadCoded(BitReader& reader)
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes ReadCoded(BitReader& reader)
     {
-        Rgb10Residuals d{};
-        reader.Refill();
+        uint32_t a = 0, e;
         if constexpr (kAlpha) {
-            const uint32_t a = Codes::Secondary::DecodeLikelyZero(reader);
-            if constexpr (kKeepAlpha) d.a = a;
+            const uint64_t window = reader.Bits() >> (64 - kStartBits);
+            if (window < Primary::kEntries) [[likely]] {
+                e = Primary::kTable[window];
+                reader.Refill();
+                reader.Consume(kZeroAlphaBits);
+            } else {
+                reader.Refill();
+                const uint32_t alpha = Codes::Secondary::Decode(reader);
+                if constexpr (kKeepAlpha) a = alpha;
+                reader.Refill();
+                e = Primary::EntryAt(reader);
+            }
+        } else {
+            e = Primary::EntryAt(reader);
+            reader.Refill();
         }
-        d.r = Rgb10PrimaryCode<Codes>::Decode(reader);
-        // Alpha and d1 take 32 bits at most, so the run's window (16 bits at most) is still
-        // valid; a run that does not fit it refills before it reads on.
-        uint32_t d2, d3;
-        Rgb10PairRun<Codes>::Decode(reader, d2, d3);
-        d.g = kSumsResiduals<Codes> ? d.r + d2 : d2;
-        d.b = kSumsResiduals<Codes> ? d.g + d3 : d3;
-        return d;
+        const uint32_t d1 = Primary::Take(reader, e);
+        return {a | d1 << 16, Pair::Decode(reader) + (kSumsResiduals<Codes> ? d1 * 0x10001 : 0)};
     }
 
     static inline Rgb10Pixel ReadRaw(BitReader& reader)
@@ -197,8 +266,7 @@ struct Rgb10Runs {
         constexpr uint64_t kMask = kKeepAlpha ? G::kLanes : G::kColourLanes;
         uint64_t lanes = G::FromSamples(p.a, p.r, p.g, p.b) & kMask;
         for (uint32_t x = 0; x < count; ++x) {
-            const Rgb10Residuals d = Syntax::template ReadCoded<kKeepAlpha>(reader);
-            lanes = G::LeftLanes(lanes, G::FromSamples(d.a, d.r, d.g, d.b), kMask);
+            lanes = G::LeftLanes(lanes, Syntax::template ReadCoded<kKeepAlpha>(reader).Word(), kMask);
             if constexpr (kStore) std::memcpy(&records[x], &lanes, 8);
             PutLanes(writer, lanes);
         }
@@ -251,8 +319,7 @@ struct Rgb10Runs {
         for (uint32_t x = 0; x < count; ++x) {
             uint64_t above;
             std::memcpy(&above, &records[x], 8);
-            const Rgb10Residuals d = Syntax::template ReadCoded<kKeepAlpha>(reader);
-            leftLanes = G::Lanes(leftLanes, above, aboveLeftLanes, G::FromSamples(d.a, d.r, d.g, d.b),
+            leftLanes = G::Lanes(leftLanes, above, aboveLeftLanes, Syntax::template ReadCoded<kKeepAlpha>(reader).Word(),
                                  kKeepAlpha ? G::kLanes : G::kColourLanes);
             aboveLeftLanes = above;
             std::memcpy(&records[x], &leftLanes, 8);

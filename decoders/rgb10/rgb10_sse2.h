@@ -11,24 +11,13 @@
 
 namespace nacre::rgb10 {
 
-// The residuals of the next coded pixel as its four 16-bit lanes (a, d1, d1 + d2,
-// d1 + d2 + d3, or a, d1, d2, d3 for codes whose channels are independent; a is 0 unless
-// kKeepAlpha), in the low half of a vector: the codewords read in stream order as the
-// scalar twin reads them, an alpha residual of 0 (a steady alpha) recognised by one compare.
+// The residuals of the next coded pixel as its four 16-bit lanes (Rgb10ResidualLanes), in
+// the low half of a vector, read as the scalar twin reads them.
 template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
-    reader.Refill();
-    uint32_t a = 0, d1, d2, d3;
-    if constexpr (kAlpha) {
-        const uint32_t alpha = Codes::Secondary::DecodeLikelyZero(reader);
-        if constexpr (kKeepAlpha) a = alpha;
-    }
-    d1 = Rgb10PrimaryCode<Codes>::Decode(reader);  // alpha and d1: 32 bits at most, the run's window still valid
-    Rgb10PairRun<Codes>::Decode(reader, d2, d3);
-    const uint32_t g = kSumsResiduals<Codes> ? d1 + d2 : d2;
-    const uint32_t b = kSumsResiduals<Codes> ? g + d3 : d3;
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(a | d1 << 16)), _mm_cvtsi32_si128(int(g | b << 16)));
+    const Rgb10ResidualLanes d = Rgb10Syntax<Codes, kAlpha>::template ReadCoded<kKeepAlpha>(reader);
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.ar)), _mm_cvtsi32_si128(int(d.gb)));
 }
 
 NACRE_SSE2 inline __m128i Lanes(const Rgb10Pixel& p)

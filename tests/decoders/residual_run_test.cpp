@@ -16,6 +16,8 @@
 #include "decoders/rgb8/rgb8bfp_codes.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
 #include "decoders/ycc422/ycbcr8bv422p_codes.h"
+#include "decoders/ycc444/ycbcr10bv444i_codes.h"
+#include "decoders/ycc444/ycbcr10bv444p_codes.h"
 #include "decoders/ycc444/ycc444i_codes.h"
 #include "decoders/ycc444/ycc444p_codes.h"
 
@@ -142,6 +144,77 @@ TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
     ExpectGroupedReadsEqualSingleReads<true, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
     ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
     ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
+}
+
+// The 10-bit pixel syntax: the d2 d3 run's lanes equal the two codewords read alone, for
+// every 16-bit start; and pixels read as the core reads them (d1 looked up before the
+// refill, a zero alpha's codeword and d1 in one window) equal the codewords read one at a
+// time, each after a refill of its own: the same lanes and the same position after every
+// pixel. Random bits put many pixels off the fast paths (long codewords, alpha not zero,
+// runs that do not fit), sparse bits keep most on them.
+template <class Codes>
+uint32_t ExpectedPairLanes(uint32_t d2, uint32_t d3)
+{
+    return d2 | (rgb10::kSumsResiduals<Codes> ? (d2 + d3) & 1023 : d3) << 16;
+}
+
+template <class Codes>
+void ExpectPairLanesEqualSingleLookups()
+{
+    using Pair = rgb10::Rgb10PairLanes<Codes>;
+    for (uint32_t top = 0; top < (1u << 16); ++top) {
+        const uint32_t next = (top * 40503u) >> 3 & 0xFFFF;
+        const std::vector<uint8_t> bytes{uint8_t(top >> 8), uint8_t(top), uint8_t(next >> 8), uint8_t(next), 0x5A,
+                                         0xC3, 0x96, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0};
+        BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
+        const uint32_t got = Pair::Decode(a);
+        const uint32_t d2 = Codes::Secondary::Decode(b);
+        b.Refill();
+        ASSERT_EQ(got, ExpectedPairLanes<Codes>(d2, Codes::Secondary::Decode(b))) << top;
+        ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top;
+    }
+}
+
+template <class Codes, bool kAlpha, bool kKeepAlpha>
+void ExpectPixelReadsEqualSingleReads()
+{
+    using Syntax = rgb10::Rgb10Syntax<Codes, kAlpha>;
+    uint32_t state = 2024;
+    const auto random = [&] { return state = state * 1664525u + 1013904223u, state >> 24; };
+    for (const bool sparse : {false, true}) {
+        std::vector<uint8_t> bytes(16384);
+        for (uint8_t& b : bytes) b = uint8_t(sparse ? random() & random() & random() : random());
+        BitReader pixels(bytes.data(), bytes.size(), 0, 0), single(bytes.data(), bytes.size(), 0, 0);
+        const auto read = [&](auto code) { return single.Refill(), decltype(code)::Decode(single); };
+        for (uint32_t x = 0; x < 2000; ++x) {
+            const rgb10::Rgb10ResidualLanes got = Syntax::template ReadCoded<kKeepAlpha>(pixels);
+            const uint32_t a = kAlpha ? read(typename Codes::Secondary{}) : 0;
+            const uint32_t d1 = read(typename Codes::Primary{});
+            const uint32_t d2 = read(typename Codes::Secondary{});
+            const uint32_t d3 = read(typename Codes::Secondary{});
+            const uint32_t lanes = ExpectedPairLanes<Codes>(d2, d3) + (rgb10::kSumsResiduals<Codes> ? d1 * 0x10001 : 0);
+            ASSERT_EQ(got.ar, (kKeepAlpha ? a : 0) | d1 << 16) << x;
+            ASSERT_EQ(got.gb, lanes) << x;
+            ASSERT_EQ(pixels.BitPosition(), single.BitPosition()) << x;
+        }
+    }
+}
+
+template <class Codes>
+void ExpectTenBitPixelSyntax()
+{
+    ExpectPairLanesEqualSingleLookups<Codes>();
+    ExpectPixelReadsEqualSingleReads<Codes, false, false>();
+    ExpectPixelReadsEqualSingleReads<Codes, true, false>();
+    ExpectPixelReadsEqualSingleReads<Codes, true, true>();
+}
+
+TEST(Rgb10Syntax, PixelReadsEqualSingleReads)
+{
+    ExpectTenBitPixelSyntax<rgb10::Rgb10ProgressiveCodes>();
+    ExpectTenBitPixelSyntax<rgb10::Rgb10InterlacedCodes>();
+    ExpectTenBitPixelSyntax<ycc444::YCbCr10bv444pCodes>();
+    ExpectTenBitPixelSyntax<ycc444::YCbCr10bv444iCodes>();
 }
 
 }  // namespace
