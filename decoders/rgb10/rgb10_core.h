@@ -104,13 +104,19 @@ constexpr unsigned PrimaryWindowBits()
 template <class Codes>
 using Rgb10PrimaryCode = WindowedResidualCode<PrimaryWindowBits<Codes>(), typename Codes::Primary>;
 
-// The residuals of one coded pixel as the 16-bit lanes of PackedGradient10, in two words:
-// `ar` = a | r << 16, `gb` = g | b << 16, with r = d1, g = d1 + d2 and b = d1 + d2 + d3
-// where the channels sum (each below 2^12; the masked lane sums reduce them), or d1, d2,
-// d3 as they stand where they are independent; a is 0 unless alpha is kept.
+// The residuals of one coded pixel as the 16-bit lanes of PackedGradient10: a, r, g, b
+// with r = d1, g = d1 + d2 and b = d1 + d2 + d3 where the channels sum (kSums; each below
+// 2^12, the masked lane sums reduce them), or d1, d2, d3 as they stand where they are
+// independent; a is 0 unless alpha is kept. `pair` holds the G and B lanes' part of d2 and
+// d3 (Rgb10PairLanes), to which d1 is added.
+template <bool kSums>
 struct Rgb10ResidualLanes {
-    uint32_t ar, gb;
-    uint64_t Word() const { return ar | uint64_t(gb) << 32; }
+    uint32_t a, d1, pair;
+    // The A and R lanes, and the G and B lanes, as two 32-bit words.
+    uint32_t Ar() const { return a | d1 << 16; }
+    uint32_t Gb() const { return pair + (kSums ? d1 * 0x10001 : 0); }
+    // All four as one 64-bit word.
+    uint64_t Word() const { return (a | uint64_t(d1) * (kSums ? 0x0001000100010000 : 0x10000)) + (uint64_t(pair) << 32); }
 };
 
 // The d2 d3 run of Rgb10PairRun, with its entries turned into what the lanes take: the
@@ -176,7 +182,7 @@ struct Rgb10Syntax {
     static_assert(kEndBits >= kStartBits && 55 >= kStartBits);
 
     template <bool kKeepAlpha>
-    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes ReadCoded(BitReader& reader)
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(BitReader& reader)
     {
         uint32_t a = 0, e;
         if constexpr (kAlpha) {
@@ -197,7 +203,7 @@ struct Rgb10Syntax {
             reader.Refill();
         }
         const uint32_t d1 = Primary::Take(reader, e);
-        return {a | d1 << 16, Pair::Decode(reader) + (kSumsResiduals<Codes> ? d1 * 0x10001 : 0)};
+        return {a, d1, Pair::Decode(reader)};
     }
 
     static inline Rgb10Pixel ReadRaw(BitReader& reader)

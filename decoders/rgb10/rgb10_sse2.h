@@ -16,8 +16,8 @@ namespace nacre::rgb10 {
 template <class Codes, bool kAlpha, bool kKeepAlpha>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
 {
-    const Rgb10ResidualLanes d = Rgb10Syntax<Codes, kAlpha>::template ReadCoded<kKeepAlpha>(reader);
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.ar)), _mm_cvtsi32_si128(int(d.gb)));
+    const auto d = Rgb10Syntax<Codes, kAlpha>::template ReadCoded<kKeepAlpha>(reader);
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.Ar())), _mm_cvtsi32_si128(int(d.Gb())));
 }
 
 NACRE_SSE2 inline __m128i Lanes(const Rgb10Pixel& p)

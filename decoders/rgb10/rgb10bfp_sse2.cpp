@@ -54,14 +54,16 @@ private:
         __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
         for (; x + 4 <= width_; x += 4) {
             // Gathered in registers: 16-bit stores read back as one vector load would stall.
-            __m128i residuals[4];
-            for (__m128i& r : residuals) r = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
+            const __m128i r0 = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
+            const __m128i r1 = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
+            const __m128i r2 = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
+            const __m128i r3 = ReadResidualLanes<Rgb10ProgressiveCodes, kAlpha, kKeepAlpha>(reader);
             __m128i* records = reinterpret_cast<__m128i*>(records_ + x);
             const __m128i above01 = _mm_loadu_si128(records), above23 = _mm_loadu_si128(records + 1);
             const __m128i v01 =
-                GradientPair(left, aboveLeft, above01, _mm_unpacklo_epi64(residuals[0], residuals[1]), mask);
+                GradientPair(left, aboveLeft, above01, _mm_unpacklo_epi64(r0, r1), mask);
             const __m128i v23 = GradientPair(_mm_unpackhi_epi64(v01, v01), _mm_unpackhi_epi64(above01, above01),
-                                             above23, _mm_unpacklo_epi64(residuals[2], residuals[3]), mask);
+                                             above23, _mm_unpacklo_epi64(r2, r3), mask);
             left = _mm_unpackhi_epi64(v23, v23);
             aboveLeft = _mm_unpackhi_epi64(above23, above23);
             _mm_storeu_si128(records, v01);

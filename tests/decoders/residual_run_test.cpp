@@ -187,14 +187,15 @@ void ExpectPixelReadsEqualSingleReads()
         BitReader pixels(bytes.data(), bytes.size(), 0, 0), single(bytes.data(), bytes.size(), 0, 0);
         const auto read = [&](auto code) { return single.Refill(), decltype(code)::Decode(single); };
         for (uint32_t x = 0; x < 2000; ++x) {
-            const rgb10::Rgb10ResidualLanes got = Syntax::template ReadCoded<kKeepAlpha>(pixels);
+            const auto got = Syntax::template ReadCoded<kKeepAlpha>(pixels);
             const uint32_t a = kAlpha ? read(typename Codes::Secondary{}) : 0;
             const uint32_t d1 = read(typename Codes::Primary{});
             const uint32_t d2 = read(typename Codes::Secondary{});
             const uint32_t d3 = read(typename Codes::Secondary{});
             const uint32_t lanes = ExpectedPairLanes<Codes>(d2, d3) + (rgb10::kSumsResiduals<Codes> ? d1 * 0x10001 : 0);
-            ASSERT_EQ(got.ar, (kKeepAlpha ? a : 0) | d1 << 16) << x;
-            ASSERT_EQ(got.gb, lanes) << x;
+            ASSERT_EQ(got.Ar(), (kKeepAlpha ? a : 0) | d1 << 16) << x;
+            ASSERT_EQ(got.Gb(), lanes) << x;
+            ASSERT_EQ(got.Word(), got.Ar() | uint64_t(lanes) << 32) << x;
             ASSERT_EQ(pixels.BitPosition(), single.BitPosition()) << x;
         }
     }
