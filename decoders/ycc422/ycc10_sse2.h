@@ -30,11 +30,17 @@ struct PackedPairWords {
     using Secondary = typename Traits::SecondaryCode;
     using Codes = Ycc422PackedResiduals<Traits>;
 
-    // A run of two codewords as first | second << 10 (Ycc422PackedResiduals::RunOfTwo).
+    // A run of two codewords as first | second << 10, bit for bit as
+    // Ycc422PackedResiduals::RunOfTwo reads it, but looked up on a window of kRunWindow bits:
+    // more pairs of long codewords fit it, and each that does not costs a mispredicted
+    // branch. Four runs still follow one refill: each takes at most kRunWindow bits (4 x 14
+    // = 56) or ends after a refill of its own with 40 bits or more left.
+    static constexpr unsigned kRunWindow = 14;
     template <class First, class Second>
     NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
     {
-        using Lookup = ResidualRun<First, Second>;
+        using Lookup = WindowedResidualRun<kRunWindow, First, Second>;
+        static_assert(4 * kRunWindow <= 56);
         static_assert(Lookup::kSymbolBits == 10);
         const uint32_t e = Lookup::EntryAt(reader);
         if (e) [[likely]] {
