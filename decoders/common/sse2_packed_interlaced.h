@@ -12,12 +12,15 @@
 //
 // Stream: kAlpha, kRowStartPixel (fields r, g, b, a), MaxRowBits(w), ReadResiduals(reader)
 //         (fields a, r, g, b: the value each sample's prediction moves by, 0 for a missing
-//         alpha), ReadResidualBlock(reader) (the residuals of four pixels, bytes a, r, g, b a
-//         pixel, modulo 256).
+//         alpha), kPixelsPerRefill, ReadResidualBlock<kFirst>(reader) (the residuals of four
+//         pixels, bytes a, r, g, b a pixel, modulo 256, with a refill before every
+//         kPixelsPerRefill-th pixel counted from kFirst pixels before the four).
 // Output: as for PackedProgressiveSse2Core (sse2_packed_progressive.h).
 #pragma once
 
 #include <cstdint>
+#include <numeric>
+#include <utility>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/sse2.h"
@@ -30,6 +33,8 @@ namespace nacre {
 template <class Stream, class Layout, class Output>
 class PackedInterlacedSse2Core {
     static constexpr uint32_t kGroups = Output::kBlockPixels / 4;
+    static constexpr uint32_t kSpanBlocks =
+        Stream::kPixelsPerRefill / std::gcd(Output::kBlockPixels, uint32_t(Stream::kPixelsPerRefill));
 
 public:
     static constexpr bool kProgressive = false;
@@ -73,24 +78,57 @@ private:
         return entry;
     }
 
-    // Blocks from pixel x while a whole one remains; returns the last pixel's entry.
+    // Blocks from pixel x while a whole one remains; returns the last pixel's entry. They go
+    // kSpanBlocks at a time, so that the stream's refills, one before every
+    // kPixelsPerRefill-th pixel, fall where they fall in the scalar core's groups (three
+    // pixels a refill with alpha: one block of four would refill twice); the blocks after
+    // the last whole span start a refill group each.
     NACRE_SSE2 uint32_t Blocks(BitReader& reader, uint32_t& x, uint32_t left)
     {
         __m128i previous = _mm_set1_epi32(int(left));
-        __m128i groups[kGroups];
-        for (; x + Output::kBlockPixels <= width_; x += Output::kBlockPixels) {
-            for (__m128i& group : groups) {
-                __m128i sum = Layout::FromStreamBytes(Stream::ReadResidualBlock(reader));
-                // Pixel j of the group gets the residuals of pixels 0 to j.
-                sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
-                sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
-                group = _mm_add_epi8(sum, previous);
-                previous = _mm_shuffle_epi32(group, 0xFF);
-            }
-            if (x == 0) first_ = uint32_t(_mm_cvtsi128_si32(groups[0]));
-            out_.Block(x, groups);
-        }
+        constexpr uint32_t kSpanPixels = kSpanBlocks * Output::kBlockPixels;
+        for (; x + kSpanPixels <= width_; x += kSpanPixels)
+            Span(reader, x, previous, std::make_integer_sequence<uint32_t, kSpanBlocks>{});
+        if constexpr (kSpanBlocks > 1)
+            for (; x + Output::kBlockPixels <= width_; x += Output::kBlockPixels) Block<0>(reader, x, previous);
         return uint32_t(_mm_cvtsi128_si32(previous));
+    }
+
+    template <uint32_t... kBlock>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void Span(BitReader& reader, uint32_t x, __m128i& previous,
+                                             std::integer_sequence<uint32_t, kBlock...>)
+    {
+        (Block<kBlock * Output::kBlockPixels>(reader, x + kBlock * Output::kBlockPixels, previous), ...);
+    }
+
+    // The block at pixel x, kFirst pixels into its span.
+    template <uint32_t kFirst>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void Block(BitReader& reader, uint32_t x, __m128i& previous)
+    {
+        __m128i groups[kGroups];
+        ReadGroups<kFirst>(reader, groups, previous, std::make_integer_sequence<uint32_t, kGroups>{});
+        if (x == 0) first_ = uint32_t(_mm_cvtsi128_si32(groups[0]));
+        out_.Block(x, groups);
+    }
+
+    template <uint32_t kFirst, uint32_t... kGroup>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadGroups(BitReader& reader, __m128i* groups, __m128i& previous,
+                                                          std::integer_sequence<uint32_t, kGroup...>)
+    {
+        ((groups[kGroup] = NextGroup(Stream::template ReadResidualBlock<kFirst + 4 * kGroup>(reader), previous)), ...);
+    }
+
+    // Four pixels from their residuals (stream order) and the pixel before them, in every
+    // lane of `previous`, which becomes the last of the four.
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i NextGroup(__m128i residuals, __m128i& previous)
+    {
+        __m128i sum = Layout::FromStreamBytes(residuals);
+        // Pixel j of the group gets the residuals of pixels 0 to j.
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 4));
+        sum = _mm_add_epi8(sum, _mm_slli_si128(sum, 8));
+        const __m128i group = _mm_add_epi8(sum, previous);
+        previous = _mm_shuffle_epi32(group, 0xFF);
+        return group;
     }
 
     uint32_t width_;

@@ -34,15 +34,17 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 
 // The codewords of the next four coded pixels, read one pixel after the other in stream
 // order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill before every
-// kPixelsPerRefill of them: the refills stay off the chain from codeword to codeword.
-template <bool kAlpha, class Primary, class Secondary>
+// kPixelsPerRefill-th pixel counted from kFirst pixels before the block (a block inside a
+// longer span of blocks keeps the span's refill groups): the refills stay off the chain
+// from codeword to codeword.
+template <bool kAlpha, class Primary, class Secondary, unsigned kFirst = 0>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
     constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha, Primary, Secondary>::kPixelsPerRefill;
     // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
     __m128i pixel[4];
     for (unsigned i = 0; i < 4; ++i) {
-        if (i % kPixelsPerRefill == 0) reader.Refill();
+        if ((kFirst + i) % kPixelsPerRefill == 0) reader.Refill();
         pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
     }
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
@@ -51,11 +53,11 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& re
 // The residuals of the next four coded pixels in the order of destination 32 (a, R, G, B a
 // pixel; a is 0 without alpha), the channel differences undone bytewise for all four
 // pixels at once: a, d1, d1 + d2, d1 + d2 + d3, each modulo 256.
-template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
+template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode, unsigned kFirst = 0>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
 {
     const __m128i redMask = _mm_set1_epi32(0x0000FF00), greenMask = _mm_set1_epi32(0x00FF0000);
-    __m128i res = ReadRgb8PackedResidualBlock<kAlpha, Primary, Secondary>(reader);
+    __m128i res = ReadRgb8PackedResidualBlock<kAlpha, Primary, Secondary, kFirst>(reader);
     res = _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, redMask), 1));
     return _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, greenMask), 1));
 }

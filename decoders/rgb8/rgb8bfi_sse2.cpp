@@ -10,9 +10,10 @@ namespace {
 
 template <bool kAlpha>
 struct Rgb8iSse2Stream : Rgb8InterlacedStream<kAlpha> {
+    template <unsigned kFirst = 0>
     NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
     {
-        return ReadRgb8ResidualBlock<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>(reader);
+        return ReadRgb8ResidualBlock<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode, kFirst>(reader);
     }
 };
 

@@ -60,11 +60,6 @@ private:
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
     }
-    // The pairs of a block in turn, two a refill without alpha (Ycc422PackedResiduals::ReadPairAt).
-    struct BlockPairReader {
-        uint32_t pair = 0;
-        NACRE_ALWAYS_INLINE Ycc422Pair operator()(BitReader& reader) { return Stream::ReadResidualsAt(reader, pair++); }
-    };
     inline void ScalarPair(BitReader& reader, Ycc422Pair& left)
     {
         left = Stream::template PredictLeft<false>(left, Residuals(reader));
@@ -96,10 +91,10 @@ private:
         if constexpr (kV210) v210 = MakeV210Lanes();
         __m128i luma = _mm_cvtsi32_si128(int(left.y1));
         __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
-        ResidualLanes residuals = GatherBlockResiduals<kBlockPairs>(reader, BlockPairReader{});
+        ResidualLanes residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
         for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes) {
             const ResidualLanes current = residuals;
-            if (b + 1 < blocks_) residuals = GatherBlockResiduals<kBlockPairs>(reader, BlockPairReader{});
+            if (b + 1 < blocks_) residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
             luma = _mm_and_si128(RunningSums<2>(_mm_add_epi16(current.luma, luma)), mask);
             chroma = _mm_and_si128(RunningSums<4>(_mm_add_epi16(current.chroma, chroma)), mask);
             if constexpr (kV210) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), PackV210(luma, chroma, v210));

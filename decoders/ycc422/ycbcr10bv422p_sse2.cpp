@@ -92,14 +92,14 @@ public:
     {
         const __m128i mask = _mm_set1_epi16(0x03FF), low16 = _mm_set1_epi32(0xFFFF);
         Carry carry = CarryIn(leftPair, aboveLeftPair);
-        ResidualLanes residuals = ReadBlockResiduals<Stream, 4>(reader);
+        ResidualLanes residuals = ReadBlockResiduals<Traits, 4>(reader);
         __m128i aY = _mm_setzero_si128(), aC = _mm_setzero_si128();
         for (;;) {
             auto* line = reinterpret_cast<__m128i*>(line_ + kLinePairBytes * size_t(k));
             const __m128i a0 = _mm_loadu_si128(line), a1 = _mm_loadu_si128(line + 1);
             const ResidualLanes current = residuals;
             const bool more = k + 8 <= pairs_;
-            if (more) residuals = ReadBlockResiduals<Stream, 4>(reader);
+            if (more) residuals = ReadBlockResiduals<Traits, 4>(reader);
 
             aY = _mm_packs_epi32(_mm_and_si128(a0, low16), _mm_and_si128(a1, low16));
             aC = _mm_packs_epi32(_mm_srli_epi32(a0, 16), _mm_srli_epi32(a1, 16));
@@ -210,12 +210,12 @@ private:
         const V210Lanes lanes = MakeV210Lanes();
         const __m128i mask = _mm_setr_epi16(0x3FF, 0x3FF, 0x3FF, 0x3FF, 0x3FF, 0x3FF, 0, 0);
         Carry carry = CarryIn(leftPair, aboveLeftPair);
-        ResidualLanes residuals = ReadBlockResiduals<Stream, 3>(reader);
+        ResidualLanes residuals = ReadBlockResiduals<Traits, 3>(reader);
         for (uint32_t g = 0; g < groups_; ++g) {
             auto* line = reinterpret_cast<__m128i*>(line_ + 16 * size_t(g));
             const __m128i words = _mm_loadu_si128(line);
             const ResidualLanes current = residuals;
-            if (g + 1 < groups_) residuals = ReadBlockResiduals<Stream, 3>(reader);
+            if (g + 1 < groups_) residuals = ReadBlockResiduals<Traits, 3>(reader);
 
             __m128i aY, aC;
             UnpackV210(words, lanes, aY, aC);

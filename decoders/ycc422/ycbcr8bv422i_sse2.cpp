@@ -66,28 +66,6 @@ private:
         for (; k < pairs_; ++k) ScalarPair(reader, row, k, left);
     }
 
-    // The residuals of four pairs in stream order (Y0, Cb, Y1, Cr; alpha resolved and left
-    // out), as 16 bytes: eight runs, Y0 Cb and Y1 Cr without alpha, A0 Y0 Cb and A1 Y1 Cr
-    // with it, two refills a block (Ycc422PackedResiduals: four runs follow one refill).
-    NACRE_SSE2 static inline __m128i BlockStreamResiduals(BitReader& reader)
-    {
-        using R = Ycc422PackedResiduals<Traits>;
-        using P = typename Traits::PrimaryCode;
-        using S = typename Traits::SecondaryCode;
-        uint32_t half[8];  // Y0 | Cb << 8, or Y1 | Cr << 8
-#pragma GCC unroll 8
-        for (int i = 0; i < 8; ++i) {
-            if (i % 4 == 0) reader.Refill();
-            if constexpr (Traits::kAlpha) half[i] = R::template Run<S, P, S>(reader) >> 8;
-            else half[i] = R::template Run<P, S>(reader);
-        }
-        const __m128i p0 = _mm_cvtsi32_si128(int(half[0] | half[1] << 16));
-        const __m128i p1 = _mm_cvtsi32_si128(int(half[2] | half[3] << 16));
-        const __m128i p2 = _mm_cvtsi32_si128(int(half[4] | half[5] << 16));
-        const __m128i p3 = _mm_cvtsi32_si128(int(half[6] | half[7] << 16));
-        return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
-    }
-
     // Blocks of four pairs from pair k on, as long as whole blocks remain. The lanes follow
     // the stream order ('yuvs'): luma in pixel order, chroma Cb, Cr, Cb, ...; the carried
     // predictors (luma in lane 0, Cb and Cr in lanes 0 and 1) come from the pair before,
@@ -100,14 +78,12 @@ private:
         const uint32_t firstBlock = k;
         Ycc422Pair first{};
         do {
-            const __m128i residuals = BlockStreamResiduals(reader);
+            const __m128i residuals = BlockStreamResiduals<Traits>(reader);
             luma = RunningSums<2>(_mm_add_epi16(LumaLanes<Dst::kyuvs>(residuals, lowBytes), luma));
             chroma = RunningSums<4>(_mm_add_epi16(ChromaLanes<Dst::kyuvs>(residuals, lowBytes), chroma));
             luma = _mm_and_si128(luma, lowBytes);
             chroma = _mm_and_si128(chroma, lowBytes);
-            // 'UYVY' stores Cr before Cb.
-            const __m128i stored = D == Dst::kUYVY ? _mm_shufflehi_epi16(_mm_shufflelo_epi16(chroma, 0xB1), 0xB1) : chroma;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), Interleave<D>(luma, stored));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), Interleave<D>(luma, ChromaInDstOrder<D>(chroma)));
             if (k == firstBlock)
                 first = Ycc422Pair{uint32_t(_mm_extract_epi16(luma, 0)), uint32_t(_mm_extract_epi16(chroma, 0)), 0,
                                    uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};

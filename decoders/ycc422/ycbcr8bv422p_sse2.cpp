@@ -69,18 +69,18 @@ public:
         __m128i leftC = carriedChroma;
         __m128i aboveLeftC = _mm_srli_si128(carriedChroma, 4);
 
-        __m128i residuals = BlockResiduals<Stream, D>(reader);
+        __m128i residuals = BlockStreamResiduals<Traits>(reader);
         __m128i above = _mm_setzero_si128(), out = _mm_setzero_si128();
         for (;;) {
             above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line_ + 4 * size_t(k)));
             const __m128i current = residuals;
             const bool more = k + 8 <= pairs_;
-            if (more) residuals = BlockResiduals<Stream, D>(reader);
+            if (more) residuals = BlockStreamResiduals<Traits>(reader);
 
             const __m128i aY = LumaLanes<D>(above, lowBytes), aC = ChromaLanes<D>(above, lowBytes);
-            const auto block = ReconstructPairs<4>(aY, aC, LumaLanes<D>(current, lowBytes),
-                                                   ChromaLanes<D>(current, lowBytes), leftY, leftC, aboveLeftY,
-                                                   aboveLeftC, lowBytes);
+            const auto block = ReconstructPairs<4>(aY, aC, LumaLanes<Dst::kyuvs>(current, lowBytes),
+                                                   ChromaInDstOrder<D>(ChromaLanes<Dst::kyuvs>(current, lowBytes)),
+                                                   leftY, leftC, aboveLeftY, aboveLeftC, lowBytes);
             out = Interleave<D>(block.luma, block.chroma);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), out);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(line_ + 4 * size_t(k)), out);

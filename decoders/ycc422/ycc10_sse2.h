@@ -13,36 +13,78 @@
 
 namespace nacre::ycc422 {
 
-// Luma (Y0, Y1) and chroma (Cb, Cr) of a pair as one 32-bit word each, low lane first.
-inline uint32_t LumaWord(const Ycc422Pair& p) { return p.y0 | p.y1 << 16; }
+// Cb and Cr of a pair as one 32-bit word, Cb in the low lane.
 inline uint32_t ChromaWord(const Ycc422Pair& p) { return p.cb | p.cr << 16; }
 
 struct ResidualLanes {
     __m128i luma, chroma;
 };
 
-// The residuals of kPairs pairs, each pair resolved by read(reader) in stream order, gathered
-// in registers: luma in pixel order, both chroma channels of each pair side by side.
-template <int kPairs, class ReadPair>
-NACRE_SSE2 inline ResidualLanes GatherBlockResiduals(BitReader& reader, ReadPair&& read)
-{
-    static_assert(kPairs == 3 || kPairs == 4);
-    const Ycc422Pair r0 = read(reader);
-    const Ycc422Pair r1 = read(reader);
-    const Ycc422Pair r2 = read(reader);
-    uint64_t yHigh = LumaWord(r2), cHigh = ChromaWord(r2);
-    if constexpr (kPairs == 4) {
-        const Ycc422Pair r3 = read(reader);
-        yHigh |= uint64_t(LumaWord(r3)) << 32, cHigh |= uint64_t(ChromaWord(r3)) << 32;
+// The residuals of coded pairs as the SSE2 blocks take them: each pair as two words of two
+// 10-bit symbols, Y0 | Cb << 10 and Y1 | Cr << 10, which is how a run's lookup entry holds
+// them, so a pair that takes the one-lookup path is never split into samples and joined
+// again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadPairAt's.
+template <class Traits>
+struct PackedPairWords {
+    using Primary = typename Traits::PrimaryCode;
+    using Secondary = typename Traits::SecondaryCode;
+    using Codes = Ycc422PackedResiduals<Traits>;
+
+    // A run of two codewords as first | second << 10, bit for bit as
+    // Ycc422PackedResiduals::RunOfTwo reads it, but looked up on a window of kRunWindow bits:
+    // more pairs of long codewords fit it, and each that does not costs a mispredicted
+    // branch. Four runs still follow one refill: each takes at most kRunWindow bits (4 x 14
+    // = 56) or ends after a refill of its own with 40 bits or more left.
+    static constexpr unsigned kRunWindow = 14;
+    template <class First, class Second>
+    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
+    {
+        using Lookup = WindowedResidualRun<kRunWindow, First, Second>;
+        static_assert(4 * kRunWindow <= 56);
+        static_assert(Lookup::kSymbolBits == 10);
+        const uint32_t e = Lookup::EntryAt(reader);
+        if (e) [[likely]] {
+            reader.Consume(e & Lookup::kLengthMask);
+            return Lookup::Symbols(e);
+        }
+        reader.Refill();
+        const uint32_t first = First::Decode(reader);
+        reader.Refill();
+        return first | Second::Decode(reader) << 10;
     }
-    return {_mm_set_epi64x(int64_t(yHigh), int64_t(LumaWord(r0) | uint64_t(LumaWord(r1)) << 32)),
-            _mm_set_epi64x(int64_t(cHigh), int64_t(ChromaWord(r0) | uint64_t(ChromaWord(r1)) << 32))};
-}
-template <class Stream, int kPairs>
+
+    // Pair k of a run of coded pairs: word 0 in the low half, word 1 in the high half.
+    NACRE_ALWAYS_INLINE static uint64_t PairAt(BitReader& reader, uint32_t k)
+    {
+        if (k % Codes::kPairsPerRefill == 0) reader.Refill();
+        uint32_t low;
+        if constexpr (Traits::kAlpha) {
+            // Runs A0 Y0, Cb A1: the alpha symbols are stepped over.
+            const uint32_t first = RunWord<Secondary, Primary>(reader);
+            const uint32_t second = RunWord<Secondary, Secondary>(reader);
+            low = first >> 10 | (second & 1023) << 10;
+        } else {
+            low = RunWord<Primary, Secondary>(reader);
+        }
+        return low | uint64_t(RunWord<Primary, Secondary>(reader)) << 32;
+    }
+};
+
+// The residuals of kPairs pairs (4, or 3 for a 'v210' group) of a run of coded pairs in
+// registers: luma in pixel order, both chroma channels of each pair side by side.
+template <class Traits, int kPairs>
 NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
 {
-    uint32_t k = 0;
-    return GatherBlockResiduals<kPairs>(reader, [&k](BitReader& r) { return Stream::ReadResidualsAt(r, k++); });
+    static_assert(kPairs == 3 || kPairs == 4);
+    using Words = PackedPairWords<Traits>;
+    const uint64_t p0 = Words::PairAt(reader, 0);
+    const uint64_t p1 = Words::PairAt(reader, 1);
+    const uint64_t p2 = Words::PairAt(reader, 2);
+    const uint64_t p3 = kPairs == 4 ? Words::PairAt(reader, 3) : 0;
+    const __m128i low = _mm_set_epi64x(int64_t(p1), int64_t(p0)), high = _mm_set_epi64x(int64_t(p3), int64_t(p2));
+    const __m128i sample = _mm_set1_epi32(1023);
+    return {_mm_packs_epi32(_mm_and_si128(low, sample), _mm_and_si128(high, sample)),
+            _mm_packs_epi32(_mm_srli_epi32(low, 10), _mm_srli_epi32(high, 10))};
 }
 
 // Four pairs' 10-bit samples (luma in pixel order, chroma Cb, Cr a pair) into destination

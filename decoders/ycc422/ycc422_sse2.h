@@ -57,16 +57,37 @@ NACRE_SSE2 inline __m128i Interleave(__m128i luma, __m128i chroma)
     else return _mm_or_si128(luma, _mm_slli_si128(chroma, 1));
 }
 
-// The residuals of four pairs at their destination bytes, resolved in stream order and
-// gathered in registers (a 16-byte load of four fresh 4-byte stores would stall).
-template <class Stream, Dst D>
-NACRE_SSE2 inline __m128i BlockResiduals(BitReader& reader)
+// The residuals of four coded pairs in stream order (Y0, Cb, Y1, Cr; alpha resolved and
+// left out), as 16 bytes: eight runs, Y0 Cb and Y1 Cr without alpha, A0 Y0 Cb and A1 Y1 Cr
+// with it, a refill before every four (the pairs' refills of Ycc422PackedResiduals).
+// Gathered in registers (a 16-byte load of fresh 4-byte stores would stall).
+template <class Traits>
+NACRE_SSE2 inline __m128i BlockStreamResiduals(BitReader& reader)
 {
-    const __m128i p0 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
-    const __m128i p1 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
-    const __m128i p2 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
-    const __m128i p3 = _mm_cvtsi32_si128(int(PackPair<D>(Stream::ReadResiduals(reader))));
+    using R = Ycc422PackedResiduals<Traits>;
+    using P = typename Traits::PrimaryCode;
+    using S = typename Traits::SecondaryCode;
+    uint32_t half[8];  // Y0 | Cb << 8, or Y1 | Cr << 8
+#pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) {
+        if (i % 4 == 0) reader.Refill();
+        if constexpr (Traits::kAlpha) half[i] = R::template Run<S, P, S>(reader) >> 8;
+        else half[i] = R::template Run<P, S>(reader);
+    }
+    const __m128i p0 = _mm_cvtsi32_si128(int(half[0] | half[1] << 16));
+    const __m128i p1 = _mm_cvtsi32_si128(int(half[2] | half[3] << 16));
+    const __m128i p2 = _mm_cvtsi32_si128(int(half[4] | half[5] << 16));
+    const __m128i p3 = _mm_cvtsi32_si128(int(half[6] | half[7] << 16));
     return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+}
+
+// Chroma lanes in stream order (Cb, Cr a pair) in destination D's order: 'UYVY' carries Cr
+// before Cb.
+template <Dst D>
+NACRE_SSE2 inline __m128i ChromaInDstOrder(__m128i chroma)
+{
+    if constexpr (D == Dst::kUYVY) return _mm_shufflehi_epi16(_mm_shufflelo_epi16(chroma, 0xB1), 0xB1);
+    else return chroma;
 }
 
 }  // namespace nacre::ycc422
