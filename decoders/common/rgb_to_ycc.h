@@ -21,6 +21,7 @@
 // multiplier into the factors of its numerator: seven multiplications a pixel, no division.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -266,11 +267,49 @@ constexpr float ReciprocalAtOrAbove(int32_t d)
     return c;
 }
 
+// R' (or B') = (X·(S / 3) + (M / 3) / 2) / (M / 3) over every sample X as one multiply-add
+// and shift, (X·mul + add) >> shift, with mul a positive signed 16-bit factor (a pmaddwd
+// weight). The step is searched while compiling and checked against the division for every
+// sample 0..M; where none exists (mul would need 16 bits or more) mul is 0.
+struct RescaleStep {
+    int32_t mul, add;
+    int shift;
+};
+
+template <int kInputBits, int kOutputBits>
+constexpr RescaleStep ExactRescaleStep()
+{
+    using Pixel = RgbToYcc<kInputBits, kOutputBits>;
+    const auto rescaled = [](int64_t x) { return (x * Pixel::kRescale + Pixel::kThird / 2) / Pixel::kThird; };
+    for (int shift = 1; shift < 31; ++shift) {
+        // Only the factors next to (S / 3)·2^shift / (M / 3) can be exact.
+        const int64_t nearest = (int64_t(Pixel::kRescale) << shift) / Pixel::kThird;
+        for (int64_t mul = nearest - 1; mul <= nearest + 2; ++mul) {
+            if (mul <= 0 || mul > INT16_MAX) continue;
+            // (X·mul + add) >> shift is the quotient q(X) for every X when add lies in
+            // [q·2^shift − X·mul, (q + 1)·2^shift − X·mul) for each of them.
+            int64_t low = 0, high = INT32_MAX;
+            for (int64_t x = 0; x <= Pixel::kMax; ++x) {
+                const int64_t q = rescaled(x);
+                low = std::max(low, (q << shift) - x * mul);
+                high = std::min(high, ((q + 1) << shift) - x * mul - 1);
+            }
+            if (low <= high && int64_t(Pixel::kMax) * mul + low <= INT32_MAX) return {int32_t(mul), int32_t(low), shift};
+        }
+    }
+    return {0, 0, 0};
+}
+
 #if defined(__SSE2__)
-// RgbToYcc in float lanes, four pixels a step: every numerator is an integer below 2^24, so
-// exact in a float, and each floor division is the product with the divisor's reciprocal
-// (ReciprocalAtOrAbove) truncated; cvttps2dq truncates whatever the rounding mode. That
-// the truncated product is the quotient for every numerator a division can be given, under
+// RgbToYcc four pixels a step in 32-bit lanes. The samples come as pairs of 16-bit fields in
+// each lane, as the packed pixels hold them: 8-bit pixels as (R, B) and (G, A), 10-bit ones
+// as (A, R) and (G, B). Every sum of products is one pmaddwd a pair (alpha weighs 0, so
+// whatever it holds drops out); X' − Yo times the gain too, its low 16 bits being the signed
+// difference. The divisions by M and by Db, Dr, and the rescale's where it has no exact
+// RescaleStep, are floats: every numerator is an integer below 2^24, so exact in a float,
+// and each floor division is the product with the divisor's reciprocal
+// (ReciprocalAtOrAbove) truncated; cvttps2dq truncates whatever the rounding mode. That the
+// truncated product is the quotient for every numerator a division can be given, under
 // every rounding mode, is checked by the exactness tests over each division's whole domain
 // (Floor and the Divisors are public for that).
 template <int kInputBits, int kOutputBits>
@@ -279,6 +318,16 @@ class RgbToYccLanes {
     static_assert(Pixel::kLumaNumeratorMax < (1u << 24) && Pixel::kRescaleNumeratorMax < (1u << 24) &&
                       Pixel::kChromaNumeratorMax < (1u << 24),
                   "a numerator is not exact in a float");
+    static_assert(Pixel::kScale < 32768 && Pixel::kGain < 32768, "a weight is not a signed 16-bit factor");
+    static constexpr bool kEightBit = kInputBits == 8;
+    static constexpr RescaleStep kRescaleStep = ExactRescaleStep<kInputBits, kOutputBits>();
+    static constexpr bool kIntegerRescale = kRescaleStep.mul != 0;
+
+    // A pmaddwd weight vector: low field times low, high field times high.
+    static __m128i Weights(int32_t low, int32_t high)
+    {
+        return _mm_set1_epi32(int32_t(uint32_t(low) | uint32_t(high) << 16));
+    }
 
 public:
     // The divisors of a call: luma by M, the rescale by M / 3, the chroma by Db and Dr.
@@ -295,10 +344,11 @@ public:
     {
         const LumaMatrix m = MatrixOf(colorSpace);
         const LumaWeights w = WeightsAt(m, Pixel::kScale);
-        kr_ = _mm_set1_ps(float(w.kr)), kg_ = _mm_set1_ps(float(w.kg)), kb_ = _mm_set1_ps(float(w.kb));
+        lumaFirst_ = kEightBit ? Weights(w.kr, w.kb) : Weights(0, w.kr);
+        lumaSecond_ = kEightBit ? Weights(w.kg, 0) : Weights(w.kg, w.kb);
         const Divisors d = DivisorsOf(m);
-        cbOffset_ = _mm_set1_ps(float(d.blue * Pixel::kCentre + d.blue / 2));
-        crOffset_ = _mm_set1_ps(float(d.red * Pixel::kCentre + d.red / 2));
+        cbOffset_ = _mm_set1_epi32(d.blue * Pixel::kCentre + d.blue / 2);
+        crOffset_ = _mm_set1_epi32(d.red * Pixel::kCentre + d.red / 2);
         cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.blue));
         crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.red));
     }
@@ -310,26 +360,38 @@ public:
         return _mm_cvttps_epi32(_mm_mul_ps(n, reciprocal));
     }
 
-    // Four pixels: R, G, B as integer-valued floats in; Y', Cb, Cr as 32-bit integers out.
-    NACRE_ALWAYS_INLINE void operator()(__m128 red, __m128 green, __m128 blue, __m128i& y, __m128i& cb,
-                                        __m128i& cr) const
+    // Four pixels: their sample pairs in (see above); Y', Cb, Cr as 32-bit integers out.
+    NACRE_ALWAYS_INLINE void operator()(__m128i first, __m128i second, __m128i& y, __m128i& cb, __m128i& cr) const
     {
-        const __m128 lumaNumerator = _mm_add_ps(_mm_add_ps(_mm_mul_ps(red, kr_), _mm_mul_ps(green, kg_)),
-                                                _mm_add_ps(_mm_mul_ps(blue, kb_), _mm_set1_ps(float(Pixel::kMax / 2))));
-        const __m128i yo = Floor(lumaNumerator, _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
-        const __m128 yoFloat = _mm_cvtepi32_ps(yo);
-        const __m128 rescale = _mm_set1_ps(float(Pixel::kRescale)), round = _mm_set1_ps(float(Pixel::kThird / 2));
-        const __m128 byThird = _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird));
-        const __m128 redRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(red, rescale), round), byThird));
-        const __m128 blueRescaled = _mm_cvtepi32_ps(Floor(_mm_add_ps(_mm_mul_ps(blue, rescale), round), byThird));
-        const __m128 gain = _mm_set1_ps(float(Pixel::kGain));
-        cb = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(blueRescaled, yoFloat), gain), cbOffset_), cbReciprocal_);
-        cr = Floor(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(redRescaled, yoFloat), gain), crOffset_), crReciprocal_);
+        const __m128i lumaNumerator =
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(first, lumaFirst_), _mm_madd_epi16(second, lumaSecond_)),
+                          _mm_set1_epi32(Pixel::kMax / 2));
+        const __m128i yo = Floor(_mm_cvtepi32_ps(lumaNumerator), _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
+        constexpr int32_t kFactor = kIntegerRescale ? kRescaleStep.mul : Pixel::kRescale;
+        const __m128i redRescaled = Rescaled(_mm_madd_epi16(first, kEightBit ? Weights(kFactor, 0) : Weights(0, kFactor)));
+        const __m128i blueRescaled = Rescaled(_mm_madd_epi16(kEightBit ? first : second, Weights(0, kFactor)));
+        const __m128i gain = Weights(Pixel::kGain, 0);
+        cb = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(blueRescaled, yo), gain), cbOffset_)),
+                   cbReciprocal_);
+        cr = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(redRescaled, yo), gain), crOffset_)),
+                   crReciprocal_);
         y = _mm_add_epi32(yo, _mm_set1_epi32(Pixel::kBlack));
     }
 
 private:
-    __m128 kr_, kg_, kb_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+    // X' from X times the rescale's factor.
+    static NACRE_ALWAYS_INLINE __m128i Rescaled(__m128i product)
+    {
+        if constexpr (kIntegerRescale) {
+            return _mm_srli_epi32(_mm_add_epi32(product, _mm_set1_epi32(kRescaleStep.add)), kRescaleStep.shift);
+        } else {
+            const __m128i numerator = _mm_add_epi32(product, _mm_set1_epi32(Pixel::kThird / 2));
+            return Floor(_mm_cvtepi32_ps(numerator), _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird)));
+        }
+    }
+
+    __m128i lumaFirst_, lumaSecond_, cbOffset_, crOffset_;
+    __m128 cbReciprocal_, crReciprocal_;
 };
 #endif
 
@@ -442,8 +504,8 @@ private:
 // as one word (R, G, B, A from the low byte), a 10-bit one as four 16-bit lanes (A, R, G, B
 // from the low bits). Out come Y', Cb, Cr at kOutputBits, each the value the per-pixel
 // conversion gives. With SSE2: 8-bit samples at 8 bits eight pixels a step in 16-bit integer
-// lanes (kInLanes16); the others four pixels a step in float lanes where the reciprocals are
-// exact for the precision (kInLanes); otherwise pixel by pixel.
+// lanes (kInLanes16); the others four pixels a step in 32-bit lanes (RgbToYccLanes) where
+// the reciprocals are exact for the precision (kInLanes); otherwise pixel by pixel.
 template <int kInputBits, int kOutputBits>
 class RgbToYccRun {
     using Pixel = RgbToYcc<kInputBits, kOutputBits>;
@@ -490,10 +552,10 @@ public:
             return;
         } else if constexpr (kInLanes) {
             for (uint32_t i = 0; i < n; i += kBlock) {
-                __m128 red, green, blue;
-                Load(p + i, red, green, blue);
+                __m128i first, second;
+                Load(p + i, first, second);
                 __m128i luma, blueDifference, redDifference;
-                lanes_(red, green, blue, luma, blueDifference, redDifference);
+                lanes_(first, second, luma, blueDifference, redDifference);
                 Store(y + i, luma), Store(cb + i, blueDifference), Store(cr + i, redDifference);
             }
             return;
@@ -518,24 +580,21 @@ private:
         return _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(first, kAt), byte),
                                _mm_and_si128(_mm_srli_epi32(second, kAt), byte));
     }
-    // R, G, B of four packed pixels as integer-valued floats.
-    static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128& red, __m128& green, __m128& blue)
+    // Four packed pixels as RgbToYccLanes takes them: 8-bit ones as (R, B) and (G, A), 10-bit
+    // ones as (A, R) and (G, B), a 16-bit field each.
+    static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128i& first, __m128i& second)
     {
         if constexpr (kInputBits == 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i byte = _mm_set1_epi32(255);
-            red = _mm_cvtepi32_ps(_mm_and_si128(v, byte));
-            green = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 8), byte));
-            blue = _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(v, 16), byte));
+            const __m128i fields = _mm_set1_epi32(0x00FF00FF);
+            first = _mm_and_si128(v, fields);
+            second = _mm_and_si128(_mm_srli_epi32(v, 8), fields);
         } else {
             // Words A | R << 16 and G | B << 16 of each pixel, gathered four pixels a vector.
-            const __m128 first = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-            const __m128 second = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
-            const __m128i ar = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
-            const __m128i gb = _mm_castps_si128(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
-            red = _mm_cvtepi32_ps(_mm_srli_epi32(ar, 16));
-            green = _mm_cvtepi32_ps(_mm_and_si128(gb, _mm_set1_epi32(0xFFFF)));
-            blue = _mm_cvtepi32_ps(_mm_srli_epi32(gb, 16));
+            const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+            second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
         }
     }
     static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)

@@ -139,48 +139,75 @@ private:
         if (rowStart_) lastCb_ = cb_[0], lastCr_ = cr_[0], rowStart_ = false;
         __m128i carryCb = _mm_cvtsi32_si128(int(lastCb_)), carryCr = _mm_cvtsi32_si128(int(lastCr_));
         const uint32_t pairs = n / 2;
-        for (uint32_t k = 0; k < pairs; k += 4) {
-            const __m128i cb = FilteredChroma(cb_ + 2 * k, carryCb), cr = FilteredChroma(cr_ + 2 * k, carryCr);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCb_ + k), cb);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCr_ + k), cr);
+        if constexpr (D == Dst::kv210) {
+            FlushV210(pairs, carryCb, carryCr);
+        } else {
+            for (uint32_t k = 0; k < pairs; k += 4) {
+                const __m128i cb = FilteredChroma(cb_ + 2 * k, carryCb), cr = FilteredChroma(cr_ + 2 * k, carryCr);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCb_ + k), cb);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCr_ + k), cr);
+            }
+            uint32_t k = 0;
+            if constexpr (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy) {
+                // Four pairs a word each: luma already stands as Y0 | Y1 << 16 in each 32-bit lane.
+                for (; k + 4 <= pairs; k += 4) {
+                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k));
+                    const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCb_ + k));
+                    const __m128i cr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCr_ + k));
+                    __m128i words;
+                    if constexpr (D == Dst::k2vuy)
+                        words = _mm_or_si128(_mm_or_si128(cb, _mm_slli_epi32(cr, 16)), _mm_slli_epi32(y, 8));
+                    else if constexpr (D == Dst::kUYVY)
+                        words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cr, 8)), _mm_slli_epi32(cb, 24));
+                    else
+                        words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cb, 8)), _mm_slli_epi32(cr, 24));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
+                    out_ += 16;
+                }
+            }
+            for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
         }
         lastCb_ = cb_[n - 1], lastCr_ = cr_[n - 1];
+    }
+
+    // 'v210': the pairs become the format's sample sequence Cb Y Cr Y in 16-bit lanes, and
+    // each word is three consecutive samples of it, s[3i] | s[3i + 1] << 10 | s[3i + 2] << 20:
+    // four words (three pairs) a step from four overlapping loads. Every run but a row's last
+    // holds whole blocks of three pairs, so a block always starts a word; a last run's
+    // remaining pairs go through the packer.
+    void FlushV210(uint32_t pairs, __m128i carryCb, __m128i carryCr)
+    {
+        for (uint32_t k = 0; k < pairs; k += 4) {
+            const __m128i cb = FilteredChroma(cb_ + 2 * k, carryCb), cr = FilteredChroma(cr_ + 2 * k, carryCr);
+            const __m128i chroma = _mm_packs_epi32(cb, cr);                                   // Cb0..Cb3 Cr0..Cr3
+            const __m128i cbcr = _mm_unpacklo_epi16(chroma, _mm_srli_si128(chroma, 8));      // Cb0 Cr0 Cb1 Cr1 ..
+            const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k));  // Y0 .. Y7
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples_ + 4 * k), _mm_unpacklo_epi16(cbcr, y));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples_ + 4 * k + 8), _mm_unpackhi_epi16(cbcr, y));
+        }
+        const __m128i fieldWeights = _mm_set1_epi32(1 | 1024 << 16);
         uint32_t k = 0;
-        if constexpr (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy) {
-            // Four pairs a word each: luma already stands as Y0 | Y1 << 16 in each 32-bit lane.
-            for (; k + 4 <= pairs; k += 4) {
-                const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k));
-                const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCb_ + k));
-                const __m128i cr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCr_ + k));
-                __m128i words;
-                if constexpr (D == Dst::k2vuy)
-                    words = _mm_or_si128(_mm_or_si128(cb, _mm_slli_epi32(cr, 16)), _mm_slli_epi32(y, 8));
-                else if constexpr (D == Dst::kUYVY)
-                    words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cr, 8)), _mm_slli_epi32(cb, 24));
-                else
-                    words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cb, 8)), _mm_slli_epi32(cr, 24));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
-                out_ += 16;
-            }
+        for (; k + 3 <= pairs; k += 3) {
+            const uint16_t* s = samples_ + 4 * k;
+            // Lanes 0 and 3 of the loads at s and s + 3 hold (s[3i], s[3i + 1]) of words 0, 2
+            // and 1, 3; those at s + 2 and s + 5 hold s[3i + 2] in their low halves.
+            const __m128 at0 = Load16(s), at3 = Load16(s + 3), at2 = Load16(s + 2), at5 = Load16(s + 5);
+            constexpr int kLanes03 = _MM_SHUFFLE(3, 0, 3, 0), kInWordOrder = _MM_SHUFFLE(3, 1, 2, 0);
+            const __m128i firstTwo = _mm_shuffle_epi32(_mm_castps_si128(_mm_shuffle_ps(at0, at3, kLanes03)), kInWordOrder);
+            const __m128i third = _mm_shuffle_epi32(_mm_castps_si128(_mm_shuffle_ps(at2, at5, kLanes03)), kInWordOrder);
+            const __m128i words = _mm_add_epi32(_mm_madd_epi16(firstTwo, fieldWeights), _mm_slli_epi32(third, 20));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
+            out_ += 16;
         }
-        if constexpr (D == Dst::kv210) {
-            // Three pairs fill four words. Every run but a row's last holds whole blocks, so a
-            // block always starts a word; a last run's remaining pairs go through the packer.
-            for (; k + 3 <= pairs; k += 3) {
-                const uint16_t* y = y_ + 2 * k;
-                const uint32_t* cb = pairCb_ + k;
-                const uint32_t* cr = pairCr_ + k;
-                const uint32_t w0 = cb[0] | uint32_t(y[0]) << 10 | cr[0] << 20;
-                const uint32_t w1 = y[1] | cb[1] << 10 | uint32_t(y[2]) << 20;
-                const uint32_t w2 = cr[1] | uint32_t(y[3]) << 10 | cb[2] << 20;
-                const uint32_t w3 = y[4] | cr[2] << 10 | uint32_t(y[5]) << 20;
-                StoreLE64(out_, uint64_t(w0) | uint64_t(w1) << 32);
-                StoreLE64(out_ + 8, uint64_t(w2) | uint64_t(w3) << 32);
-                out_ += 16;
-            }
-            if (k < pairs) packer_.Begin(out_);
+        if (k < pairs) packer_.Begin(out_);
+        for (; k < pairs; ++k) {
+            const uint16_t* s = samples_ + 4 * k;
+            StorePair(s[1], s[0], s[3], s[2]);
         }
-        for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
+    }
+    static NACRE_ALWAYS_INLINE __m128 Load16(const uint16_t* s)
+    {
+        return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
     }
 #endif
 
@@ -217,6 +244,7 @@ private:
     typename Run::Packed run_[kRun]{};
     uint16_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{};
     uint32_t pairCb_[kRun / 2], pairCr_[kRun / 2];  // filtered chroma of the run's pairs
+    uint16_t samples_[2 * kRun + 8]{};               // 'v210': the run's Cb Y Cr Y sequence, read past its end
     V210RowPacker packer_;
     uint8_t* out_ = nullptr;
     uint32_t y0_ = 0;                   // luma of the pair's first pixel

@@ -199,6 +199,27 @@ TEST(RgbToYccRun, EqualsThePixelConversionForTenBitPixels)
     ExpectRunConversionExact<10, 12>(kCubeStride * 31);  // pixel by pixel: the reciprocals fall short at 12 bits
 }
 
+// The rescale's multiply-add-shift, where one is found, against the pixel path's rescale
+// for every sample.
+template <int kIn, int kOut>
+void ExpectRescaleStepExact()
+{
+    constexpr RescaleStep step = ExactRescaleStep<kIn, kOut>();
+    if constexpr (step.mul != 0)
+        for (uint32_t x = 0; x <= uint32_t(RgbToYcc<kIn, kOut>::kMax); ++x)
+            ASSERT_EQ((int64_t(x) * step.mul + step.add) >> step.shift, int64_t(RgbToYcc<kIn, kOut>::Rescale(x)))
+                << kIn << "-bit samples at " << kOut << " bits, sample " << x;
+}
+
+TEST(RescaleStep, EqualsTheRescaleForEverySample)
+{
+    static_assert(ExactRescaleStep<8, 10>().mul != 0 && ExactRescaleStep<10, 8>().mul != 0);
+    ExpectRescaleStepExact<8, 8>();
+    ExpectRescaleStepExact<8, 10>();
+    ExpectRescaleStepExact<10, 8>();
+    ExpectRescaleStepExact<10, 10>();
+}
+
 #if defined(__SSE2__)
 // The lane form's floor division: for every divisor of every matrix and every numerator the
 // conversion can form for it (all of them integers below 2^24, exact in a float), the
