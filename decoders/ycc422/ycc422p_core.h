@@ -296,6 +296,32 @@ struct Ycc422Stream {
     }
 };
 
+// A pair as packed words, a sample in each 16-bit lane: Y0 | A0 << 16, Y1 | A1 << 16 and
+// Cb | Cr << 16 (the alpha lanes zero where alpha is not kept).
+struct Ycc422Words {
+    uint32_t luma0, luma1, chroma;
+};
+
+template <bool kWithAlpha>
+NACRE_ALWAYS_INLINE Ycc422Words PackedPair(const Ycc422Pair& p)
+{
+    if constexpr (kWithAlpha) return Ycc422Words{p.y0 | p.a0 << 16, p.y1 | p.a1 << 16, p.cb | p.cr << 16};
+    else return Ycc422Words{p.y0, p.y1, p.cb | p.cr << 16};
+}
+
+NACRE_ALWAYS_INLINE Ycc422Pair UnpackedPair(const Ycc422Words& w)
+{
+    return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16, w.luma0 >> 16, w.luma1 >> 16};
+}
+
+// Hands a pair to the writer as words where it takes them (PutWords), else unpacked.
+template <class Writer>
+NACRE_ALWAYS_INLINE void PutPair(Writer& writer, const Ycc422Words& w)
+{
+    if constexpr (requires { writer.PutWords(w.luma0, w.luma1, w.chroma); }) writer.PutWords(w.luma0, w.luma1, w.chroma);
+    else writer.Put(UnpackedPair(w));
+}
+
 // A later coded row's predictions worked two samples to a 32-bit word, a sample in each
 // 16-bit lane: luma with its alpha (Y | A << 16; the alpha lane zero where alpha is not
 // kept) and the pair's chroma (Cb | Cr << 16). Each lane gives the value of the one-sample
@@ -322,6 +348,8 @@ struct Ycc422PackedLanes {
     {
         return (((3 * (left + above) + kGradientBias - 2 * aboveLeft) >> 2) + r) & kMask;
     }
+    // The left prediction: lanes below 2^(depth+1), no carry.
+    static NACRE_ALWAYS_INLINE uint32_t Left(uint32_t left, uint32_t r) { return (left + r) & kMask; }
     static NACRE_ALWAYS_INLINE uint32_t HalfGradient(uint32_t left, uint32_t above, uint32_t aboveLeft, uint32_t r)
     {
         return (above + (((left ^ kFlip) + kHalfBias - (aboveLeft ^ kFlip)) >> 1) + r) & kMask;
@@ -344,10 +372,7 @@ class Ycc422ProgressiveCore : public Ycc422Stream<Traits> {
     static constexpr size_t kEntryBytes = kEntrySamples * sizeof(Sample);
     static constexpr bool kWordEntries = sizeof(Sample) == 2;
 
-    // A pair as packed words.
-    struct Words {
-        uint32_t luma0, luma1, chroma;
-    };
+    using Words = Ycc422Words;
 
 public:
     static uint32_t LineBufferBytes(uint32_t w)
@@ -373,16 +398,7 @@ public:
     }
 
 private:
-    static NACRE_ALWAYS_INLINE Words Pack(const Ycc422Pair& p)
-    {
-        if constexpr (kKeepAlpha) return Words{p.y0 | p.a0 << 16, p.y1 | p.a1 << 16, p.cb | p.cr << 16};
-        else return Words{p.y0, p.y1, p.cb | p.cr << 16};
-    }
-    static NACRE_ALWAYS_INLINE Ycc422Pair Unpack(const Words& w)
-    {
-        return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16,
-                          w.luma0 >> 16,    w.luma1 >> 16};
-    }
+    static NACRE_ALWAYS_INLINE Words Pack(const Ycc422Pair& p) { return PackedPair<kKeepAlpha>(p); }
 
     static NACRE_ALWAYS_INLINE uint32_t Load32(const uint8_t* p)
     {
@@ -427,7 +443,7 @@ private:
             e[0] = uint8_t(w.luma0), e[1] = uint8_t(w.chroma), e[2] = uint8_t(w.luma1), e[3] = uint8_t(w.chroma >> 16);
             if constexpr (kKeepAlpha) e[4] = uint8_t(w.luma0 >> 16), e[5] = uint8_t(w.luma1 >> 16);
         }
-        writer.Put(Unpack(w));
+        PutPair(writer, w);
     }
 
     // Stream::PredictGradient on packed words: for pair 0 left and aboveLeft are the pair

@@ -280,9 +280,10 @@ TEST(YCbCr10bv422p, OpaqueAlphaFills)
 }
 
 
-// The scalar progressive core predicts two samples a 32-bit word (Ycc422PackedLanes). Each
-// lane must give the one-sample predictor's value for every input: the gradient depends on
-// left + above and aboveLeft, the half-gradient on left, aboveLeft and above, so the loops
+// The scalar 4:2:2 cores predict two samples a 32-bit word (Ycc422PackedLanes). Each lane
+// must give the one-sample predictor's value for every input: the gradient depends on
+// left + above and aboveLeft, the half-gradient on left, aboveLeft and above, the left
+// prediction on left and the residual, so the loops
 // below cover every value they can take at 8 and 10 bits (signed chroma included), with
 // the other lane and the residuals varied alongside.
 template <int kBits, bool kSigned>
@@ -321,6 +322,12 @@ void ExpectPackedLanesExact()
             failures += (got >> 16) != expected(m - left, m - above, m - aboveLeft, m - r);
         }
     }
+    for (uint32_t left = 0; left <= m; ++left)
+        for (uint32_t r = 0; r <= m; ++r) {
+            const uint32_t got = Lanes::Left(word(left, m - left), word(r, m - r));
+            failures += (got & 0xFFFF) != ((left + r) & m);
+            failures += (got >> 16) != ((2 * m - left - r) & m);
+        }
     EXPECT_EQ(failures, 0u) << Traits::kDepth << " bits";
 }
 
