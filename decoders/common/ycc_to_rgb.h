@@ -249,9 +249,17 @@ class YccToRgbRun {
     // X = lumaTerm·(Y − black) + (scale − K)·(C − centre), below kXBound in magnitude.
     static constexpr int32_t kLumaTerm = 112 << kUp;
     static constexpr int64_t kXBound = int64_t(kLumaTerm) * (1 << kForm.bits) + int64_t(219 << kUp) * kCentre;
-    // xMul folds into the 16-bit multipliers where it fits; otherwise X is multiplied in the
+    // xMul folds into the 16-bit multipliers where it fits. Where it does not, a factor of it
+    // may go to the samples instead: the luma and chroma differences (below 2^kForm.bits in
+    // magnitude) times kInputMul stay within 16 bits, and the terms times xMul / kInputMul
+    // too, so the one pmaddwd still forms xMul·X exactly. Otherwise X is multiplied in the
     // division (kMulInDoubles).
-    static constexpr bool kFoldMul = kForm.xMul * (219 << kUp) < 32768;
+    static constexpr int32_t kInputMul = [] {
+        for (int32_t m = 1; m << kForm.bits <= 32768; ++m)
+            if (kForm.xMul % m == 0 && (kForm.xMul / m) * (219 << kUp) < 32768) return m;
+        return 0;
+    }();
+    static constexpr bool kFoldMul = kInputMul != 0;
     static constexpr int64_t kRedBlueBound = kForm.xMul * kXBound + kForm.xDiv / 2;
     static_assert(kRedBlueBound < (int64_t(1) << 31));
     // The float step takes numerators below kFloatLimit: 2^22 by the argument at
@@ -293,7 +301,7 @@ public:
     explicit YccToRgbRun(const YccToRgbCoefficients& k) : k_(k)
     {
 #if defined(__SSE2__)
-        const int32_t fold = kFoldMul ? kForm.xMul : 1;
+        const int32_t fold = kFoldMul ? kForm.xMul / kInputMul : 1;
         redTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kr)));
         blueTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kb)));
         greenLumaRed_ = Pairs(int16_t(kForm.gMul), int16_t(-k.kr));
@@ -335,6 +343,13 @@ private:
             v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
         else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         return _mm_sub_epi16(v, _mm_set1_epi16(level));
+    }
+
+    // Sample differences times kInputMul, in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i ByInputMul(__m128i v)
+    {
+        if constexpr (kInputMul > 1) return _mm_mullo_epi16(v, _mm_set1_epi16(int16_t(kInputMul)));
+        else return v;
     }
 
     // The division of four numerators by the rounding rule of the form: half the divisor
@@ -398,8 +413,9 @@ private:
                                    uint16_t* b) const
     {
         const __m128i luma = Widen(y, int16_t(kBlack - kLumaOffset));
-        const __m128i red = RedOrBlue(luma, Widen(cr, kCentre), redTerms_);
-        const __m128i blue = RedOrBlue(luma, Widen(cb, kCentre), blueTerms_);
+        const __m128i scaledLuma = ByInputMul(luma);
+        const __m128i red = RedOrBlue(scaledLuma, ByInputMul(Widen(cr, kCentre)), redTerms_);
+        const __m128i blue = RedOrBlue(scaledLuma, ByInputMul(Widen(cb, kCentre)), blueTerms_);
         // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
         const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
         const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());

@@ -109,11 +109,8 @@ public:
     inline void Put(const Ycc422Pair& p)
     {
         if constexpr (kRuns) {
-            if (count_ == kRunPairs) EmitRun(2 * kRunPairs, p.cb, p.cr);
-            const uint32_t k = count_++;
-            run_.y[2 * k] = Sample(p.y0), run_.y[2 * k + 1] = Sample(p.y1);
-            run_.cb[k] = Sample(p.cb), run_.cr[k] = Sample(p.cr);
-            if constexpr (kUsesSourceAlpha) run_.a[2 * k] = Sample(p.a0), run_.a[2 * k + 1] = Sample(p.a1);
+            PutWords(p.y0 | (kUsesSourceAlpha ? p.a0 << 16 : 0), p.y1 | (kUsesSourceAlpha ? p.a1 << 16 : 0),
+                     p.cb | p.cr << 16);
         } else {
             if (started_) pixels_.Put(YccPixel{previous_.y1, previous_.cb + p.cb, previous_.cr + p.cr, previous_.a1});
             pixels_.Put(YccPixel{p.y0, 2 * p.cb, 2 * p.cr, p.a0});
@@ -122,11 +119,24 @@ public:
         }
     }
 
+    // A pair as packed words, two samples of at most 16 bits a word: Y0 | A0 << 16,
+    // Y1 | A1 << 16 and Cb | Cr << 16 (the alpha lanes read only when the writer keeps alpha).
+    NACRE_ALWAYS_INLINE void PutWords(uint32_t luma0, uint32_t luma1, uint32_t chroma)
+    {
+        if constexpr (kRuns) {
+            if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
+            const uint32_t k = count_++;
+            run_.luma[2 * k] = luma0, run_.luma[2 * k + 1] = luma1;
+            run_.chroma[k] = chroma;
+        } else {
+            Put(Ycc422Pair{luma0 & 0xFFFF, chroma & 0xFFFF, luma1 & 0xFFFF, chroma >> 16, luma0 >> 16, luma1 >> 16});
+        }
+    }
+
     void EndRow()
     {
         if constexpr (kRuns) {
-            if (count_ != 0)
-                EmitRun(2 * count_ - (evenWidth_ ? 0 : 1), run_.cb[count_ - 1], run_.cr[count_ - 1]);
+            if (count_ != 0) EmitRun(2 * count_ - (evenWidth_ ? 0 : 1), run_.chroma[count_ - 1]);
         } else {
             if (evenWidth_) pixels_.Put(YccPixel{previous_.y1, 2 * previous_.cb, 2 * previous_.cr, previous_.a1});
         }
@@ -143,18 +153,54 @@ private:
     static constexpr uint32_t kUpsampleBlock = 16 / sizeof(Sample);  // pairs upsampled a step
     static_assert(kRunPairs % kUpsampleBlock == 0);
 
-    // The gathered pairs (luma and alpha at full resolution, chroma a sample a pair and the
-    // next pair's after the last) and the upsampled chroma.
+    static constexpr uint32_t kSplitBlock = 8;  // words split a step
+    // The gathered pairs as words (luma with alpha at full resolution, chroma a word a pair
+    // and the next pair's after the last, room for whole split steps), split into planes,
+    // and the upsampled chroma.
     struct Run {
+        uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + kSplitBlock]{};
         Sample y[2 * kRunPairs]{}, a[2 * kRunPairs]{};
-        Sample cb[kRunPairs + 1]{}, cr[kRunPairs + 1]{};
+        Sample cb[kRunPairs + kSplitBlock]{}, cr[kRunPairs + kSplitBlock]{};
         Sample cbFull[2 * kRunPairs]{}, crFull[2 * kRunPairs]{};
     };
+    static_assert(2 * kRunPairs % kSplitBlock == 0);
 
-    // The first `pixels` pixels of the gathered pairs; nextCb, nextCr the chroma after them.
-    NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextCb, uint32_t nextCr)
+    // low[i] and high[i] the lanes of words[i], for n words rounded up to kSplitBlock (high
+    // only where kHigh).
+    template <bool kHigh>
+    static NACRE_ALWAYS_INLINE void Split(const uint32_t* words, Sample* low, Sample* high, uint32_t n)
     {
-        run_.cb[count_] = Sample(nextCb), run_.cr[count_] = Sample(nextCr);
+#if defined(__SSE2__)
+        for (uint32_t i = 0; i < n; i += kSplitBlock) {
+            const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+            const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + 4));
+            // Lanes below 2^15, so the signed packs keep them.
+            const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(w0, 16), 16),
+                                               _mm_srai_epi32(_mm_slli_epi32(w1, 16), 16));
+            StoreLanes(low + i, lo);
+            if constexpr (kHigh) StoreLanes(high + i, _mm_packs_epi32(_mm_srai_epi32(w0, 16), _mm_srai_epi32(w1, 16)));
+        }
+#else
+        for (uint32_t i = 0; i < n; ++i) {
+            low[i] = Sample(words[i]);
+            if constexpr (kHigh) high[i] = Sample(words[i] >> 16);
+        }
+#endif
+    }
+#if defined(__SSE2__)
+    static NACRE_ALWAYS_INLINE void StoreLanes(Sample* p, __m128i v)
+    {
+        if constexpr (sizeof(Sample) == 1) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
+        else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+#endif
+
+    // The first `pixels` pixels of the gathered pairs; nextChroma the chroma after them.
+    NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
+    {
+        run_.chroma[count_] = nextChroma;
+        Split<kUsesSourceAlpha>(run_.luma, run_.y, run_.a, 2 * count_);
+        Split<true>(run_.chroma, run_.cb, run_.cr, count_ + 1);
         Upsample(run_.cb, run_.cbFull, count_);
         Upsample(run_.cr, run_.crFull, count_);
         pixels_.PutRun(run_.y, run_.cbFull, run_.crFull, run_.a, pixels);

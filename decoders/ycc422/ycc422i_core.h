@@ -72,22 +72,28 @@ public:
     {
         this->DecodeInterlacedRow(
             reader, pairs_, [&](uint32_t, const Ycc422Pair& p) { writer.Put(p); },
-            [&](Ycc422Pair p) {
-                p = NextPair(reader, p, 0);
-                this->KeepRowStart(p);
-                writer.Put(p);
+            [&](const Ycc422Pair& start) {
+                Ycc422Words p = NextPair(reader, PackedPair<kKeepAlpha>(start), 0);
+                this->KeepRowStart(UnpackedPair(p));
+                PutPair(writer, p);
                 for (uint32_t k = 1; k < pairs_; ++k) {
                     p = NextPair(reader, p, k);
-                    writer.Put(p);
+                    PutPair(writer, p);
                 }
             });
     }
 
 private:
-    // Pair k of a coded row.
-    NACRE_ALWAYS_INLINE static Ycc422Pair NextPair(BitReader& reader, const Ycc422Pair& left, uint32_t k)
+    // Pair k of a coded row: Stream::PredictLeft on packed words (Ycc422PackedLanes).
+    NACRE_ALWAYS_INLINE static Ycc422Words NextPair(BitReader& reader, const Ycc422Words& left, uint32_t k)
     {
-        return Stream::template PredictLeft<kKeepAlpha>(left, Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
+        using Lanes = Ycc422PackedLanes<Traits>;
+        const Ycc422Words r = PackedPair<kKeepAlpha>(Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
+        Ycc422Words p;
+        p.luma0 = Lanes::Left(left.luma1, r.luma0);
+        p.luma1 = Lanes::Left(p.luma0, r.luma1);
+        p.chroma = Lanes::Left(left.chroma, r.chroma);
+        return p;
     }
 
     uint32_t pairs_;

@@ -17,7 +17,9 @@
 // pair sequence, from the previous row kept in the line buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -294,16 +296,83 @@ struct Ycc422Stream {
     }
 };
 
+// A pair as packed words, a sample in each 16-bit lane: Y0 | A0 << 16, Y1 | A1 << 16 and
+// Cb | Cr << 16 (the alpha lanes zero where alpha is not kept).
+struct Ycc422Words {
+    uint32_t luma0, luma1, chroma;
+};
+
+template <bool kWithAlpha>
+NACRE_ALWAYS_INLINE Ycc422Words PackedPair(const Ycc422Pair& p)
+{
+    if constexpr (kWithAlpha) return Ycc422Words{p.y0 | p.a0 << 16, p.y1 | p.a1 << 16, p.cb | p.cr << 16};
+    else return Ycc422Words{p.y0, p.y1, p.cb | p.cr << 16};
+}
+
+NACRE_ALWAYS_INLINE Ycc422Pair UnpackedPair(const Ycc422Words& w)
+{
+    return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16, w.luma0 >> 16, w.luma1 >> 16};
+}
+
+// Hands a pair to the writer as words where it takes them (PutWords), else unpacked.
+template <class Writer>
+NACRE_ALWAYS_INLINE void PutPair(Writer& writer, const Ycc422Words& w)
+{
+    if constexpr (requires { writer.PutWords(w.luma0, w.luma1, w.chroma); }) writer.PutWords(w.luma0, w.luma1, w.chroma);
+    else writer.Put(UnpackedPair(w));
+}
+
+// A later coded row's predictions worked two samples to a 32-bit word, a sample in each
+// 16-bit lane: luma with its alpha (Y | A << 16; the alpha lane zero where alpha is not
+// kept) and the pair's chroma (Cb | Cr << 16). Each lane gives the value of the one-sample
+// predictor (PredictGradient) because no lane ever leaves 0 .. 2^16 − 1 nor carries:
+//   gradient  (3·left + 3·above − 2·aboveLeft + 4·2^depth) >> 2 lies in 0 .. 10·2^depth / 4
+//             and is floor((3·left + 3·above − 2·aboveLeft) / 4) + 2^depth, the same value
+//             modulo 2^depth as the unsigned form's low bits;
+//   half      above + ((left − aboveLeft + 2^(depth+1)) >> 1), the difference in
+//             2^depth .. 3·2^depth, halves to floor((left − aboveLeft) / 2) + 2^depth.
+// The word's shift moves the upper lane's low bits into bits 14 and 15 of the lower lane,
+// above its depth: with the residual added the lower lane stays below 2^16, and the final
+// mask clears them.
+template <class Traits>
+struct Ycc422PackedLanes {
+    static constexpr uint32_t kDepth = Traits::kDepth;
+    static_assert(kDepth <= 10);
+    static constexpr uint32_t Lanes(uint32_t v) { return v | v << 16; }
+    static constexpr uint32_t kMask = Lanes((1u << kDepth) - 1);
+    static constexpr uint32_t kGradientBias = Lanes(4u << kDepth);
+    static constexpr uint32_t kHalfBias = Lanes(2u << kDepth);
+    static constexpr uint32_t kFlip = Lanes(ChromaSignFlip<Traits>());
+
+    static NACRE_ALWAYS_INLINE uint32_t Gradient(uint32_t left, uint32_t above, uint32_t aboveLeft, uint32_t r)
+    {
+        return (((3 * (left + above) + kGradientBias - 2 * aboveLeft) >> 2) + r) & kMask;
+    }
+    // The left prediction: lanes below 2^(depth+1), no carry.
+    static NACRE_ALWAYS_INLINE uint32_t Left(uint32_t left, uint32_t r) { return (left + r) & kMask; }
+    static NACRE_ALWAYS_INLINE uint32_t HalfGradient(uint32_t left, uint32_t above, uint32_t aboveLeft, uint32_t r)
+    {
+        return (above + (((left ^ kFlip) + kHalfBias - (aboveLeft ^ kFlip)) >> 1) + r) & kMask;
+    }
+};
+
 // The scalar core. Its line buffer holds the previous row from the first multiple of 4
-// at or above lineBuffer: one entry a pair, Y0, Cb, Y1, Cr (and A0, A1 when alpha is kept)
-// as Traits::Sample elements.
+// at or above lineBuffer, one entry a pair. Entries of 16-bit samples hold the packed words
+// (Ycc422PackedLanes) as they are: Y0 | A0 << 16, Y1 | A1 << 16, Cb | Cr << 16 when alpha
+// is kept (12 bytes), else Y0, Y1 as 16-bit samples and Cb | Cr << 16 (8 bytes). Entries of
+// 8-bit samples hold Y0, Cb, Y1, Cr (and A0, A1 when alpha is kept) as bytes.
 template <class Traits, AlphaMode kAlphaMode>
 class Ycc422ProgressiveCore : public Ycc422Stream<Traits> {
     using Stream = Ycc422Stream<Traits>;
     using Sample = typename Traits::Sample;
+    using Lanes = Ycc422PackedLanes<Traits>;
     static_assert((kAlphaMode == AlphaMode::kAbsent) == !Traits::kAlpha);
     static constexpr bool kKeepAlpha = kAlphaMode == AlphaMode::kKept;
     static constexpr unsigned kEntrySamples = kKeepAlpha ? 6 : 4;
+    static constexpr size_t kEntryBytes = kEntrySamples * sizeof(Sample);
+    static constexpr bool kWordEntries = sizeof(Sample) == 2;
+
+    using Words = Ycc422Words;
 
 public:
     static uint32_t LineBufferBytes(uint32_t w)
@@ -312,11 +381,11 @@ public:
     }
 
     explicit Ycc422ProgressiveCore(const DecodeCall& c)
-        : line_(reinterpret_cast<Sample*>(AlignLineBuffer4(c.lineBuffer))), pairs_(CodedPairs(uint32_t(c.width)))
+        : line_(AlignLineBuffer4(c.lineBuffer)), pairs_(CodedPairs(uint32_t(c.width)))
     {
     }
 
-    uint64_t LineBufferUsed() const { return uint64_t(pairs_) * kEntrySamples * sizeof(Sample); }
+    uint64_t LineBufferUsed() const { return uint64_t(pairs_) * kEntryBytes; }
 
     // The whole row in one function: the reader, the code lookups, the predictions and the
     // writer (conversions included) are inlined into it.
@@ -324,44 +393,81 @@ public:
     [[gnu::flatten]] void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
     {
         Stream::template DecodeRowWith<kKeepAlpha>(
-            reader, pairs_, firstRow, [&](uint32_t k, const Ycc422Pair& p) { Emit(k, p, writer); },
+            reader, pairs_, firstRow, [&](uint32_t k, const Ycc422Pair& p) { Emit(k, Pack(p), writer); },
             [&] { CodedRow(reader, writer); });
     }
 
 private:
-    inline Ycc422Pair Load(uint32_t k) const
+    static NACRE_ALWAYS_INLINE Words Pack(const Ycc422Pair& p) { return PackedPair<kKeepAlpha>(p); }
+
+    static NACRE_ALWAYS_INLINE uint32_t Load32(const uint8_t* p)
     {
-        const Sample* e = line_ + size_t(k) * kEntrySamples;
-        Ycc422Pair p{e[0], e[1], e[2], e[3], 0, 0};
-        if constexpr (kKeepAlpha) p.a0 = e[4], p.a1 = e[5];
-        return p;
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static NACRE_ALWAYS_INLINE void Store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+    static NACRE_ALWAYS_INLINE uint32_t Load16(const uint8_t* p)
+    {
+        uint16_t v;
+        std::memcpy(&v, p, 2);
+        return v;
+    }
+    static NACRE_ALWAYS_INLINE void Store16(uint8_t* p, uint32_t v)
+    {
+        const uint16_t s = uint16_t(v);
+        std::memcpy(p, &s, 2);
+    }
+
+    NACRE_ALWAYS_INLINE Words Load(uint32_t k) const
+    {
+        const uint8_t* e = line_ + size_t(k) * kEntryBytes;
+        if constexpr (kWordEntries && kKeepAlpha) return Words{Load32(e), Load32(e + 4), Load32(e + 8)};
+        else if constexpr (kWordEntries) return Words{Load16(e), Load16(e + 2), Load32(e + 4)};
+        else {
+            Words w{e[0], e[2], uint32_t(e[1]) | uint32_t(e[3]) << 16};
+            if constexpr (kKeepAlpha) w.luma0 |= uint32_t(e[4]) << 16, w.luma1 |= uint32_t(e[5]) << 16;
+            return w;
+        }
     }
 
     template <class Writer>
-    inline void Emit(uint32_t k, const Ycc422Pair& p, Writer& writer)
+    NACRE_ALWAYS_INLINE void Emit(uint32_t k, const Words& w, Writer& writer)
     {
-        Sample* e = line_ + size_t(k) * kEntrySamples;
-        e[0] = Sample(p.y0), e[1] = Sample(p.cb), e[2] = Sample(p.y1), e[3] = Sample(p.cr);
-        if constexpr (kKeepAlpha) e[4] = Sample(p.a0), e[5] = Sample(p.a1);
-        writer.Put(p);
+        uint8_t* e = line_ + size_t(k) * kEntryBytes;
+        if constexpr (kWordEntries && kKeepAlpha) {
+            Store32(e, w.luma0), Store32(e + 4, w.luma1), Store32(e + 8, w.chroma);
+        } else if constexpr (kWordEntries) {
+            Store16(e, w.luma0), Store16(e + 2, w.luma1), Store32(e + 4, w.chroma);
+        } else {
+            e[0] = uint8_t(w.luma0), e[1] = uint8_t(w.chroma), e[2] = uint8_t(w.luma1), e[3] = uint8_t(w.chroma >> 16);
+            if constexpr (kKeepAlpha) e[4] = uint8_t(w.luma0 >> 16), e[5] = uint8_t(w.luma1 >> 16);
+        }
+        PutPair(writer, w);
     }
 
+    // Stream::PredictGradient on packed words: for pair 0 left and aboveLeft are the pair
+    // above with its first luma (and alpha) standing in for the second (Stream::FirstColumn).
     template <class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
     {
-        Ycc422Pair left = Stream::FirstColumn(Load(0));
-        Ycc422Pair aboveLeft = left;
+        Words left = Load(0);
+        left.luma1 = left.luma0;
+        Words aboveLeft = left;
         for (uint32_t k = 0; k < pairs_; ++k) {
-            const Ycc422Pair above = Load(k);
-            const Ycc422Pair p = Stream::template PredictGradient<kKeepAlpha>(
-                left, above, aboveLeft, Stream::ReadResidualsAt(reader, k));
+            const Words above = Load(k);
+            const Words r = Pack(Stream::ReadResidualsAt(reader, k));
+            Words p;
+            p.luma0 = Lanes::Gradient(left.luma1, above.luma0, aboveLeft.luma1, r.luma0);
+            p.luma1 = Lanes::Gradient(p.luma0, above.luma1, above.luma0, r.luma1);
+            p.chroma = Lanes::HalfGradient(left.chroma, above.chroma, aboveLeft.chroma, r.chroma);
             Emit(k, p, writer);
             left = p;
             aboveLeft = above;
         }
     }
 
-    Sample* line_;
+    uint8_t* line_;
     uint32_t pairs_;
 };
 

@@ -4,11 +4,14 @@
 // tests of the 4:2:2 progressive families check every routine against the test encoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "decoders/common/predictors.h"
 #include "decoders/common/ycc10_to_rgb.h"
+#include "decoders/ycc422/ycc422p_core.h"
 #include "ycc422p_test_support.h"
 
 namespace nacre::test {
@@ -274,6 +277,65 @@ TEST(YCbCr10bv422p, OpaqueAlphaFills)
     EXPECT_EQ(DecodeRawRow(kPlain, Dst::kVRGB, 2, pixels).image[0], 255);
     EXPECT_EQ(DecodeRawRow(kPlain, Dst::kRGBA, 2, pixels).image[3], 255);
     EXPECT_EQ(LE16(DecodeRawRow(kPlain, Dst::kL64A, 2, pixels).image)[0], 0xFFF0u);
+}
+
+
+// The scalar 4:2:2 cores predict two samples a 32-bit word (Ycc422PackedLanes). Each lane
+// must give the one-sample predictor's value for every input: the gradient depends on
+// left + above and aboveLeft, the half-gradient on left, aboveLeft and above, the left
+// prediction on left and the residual, so the loops
+// below cover every value they can take at 8 and 10 bits (signed chroma included), with
+// the other lane and the residuals varied alongside.
+template <int kBits, bool kSigned>
+struct LaneTraits {
+    static constexpr int kDepth = kBits;
+    static constexpr bool kSignedChroma = kSigned;
+};
+
+template <class Traits>
+void ExpectPackedLanesExact()
+{
+    using Lanes = ycc422::Ycc422PackedLanes<Traits>;
+    constexpr uint32_t m = (1u << Traits::kDepth) - 1, f = ycc422::ChromaSignFlip<Traits>();
+    const auto word = [](uint32_t lo, uint32_t hi) { return lo | hi << 16; };
+    uint32_t failures = 0;
+    for (uint32_t sum = 0; sum <= 2 * m; ++sum) {
+        const uint32_t left = std::min(sum, m), above = sum - left;
+        for (uint32_t aboveLeft = 0; aboveLeft <= m; ++aboveLeft) {
+            // The other lane: the mirrored inputs, so both lanes meet every extreme.
+            const uint32_t r = (sum * 7 + aboveLeft * 3) & m;
+            const uint32_t got = Lanes::Gradient(word(left, m - left), word(above, m - above),
+                                                 word(aboveLeft, m - aboveLeft), word(r, m - r));
+            failures += (got & 0xFFFF) != ((GradientPredictor(left, above, aboveLeft) + r) & m);
+            failures += (got >> 16) != ((GradientPredictor(m - left, m - above, m - aboveLeft) + m - r) & m);
+        }
+    }
+    for (uint32_t left = 0; left <= m; ++left) {
+        for (uint32_t aboveLeft = 0; aboveLeft <= m; ++aboveLeft) {
+            const uint32_t above = (left * 5 + aboveLeft) & m, r = (left + aboveLeft * 11) & m;
+            const uint32_t got = Lanes::HalfGradient(word(left, m - left), word(above, m - above),
+                                                     word(aboveLeft, m - aboveLeft), word(r, m - r));
+            const auto expected = [&](uint32_t l, uint32_t a, uint32_t al, uint32_t res) {
+                return (ycc422::HalfGradientPredictor(l ^ f, a, al ^ f) + res) & m;
+            };
+            failures += (got & 0xFFFF) != expected(left, above, aboveLeft, r);
+            failures += (got >> 16) != expected(m - left, m - above, m - aboveLeft, m - r);
+        }
+    }
+    for (uint32_t left = 0; left <= m; ++left)
+        for (uint32_t r = 0; r <= m; ++r) {
+            const uint32_t got = Lanes::Left(word(left, m - left), word(r, m - r));
+            failures += (got & 0xFFFF) != ((left + r) & m);
+            failures += (got >> 16) != ((2 * m - left - r) & m);
+        }
+    EXPECT_EQ(failures, 0u) << Traits::kDepth << " bits";
+}
+
+TEST(Ycc422PackedLanes, EqualTheOneSamplePredictorsForEveryInput)
+{
+    ExpectPackedLanesExact<LaneTraits<10, false>>();
+    ExpectPackedLanesExact<LaneTraits<8, false>>();
+    ExpectPackedLanesExact<LaneTraits<8, true>>();
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST(Ycc10ToYcc444, SamplesAtEachPrecision)
 //
 // Why YccToRgbRun is exact at 10 bits: every step before a division is integer arithmetic in
 // 32-bit lanes whose bounds the class asserts (X below 2^20, xMul·X + half below 2^31, the
-// 16-bit multipliers and R, B, Y − 64 within 16 bits), so each numerator equals the per-pixel
+// 16-bit multipliers, the samples times a factor of xMul and R, B, Y − 64 within 16 bits),
+// so each numerator equals the per-pixel
 // one; a numerator beyond 2^23 is first shifted by the divisor's power of two with the
 // truncating shift, and trunc(trunc(n / 2^s) / d) = trunc(n / (2^s·d)). What is left is the
 // float step trunc(float(m) · ReciprocalAtOrAbove(d)), which DivisionsAreExactForEveryNumerator
@@ -228,8 +229,8 @@ void ExpectScaledQuotientsExact()
 
 TEST(YccToRgbRun10, DivisionsAreExactForEveryNumerator)
 {
-    ExpectScaledQuotientsExact<RgbScale::k8>();
-    ExpectScaledQuotientsExact<RgbScale::kFull10>();
+    // 8-bit and full 10-bit fold xMul with a factor on the samples; 12-bit divides in doubles.
+    static_assert(!Run10<RgbScale::k8>::kRedBlueWide && !Run10<RgbScale::kFull10>::kRedBlueWide);
     ExpectScaledQuotientsExact<RgbScale::k16>();
     ExpectDivisionsExact<RgbScale::k8>();
     ExpectDivisionsExact<RgbScale::kVideo8>();
