@@ -18,11 +18,16 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
 #include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_pixel_writers.h"
 #include "decoders/common/ycc_to_rgb.h"
+#include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
 #include "decoders/ycc422/ycc422_writers.h"
 
@@ -229,8 +234,68 @@ public:
         else inner_.BeginRow(at);
     }
 
+    // The RGB-type writers of the 10-bit sources convert whole runs: the 10-bit core hands
+    // them its decoded pixels as line-buffer records (A, Y', Cb, Cr) a row, or a run of one,
+    // at a time instead of pixel by pixel, and the records are split into the planes a run
+    // conversion reads (co-sited chroma: its rounded mean is the sample itself).
+    static constexpr bool kTakesRecords = [] {
+        if constexpr (requires { Inner::kTakesRuns; }) return Kind::kDepth == 10 && Inner::kTakesRuns;
+        else return false;
+    }();
+
+    // The next n pixels of the row, as records.
+    void PutRecords(const rgb10::Rgb10Record* records, uint32_t n)
+        requires kTakesRecords
+    {
+        static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
+        while (n != 0) {
+            const uint32_t m = std::min(n, Inner::kRun);
+            SplitRecords(records, m);
+            inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+            records += m, n -= m;
+        }
+    }
+
 private:
+    // The planes of one run (kTakesRecords only; a byte otherwise).
+    struct RunPlanes {
+        static constexpr uint32_t kSize = 64;
+        uint16_t y[kSize], cb[kSize], cr[kSize], a[kSize];
+    };
+    struct NoPlanes {};
+
+    // Records into the planes: eight at a time as a transpose of 16-bit lanes where SSE2
+    // is the baseline, then one by one.
+    void SplitRecords(const rgb10::Rgb10Record* records, uint32_t n)
+    {
+        static_assert(Inner::kRun <= RunPlanes::kSize);
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= n; i += 8) {
+            const __m128i* in = reinterpret_cast<const __m128i*>(records + i);
+            // A vector holds two records, A0 Y0 Cb0 Cr0 A1 Y1 Cb1 Cr1; two rounds of
+            // interleaving give A0..A3 Y0..Y3 and Cb0..Cb3 Cr0..Cr3 (and those of 4 to 7).
+            const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
+            const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+            const __m128i t0 = _mm_unpacklo_epi16(v0, v1), t1 = _mm_unpackhi_epi16(v0, v1);
+            const __m128i t2 = _mm_unpacklo_epi16(v2, v3), t3 = _mm_unpackhi_epi16(v2, v3);
+            const __m128i ay0 = _mm_unpacklo_epi16(t0, t1), br0 = _mm_unpackhi_epi16(t0, t1);
+            const __m128i ay1 = _mm_unpacklo_epi16(t2, t3), br1 = _mm_unpackhi_epi16(t2, t3);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.y + i), _mm_unpackhi_epi64(ay0, ay1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cb + i), _mm_unpacklo_epi64(br0, br1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cr + i), _mm_unpackhi_epi64(br0, br1));
+            if constexpr (kUsesSourceAlpha)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.a + i), _mm_unpacklo_epi64(ay0, ay1));
+        }
+#endif
+        for (; i < n; ++i) {
+            planes_.y[i] = records[i].r, planes_.cb[i] = records[i].g, planes_.cr[i] = records[i].b;
+            if constexpr (kUsesSourceAlpha) planes_.a[i] = records[i].a;
+        }
+    }
+
     Inner inner_;
+    [[no_unique_address]] std::conditional_t<kTakesRecords, RunPlanes, NoPlanes> planes_{};
 };
 
 // The writer of destination D for a source of kind Kind.
