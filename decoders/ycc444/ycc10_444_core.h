@@ -1,9 +1,10 @@
-// The 10-bit pixel core as the 10-bit Y'CbCr 4:4:4 sources run it. Into a writer that takes
-// records (Ycc444Front::kTakesRecords: the RGB-type destinations, which convert whole runs)
-// a row is decoded without handing anything over pixel by pixel, only storing each pixel's
-// line-buffer record, and the records go to the writer whole: a progressive row's from the
+// The 10-bit pixel core as the 10-bit Y'CbCr 4:4:4 sources run it. A row is decoded without
+// handing anything over pixel by pixel, only storing each pixel's line-buffer record, and
+// the records go to the writer whole (Ycc444Front::PutRecords): a progressive row's from the
 // line buffer at the row's end, an interlaced row's (which keeps no line buffer) from a run
-// buffer of the core's, a run at a time. Into any other writer the rows are the core's own.
+// buffer of the core's, a run at a time. The decoding loop then holds nothing of the
+// writer's, and the RGB-type writers convert the records as whole runs. Into a writer that
+// takes no records the rows are the 10-bit core's own.
 #pragma once
 
 #include <algorithm>

@@ -234,12 +234,14 @@ public:
         else inner_.BeginRow(at);
     }
 
-    // The RGB-type writers of the 10-bit sources convert whole runs: the 10-bit core hands
-    // them its decoded pixels as line-buffer records (A, Y', Cb, Cr) a row, or a run of one,
-    // at a time instead of pixel by pixel, and the records are split into the planes a run
-    // conversion reads (co-sited chroma: its rounded mean is the sample itself).
-    static constexpr bool kTakesRecords = [] {
-        if constexpr (requires { Inner::kTakesRuns; }) return Kind::kDepth == 10 && Inner::kTakesRuns;
+    // The 10-bit core hands its decoded pixels over as line-buffer records (A, Y', Cb, Cr)
+    // a row, or a run of one, at a time instead of pixel by pixel. The RGB-type writers,
+    // which convert whole runs, take them as planes split from the records (co-sited
+    // chroma: its rounded mean is the sample itself); the others pixel by pixel in a loop
+    // of its own, apart from the decoding.
+    static constexpr bool kTakesRecords = Kind::kDepth == 10;
+    static constexpr bool kRunsOfPlanes = [] {
+        if constexpr (requires { Inner::kTakesRuns; }) return kTakesRecords && Inner::kTakesRuns;
         else return false;
     }();
 
@@ -247,17 +249,21 @@ public:
     void PutRecords(const rgb10::Rgb10Record* records, uint32_t n)
         requires kTakesRecords
     {
-        static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
-        while (n != 0) {
-            const uint32_t m = std::min(n, Inner::kRun);
-            SplitRecords(records, m);
-            inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
-            records += m, n -= m;
+        if constexpr (kRunsOfPlanes) {
+            static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
+            while (n != 0) {
+                const uint32_t m = std::min(n, Inner::kRun);
+                SplitRecords(records, m);
+                inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+                records += m, n -= m;
+            }
+        } else {
+            for (uint32_t i = 0; i < n; ++i) Put(records[i]);
         }
     }
 
 private:
-    // The planes of one run (kTakesRecords only; a byte otherwise).
+    // The planes of one run (kRunsOfPlanes only).
     struct RunPlanes {
         static constexpr uint32_t kSize = 64;
         uint16_t y[kSize], cb[kSize], cr[kSize], a[kSize];
@@ -295,7 +301,7 @@ private:
     }
 
     Inner inner_;
-    [[no_unique_address]] std::conditional_t<kTakesRecords, RunPlanes, NoPlanes> planes_{};
+    [[no_unique_address]] std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes> planes_{};
 };
 
 // The writer of destination D for a source of kind Kind.
