@@ -180,6 +180,27 @@ public:
         pairs_.EndRow();
     }
 
+    // The next n pixels of the row at once, pixel i being at(i) (a YccPixel): whole pairs in
+    // a loop that keeps the left chroma in registers, a pair begun before or left open
+    // after them (and a row's first pixel) through Put.
+    template <class At>
+    NACRE_ALWAYS_INLINE void PutPixels(uint32_t n, At&& at)
+    {
+        uint32_t i = 0;
+        while (i < n && (haveFirst_ || rowStart_)) Put(at(i++));
+        uint32_t leftCb = leftCb_, leftCr = leftCr_;
+        for (; i + 2 <= n; i += 2) {
+            const YccPixel p0 = at(i), p1 = at(i + 1);
+            const uint32_t cb = (leftCb + 2 * p0.cbSum + p1.cbSum + 4) >> 3;
+            const uint32_t cr = (leftCr + 2 * p0.crSum + p1.crSum + 4) >> 3;
+            pairs_.Put(ycc422::Ycc422Pair{Samples::template Luma<D>(p0.y), cb, Samples::template Luma<D>(p1.y), cr,
+                                          0, 0});
+            leftCb = p1.cbSum, leftCr = p1.crSum;
+        }
+        leftCb_ = leftCb, leftCr_ = leftCr;
+        if (i < n) Put(at(i));
+    }
+
 private:
     struct Sample {
         uint32_t y, cb, cr;  // chroma doubled, as YccPixel carries it
@@ -221,7 +242,7 @@ public:
     template <class CorePixel>
     NACRE_ALWAYS_INLINE void Put(const CorePixel& s)
     {
-        inner_.Put(YccPixel{s.r + Kind::kLumaOffset, 2 * s.g, 2 * s.b, s.a});
+        inner_.Put(ToYccPixel(s));
     }
 
     // Goes on with the row at `at`, after the pixel `before` (which the 4:2:2 filter takes
@@ -237,8 +258,8 @@ public:
     // The 10-bit core hands its decoded pixels over as line-buffer records (A, Y', Cb, Cr)
     // a row, or a run of one, at a time instead of pixel by pixel. The RGB-type writers,
     // which convert whole runs, take them as planes split from the records (co-sited
-    // chroma: its rounded mean is the sample itself); the others pixel by pixel in a loop
-    // of its own, apart from the decoding.
+    // chroma: its rounded mean is the sample itself); the 4:2:2 filter pair by pair and the
+    // 4:4:4 pixel writers pixel by pixel, in loops of their own, apart from the decoding.
     static constexpr bool kTakesRecords = Kind::kDepth == 10;
     static constexpr bool kRunsOfPlanes = [] {
         if constexpr (requires { Inner::kTakesRuns; }) return kTakesRecords && Inner::kTakesRuns;
@@ -257,12 +278,20 @@ public:
                 inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
                 records += m, n -= m;
             }
+        } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
+            inner_.PutPixels(n, [&](uint32_t i) { return ToYccPixel(records[i]); });
         } else {
             for (uint32_t i = 0; i < n; ++i) Put(records[i]);
         }
     }
 
 private:
+    template <class CorePixel>
+    static NACRE_ALWAYS_INLINE YccPixel ToYccPixel(const CorePixel& s)
+    {
+        return YccPixel{s.r + Kind::kLumaOffset, 2 * uint32_t(s.g), 2 * uint32_t(s.b), s.a};
+    }
+
     // The planes of one run (kRunsOfPlanes only).
     struct RunPlanes {
         static constexpr uint32_t kSize = 64;
