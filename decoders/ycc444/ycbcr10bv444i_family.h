@@ -6,6 +6,7 @@
 
 #include "decoders/rgb10/rgb10_core.h"
 #include "decoders/ycc444/ycbcr10bv444i_codes.h"
+#include "decoders/ycc444/ycc10_444_core.h"
 #include "decoders/ycc444/ycc444_writers.h"
 
 namespace nacre::ycc444 {
@@ -13,7 +14,7 @@ namespace nacre::ycc444 {
 template <Source S, Dst D>
 struct YCbCr10bv444iBinding {
     static constexpr bool kAlpha = Info(S).alpha;
-    using Core = rgb10::Rgb10Core<YCbCr10bv444iCodes, kAlpha, false>;
+    using Core = Ycc10x444Core<YCbCr10bv444iCodes, kAlpha, false>;
     using Writer = Ycc444SourceWriter<D, Video10Kind, kAlpha>;
 };
 

@@ -9,6 +9,7 @@
 #include "core/nacre_decoder.h"
 #include "decoders/rgb10/rgb10_core.h"
 #include "decoders/ycc444/ycbcr10bv444p_codes.h"
+#include "decoders/ycc444/ycc10_444_core.h"
 #include "decoders/ycc444/ycc444_writers.h"
 
 namespace nacre::ycc444 {
@@ -28,8 +29,8 @@ struct YCbCr10bv444pSizes : rgb10::Rgb10Sizes<kAlpha, true> {
 
 // The 10-bit pixel core with these sources' codes, bound by their own size functions.
 template <bool kAlpha>
-struct YCbCr10bv444pCore : rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true> {
-    using rgb10::Rgb10Core<YCbCr10bv444pCodes, kAlpha, true>::Rgb10Core;
+struct YCbCr10bv444pCore : Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true> {
+    using Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true>::Ycc10x444Core;
 
     static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return YCbCr10bv444pSizes<kAlpha>::MaxFrameBytes(w, h); }
     static uint32_t LineBufferBytes(uint32_t w) { return YCbCr10bv444pSizes<kAlpha>::LineBufferBytes(w); }

@@ -18,11 +18,16 @@
 #include <cstdint>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
 #include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_pixel_writers.h"
 #include "decoders/common/ycc_to_rgb.h"
+#include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
 #include "decoders/ycc422/ycc422_writers.h"
 
@@ -175,6 +180,27 @@ public:
         pairs_.EndRow();
     }
 
+    // The next n pixels of the row at once, pixel i being at(i) (a YccPixel): whole pairs in
+    // a loop that keeps the left chroma in registers, a pair begun before or left open
+    // after them (and a row's first pixel) through Put.
+    template <class At>
+    NACRE_ALWAYS_INLINE void PutPixels(uint32_t n, At&& at)
+    {
+        uint32_t i = 0;
+        while (i < n && (haveFirst_ || rowStart_)) Put(at(i++));
+        uint32_t leftCb = leftCb_, leftCr = leftCr_;
+        for (; i + 2 <= n; i += 2) {
+            const YccPixel p0 = at(i), p1 = at(i + 1);
+            const uint32_t cb = (leftCb + 2 * p0.cbSum + p1.cbSum + 4) >> 3;
+            const uint32_t cr = (leftCr + 2 * p0.crSum + p1.crSum + 4) >> 3;
+            pairs_.Put(ycc422::Ycc422Pair{Samples::template Luma<D>(p0.y), cb, Samples::template Luma<D>(p1.y), cr,
+                                          0, 0});
+            leftCb = p1.cbSum, leftCr = p1.crSum;
+        }
+        leftCb_ = leftCb, leftCr_ = leftCr;
+        if (i < n) Put(at(i));
+    }
+
 private:
     struct Sample {
         uint32_t y, cb, cr;  // chroma doubled, as YccPixel carries it
@@ -216,7 +242,7 @@ public:
     template <class CorePixel>
     NACRE_ALWAYS_INLINE void Put(const CorePixel& s)
     {
-        inner_.Put(YccPixel{s.r + Kind::kLumaOffset, 2 * s.g, 2 * s.b, s.a});
+        inner_.Put(ToYccPixel(s));
     }
 
     // Goes on with the row at `at`, after the pixel `before` (which the 4:2:2 filter takes
@@ -229,8 +255,82 @@ public:
         else inner_.BeginRow(at);
     }
 
+    // The 10-bit core hands its decoded pixels over as line-buffer records (A, Y', Cb, Cr)
+    // a row, or a run of one, at a time instead of pixel by pixel. The RGB-type writers,
+    // which convert whole runs, take them as planes split from the records (co-sited
+    // chroma: its rounded mean is the sample itself); the 4:2:2 filter pair by pair and the
+    // 4:4:4 pixel writers pixel by pixel, in loops of their own, apart from the decoding.
+    static constexpr bool kTakesRecords = Kind::kDepth == 10;
+    static constexpr bool kRunsOfPlanes = [] {
+        if constexpr (requires { Inner::kTakesRuns; }) return kTakesRecords && Inner::kTakesRuns;
+        else return false;
+    }();
+
+    // The next n pixels of the row, as records.
+    void PutRecords(const rgb10::Rgb10Record* records, uint32_t n)
+        requires kTakesRecords
+    {
+        if constexpr (kRunsOfPlanes) {
+            static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
+            while (n != 0) {
+                const uint32_t m = std::min(n, Inner::kRun);
+                SplitRecords(records, m);
+                inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+                records += m, n -= m;
+            }
+        } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
+            inner_.PutPixels(n, [&](uint32_t i) { return ToYccPixel(records[i]); });
+        } else {
+            for (uint32_t i = 0; i < n; ++i) Put(records[i]);
+        }
+    }
+
 private:
+    template <class CorePixel>
+    static NACRE_ALWAYS_INLINE YccPixel ToYccPixel(const CorePixel& s)
+    {
+        return YccPixel{s.r + Kind::kLumaOffset, 2 * uint32_t(s.g), 2 * uint32_t(s.b), s.a};
+    }
+
+    // The planes of one run (kRunsOfPlanes only).
+    struct RunPlanes {
+        static constexpr uint32_t kSize = 64;
+        uint16_t y[kSize], cb[kSize], cr[kSize], a[kSize];
+    };
+    struct NoPlanes {};
+
+    // Records into the planes: eight at a time as a transpose of 16-bit lanes where SSE2
+    // is the baseline, then one by one.
+    void SplitRecords(const rgb10::Rgb10Record* records, uint32_t n)
+    {
+        static_assert(Inner::kRun <= RunPlanes::kSize);
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 8 <= n; i += 8) {
+            const __m128i* in = reinterpret_cast<const __m128i*>(records + i);
+            // A vector holds two records, A0 Y0 Cb0 Cr0 A1 Y1 Cb1 Cr1; two rounds of
+            // interleaving give A0..A3 Y0..Y3 and Cb0..Cb3 Cr0..Cr3 (and those of 4 to 7).
+            const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
+            const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+            const __m128i t0 = _mm_unpacklo_epi16(v0, v1), t1 = _mm_unpackhi_epi16(v0, v1);
+            const __m128i t2 = _mm_unpacklo_epi16(v2, v3), t3 = _mm_unpackhi_epi16(v2, v3);
+            const __m128i ay0 = _mm_unpacklo_epi16(t0, t1), br0 = _mm_unpackhi_epi16(t0, t1);
+            const __m128i ay1 = _mm_unpacklo_epi16(t2, t3), br1 = _mm_unpackhi_epi16(t2, t3);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.y + i), _mm_unpackhi_epi64(ay0, ay1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cb + i), _mm_unpacklo_epi64(br0, br1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cr + i), _mm_unpackhi_epi64(br0, br1));
+            if constexpr (kUsesSourceAlpha)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.a + i), _mm_unpacklo_epi64(ay0, ay1));
+        }
+#endif
+        for (; i < n; ++i) {
+            planes_.y[i] = records[i].r, planes_.cb[i] = records[i].g, planes_.cr[i] = records[i].b;
+            if constexpr (kUsesSourceAlpha) planes_.a[i] = records[i].a;
+        }
+    }
+
     Inner inner_;
+    [[no_unique_address]] std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes> planes_{};
 };
 
 // The writer of destination D for a source of kind Kind.

@@ -31,7 +31,7 @@ class EveryTenBit444Routine : public ::testing::TestWithParam<const RoutineRow*>
 TEST_P(EveryTenBit444Routine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 7, 9, 16, 33},
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 7, 9, 16, 33, 141},
                           [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
