@@ -97,10 +97,9 @@ constexpr uint32_t Alpha10VideoToFull(uint32_t a, int32_t maximum)
 // quotient a product with the reciprocal truncated towards zero (checked for every sample
 // under every rounding mode), clamped to 0..kMaximum.
 template <int16_t kMaximum>
-NACRE_ALWAYS_INLINE __m128i Alpha10VideoToFullLanes(const uint16_t* a)
+NACRE_ALWAYS_INLINE __m128i Alpha10VideoToFullLanes(__m128i a)
 {
-    const __m128i above =
-        _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)), _mm_set1_epi16(64));
+    const __m128i above = _mm_sub_epi16(a, _mm_set1_epi16(64));
     const __m128i terms = _mm_set1_epi32(int32_t(uint32_t(uint16_t(kMaximum)) | uint32_t(438) << 16));
     const __m128i one = _mm_set1_epi16(1);
     const __m128 byDivisor = _mm_set1_ps(ReciprocalAtOrAbove(876));
@@ -142,8 +141,8 @@ struct Ycc10RgbSamples {
     template <RgbScale S>
     static constexpr ycc_detail::Form kRunForm = ycc_detail::Form10Of<S>();
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint16_t* a) { return Alpha10VideoToFullLanes<255>(a); }
-    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint16_t* a)
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return Alpha10VideoToFullLanes<255>(a); }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(__m128i a)
     {
         return _mm_slli_epi16(Alpha10VideoToFullLanes<4095>(a), 4);
     }

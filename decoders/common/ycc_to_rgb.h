@@ -328,6 +328,38 @@ public:
     }
 
 
+#if defined(__SSE2__)
+    // Eight samples in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i LoadLanes(const Sample* p)
+    {
+        if constexpr (sizeof(Sample) == 1)
+            return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
+        else return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    }
+
+    // Eight pixels whose samples are in 16-bit lanes: R, G and B, offset and clamped.
+    NACRE_ALWAYS_INLINE void Lanes(__m128i y, __m128i cb, __m128i cr, __m128i& r, __m128i& g, __m128i& b) const
+    {
+        const __m128i luma = _mm_sub_epi16(y, _mm_set1_epi16(int16_t(kBlack - kLumaOffset)));
+        const __m128i scaledLuma = ByInputMul(luma);
+        const __m128i red = RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cr, _mm_set1_epi16(int16_t(kCentre)))), redTerms_);
+        const __m128i blue = RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cb, _mm_set1_epi16(int16_t(kCentre)))), blueTerms_);
+        // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
+        const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
+        const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
+        const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
+        const __m128i greenLo = Divide<kGreenWide>(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
+            greenReciprocal_, greenReciprocalWide_);
+        const __m128i greenHi = Divide<kGreenWide>(
+            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
+            greenReciprocal_, greenReciprocalWide_);
+        r = Clamped(red);
+        g = Clamped(_mm_packs_epi32(greenLo, greenHi));
+        b = Clamped(blue);
+    }
+#endif
+
 private:
 #if defined(__SSE2__)
     static __m128i Pairs(int16_t even, int16_t odd)
@@ -335,15 +367,6 @@ private:
         return _mm_set1_epi32(int32_t(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
     }
 
-    // Eight samples in 16-bit lanes, less `level`.
-    static NACRE_ALWAYS_INLINE __m128i Widen(const Sample* p, int16_t level)
-    {
-        __m128i v;
-        if constexpr (sizeof(Sample) == 1)
-            v = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128());
-        else v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        return _mm_sub_epi16(v, _mm_set1_epi16(level));
-    }
 
     // Sample differences times kInputMul, in 16-bit lanes.
     static NACRE_ALWAYS_INLINE __m128i ByInputMul(__m128i v)
@@ -402,33 +425,21 @@ public:
 
 private:
 
-    static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
+    // The offset added and the clamp.
+    static NACRE_ALWAYS_INLINE __m128i Clamped(__m128i v)
     {
         v = _mm_add_epi16(v, _mm_set1_epi16(int16_t(kForm.offset)));
-        v = _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(int16_t(kForm.lo))), _mm_set1_epi16(int16_t(kForm.hi)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        return _mm_min_epi16(_mm_max_epi16(v, _mm_set1_epi16(int16_t(kForm.lo))), _mm_set1_epi16(int16_t(kForm.hi)));
     }
 
     NACRE_ALWAYS_INLINE void Block(const Sample* y, const Sample* cb, const Sample* cr, uint16_t* r, uint16_t* g,
                                    uint16_t* b) const
     {
-        const __m128i luma = Widen(y, int16_t(kBlack - kLumaOffset));
-        const __m128i scaledLuma = ByInputMul(luma);
-        const __m128i red = RedOrBlue(scaledLuma, ByInputMul(Widen(cr, kCentre)), redTerms_);
-        const __m128i blue = RedOrBlue(scaledLuma, ByInputMul(Widen(cb, kCentre)), blueTerms_);
-        // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
-        const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
-        const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
-        const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
-        const __m128i greenLo = Divide<kGreenWide>(
-            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
-            greenReciprocal_, greenReciprocalWide_);
-        const __m128i greenHi = Divide<kGreenWide>(
-            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
-            greenReciprocal_, greenReciprocalWide_);
-        Store(r, red);
-        Store(g, _mm_packs_epi32(greenLo, greenHi));
-        Store(b, blue);
+        __m128i red, green, blue;
+        Lanes(LoadLanes(y), LoadLanes(cb), LoadLanes(cr), red, green, blue);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(r), red);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(g), green);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(b), blue);
     }
 
     __m128i redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_;
@@ -456,11 +467,9 @@ constexpr uint32_t AlphaVideoToFull9(uint32_t a) { return ClampTo((511 * int32_t
 // (kFull·A − (16·kFull − 109)) / 219, the quotient a product with the reciprocal truncated
 // towards zero (checked for every sample under every rounding mode), clamped to 0..kFull.
 template <int16_t kFull>
-NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
+NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(__m128i samples)
 {
     static_assert(kFull == 255 || kFull == 511);
-    const __m128i samples =
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
     const __m128i terms =
         _mm_set1_epi32(int32_t(uint32_t(uint16_t(kFull)) | uint32_t(uint16_t(int16_t(109 - 16 * kFull))) << 16));
     const __m128i one = _mm_set1_epi16(1);
@@ -471,6 +480,12 @@ NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
     const __m128i v =
         _mm_packs_epi32(expand(_mm_unpacklo_epi16(samples, one)), expand(_mm_unpackhi_epi16(samples, one)));
     return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kFull));
+}
+template <int16_t kFull>
+NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
+{
+    return AlphaVideoToFullLanes<kFull>(
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128()));
 }
 #endif
 
@@ -530,9 +545,9 @@ struct YccRgbSamples {
     template <RgbScale S>
     static constexpr ycc_detail::Form kRunForm = ycc_detail::FormOf<S>();
 #if defined(__SSE2__)
-    // Alpha8 and Alpha16 of eight run samples, in 16-bit lanes.
-    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint8_t* a) { return AlphaVideoToFullLanes<255>(a); }
-    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint8_t* a)
+    // Alpha8 and Alpha16 of eight run samples in 16-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return AlphaVideoToFullLanes<255>(a); }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(__m128i a)
     {
         return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
     }
@@ -649,22 +664,55 @@ public:
                                     const RunSample* a, uint32_t n)
     {
         static_assert(kTakesRuns);
+#if defined(__SSE2__)
+        using Row = decltype(row_);
+        for (uint32_t i = 0; i < n; i += 8)
+            PutLanes(Row::LoadLanes(y + i), Row::LoadLanes(cb + i), Row::LoadLanes(cr + i),
+                     kUsesSourceAlpha ? Row::LoadLanes(a + i) : _mm_setzero_si128(), std::min(n - i, 8u));
+#else
         row_(y, cb, cr, n, r_, g_, b_);
-        if constexpr (kOrder.interleaved && kHasVectorStores) {
-            this->StoreInterleaved(a, n);
-        } else {
-            for (uint32_t i = 0; i < n; ++i)
-                inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? uint32_t(a[i]) : 0u});
-        }
+        for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? uint32_t(a[i]) : 0u});
+#endif
     }
 
-private:
 #if defined(__SSE2__)
-    static constexpr bool kHasVectorStores = true;
-#else
-    static constexpr bool kHasVectorStores = false;
+    // n (at most eight) pixels whose run samples are in 16-bit lanes, as PutRun takes them:
+    // converted and packed in registers, eight stored whole where the format holds four
+    // samples a pixel.
+    NACRE_ALWAYS_INLINE void PutLanes(__m128i y, __m128i cb, __m128i cr, __m128i a, uint32_t n)
+    {
+        static_assert(kTakesRuns);
+        __m128i red, green, blue;
+        row_.Lanes(y, cb, cr, red, green, blue);
+        if constexpr (kOrder.interleaved) {
+            if (n == 8) {
+                StoreInterleaved(red, green, blue, a);
+                return;
+            }
+        }
+        // A partial block, or a format stored pixel by pixel.
+        alignas(16) uint16_t r[8], g[8], b[8], alpha[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(r), red);
+        _mm_store_si128(reinterpret_cast<__m128i*>(g), green);
+        _mm_store_si128(reinterpret_cast<__m128i*>(b), blue);
+        _mm_store_si128(reinterpret_cast<__m128i*>(alpha), a);
+        for (uint32_t i = 0; i < n; ++i) {
+            if constexpr (kOrder.interleaved) {
+                constexpr int kShift = Samples::template kMapShift<kScale>;
+                const uint32_t fill = kUsesSourceAlpha ? (kSlot == AlphaSlot::k16 ? Samples::Alpha16(alpha[i])
+                                                                                   : Samples::Alpha8(alpha[i]))
+                                                       : fill_;
+                StoreRgbPixel<D>(out_, uint32_t(r[i]) << kShift, uint32_t(g[i]) << kShift, uint32_t(b[i]) << kShift,
+                                 fill);
+                out_ += Info(D).unitBytes;
+            } else {
+                inner_.Put(Rgba{r[i], g[i], b[i], kUsesSourceAlpha ? uint32_t(alpha[i]) : 0u});
+            }
+        }
+    }
 #endif
 
+private:
     void Flush()
     {
         PutRun(y_, cb_, cr_, a_, count_);
@@ -673,7 +721,7 @@ private:
 
 #if defined(__SSE2__)
     // Eight alpha values at the slot's precision, in 16-bit lanes.
-    NACRE_ALWAYS_INLINE __m128i AlphaLanes(const RunSample* a) const
+    NACRE_ALWAYS_INLINE __m128i AlphaLanes(__m128i a) const
     {
         if constexpr (kUsesSourceAlpha) {
             if constexpr (kSlot == AlphaSlot::k16) return Samples::Alpha16Lanes(a);
@@ -683,56 +731,47 @@ private:
         }
     }
 
+    // Converted values shifted left by kShift (below 2^16 after it) in the format's byte
+    // order: a big-endian word's bytes swapped with the shift, (v << (kShift + 8)) | (v >>
+    // (8 − kShift)) in 16-bit lanes.
+    template <int kShift>
+    static NACRE_ALWAYS_INLINE __m128i Placed(__m128i v)
+    {
+        if constexpr (kOrder.bigEndian16) return _mm_or_si128(_mm_slli_epi16(v, kShift + 8), _mm_srli_epi16(v, 8 - kShift));
+        else if constexpr (kShift != 0) return _mm_slli_epi16(v, kShift);
+        else return v;
+    }
+
     // One sample of eight pixels in 16-bit lanes, at the format's precision and byte order:
     // channel 0, 1, 2 the converted R, G, B, channel 3 alpha.
     template <int kChannel>
-    NACRE_ALWAYS_INLINE __m128i Lanes(const RunSample* a, uint32_t i) const
+    NACRE_ALWAYS_INLINE __m128i Channel(__m128i r, __m128i g, __m128i b, __m128i a) const
     {
-        constexpr int kShift = Samples::template kMapShift<kScale>;
-        __m128i v;
-        if constexpr (kChannel == 3) {
-            v = AlphaLanes(a + i);
-        } else {
-            const uint16_t* c = kChannel == 0 ? r_ : kChannel == 1 ? g_ : b_;
-            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + i));
-            if constexpr (kShift != 0) v = _mm_slli_epi16(v, kShift);
-        }
-        if constexpr (kOrder.bigEndian16) v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
-        return v;
+        if constexpr (kChannel == 3) return Placed<0>(AlphaLanes(a));
+        else return Placed<Samples::template kMapShift<kScale>>(kChannel == 0 ? r : kChannel == 1 ? g : b);
     }
 
-    // Stores whole blocks of eight pixels while they fit the run, then the rest one by one.
-    NACRE_ALWAYS_INLINE void StoreInterleaved(const RunSample* a, uint32_t n)
+    // Eight pixels interleaved in whole 16-byte stores.
+    NACRE_ALWAYS_INLINE void StoreInterleaved(__m128i r, __m128i g, __m128i b, __m128i a)
     {
-        constexpr int kShift = Samples::template kMapShift<kScale>;
-        uint32_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            const __m128i c0 = Lanes<kOrder.c[0]>(a, i), c1 = Lanes<kOrder.c[1]>(a, i);
-            const __m128i c2 = Lanes<kOrder.c[2]>(a, i), c3 = Lanes<kOrder.c[3]>(a, i);
-            __m128i* out = reinterpret_cast<__m128i*>(out_);
-            if constexpr (Info(D).unitBytes == 4) {
-                const __m128i first = _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
-                const __m128i second = _mm_or_si128(c2, _mm_slli_epi16(c3, 8));
-                _mm_storeu_si128(out, _mm_unpacklo_epi16(first, second));
-                _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(first, second));
-            } else {
-                static_assert(Info(D).unitBytes == 8);
-                const __m128i lo01 = _mm_unpacklo_epi16(c0, c1), lo23 = _mm_unpacklo_epi16(c2, c3);
-                const __m128i hi01 = _mm_unpackhi_epi16(c0, c1), hi23 = _mm_unpackhi_epi16(c2, c3);
-                _mm_storeu_si128(out, _mm_unpacklo_epi32(lo01, lo23));
-                _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(lo01, lo23));
-                _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(hi01, hi23));
-                _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(hi01, hi23));
-            }
-            out_ += 8 * Info(D).unitBytes;
+        const __m128i c0 = Channel<kOrder.c[0]>(r, g, b, a), c1 = Channel<kOrder.c[1]>(r, g, b, a);
+        const __m128i c2 = Channel<kOrder.c[2]>(r, g, b, a), c3 = Channel<kOrder.c[3]>(r, g, b, a);
+        __m128i* out = reinterpret_cast<__m128i*>(out_);
+        if constexpr (Info(D).unitBytes == 4) {
+            const __m128i first = _mm_or_si128(c0, _mm_slli_epi16(c1, 8));
+            const __m128i second = _mm_or_si128(c2, _mm_slli_epi16(c3, 8));
+            _mm_storeu_si128(out, _mm_unpacklo_epi16(first, second));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(first, second));
+        } else {
+            static_assert(Info(D).unitBytes == 8);
+            const __m128i lo01 = _mm_unpacklo_epi16(c0, c1), lo23 = _mm_unpacklo_epi16(c2, c3);
+            const __m128i hi01 = _mm_unpackhi_epi16(c0, c1), hi23 = _mm_unpackhi_epi16(c2, c3);
+            _mm_storeu_si128(out, _mm_unpacklo_epi32(lo01, lo23));
+            _mm_storeu_si128(out + 1, _mm_unpackhi_epi32(lo01, lo23));
+            _mm_storeu_si128(out + 2, _mm_unpacklo_epi32(hi01, hi23));
+            _mm_storeu_si128(out + 3, _mm_unpackhi_epi32(hi01, hi23));
         }
-        for (; i < n; ++i) {
-            const uint32_t alpha = kUsesSourceAlpha ? (kSlot == AlphaSlot::k16 ? Samples::Alpha16(a[i])
-                                                                                : Samples::Alpha8(a[i]))
-                                                    : fill_;
-            StoreRgbPixel<D>(out_, r_[i] << kShift, g_[i] << kShift, b_[i] << kShift, alpha);
-            out_ += Info(D).unitBytes;
-        }
+        out_ += 8 * Info(D).unitBytes;
     }
 #endif
 
@@ -743,7 +782,9 @@ private:
     uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
     RunSample y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
+#if !defined(__SSE2__)
     uint16_t r_[kRun], g_[kRun], b_[kRun];
+#endif
 };
 
 }  // namespace nacre

@@ -3,6 +3,7 @@
 // the pixel writers of the 4:4:4 and RGB-type destinations.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -88,9 +89,10 @@ struct RunSampleOf<PixelWriter, true> {
 // width's last pair gives only its first pixel. Exactly `width` pixels a row. Alpha is
 // never averaged: each pixel takes its own A0 or A1.
 //
-// A pixel writer that takes runs gets the same pixels as planar runs: the pairs are
-// gathered, and once a run is full and the next pair is known its chroma is upsampled as a
-// whole, the in-between samples the rounded means.
+// A pixel writer that takes runs gets the same pixels as runs: the pairs are gathered, and
+// once a run is full and the next pair is known its chroma is upsampled as a whole, the
+// in-between samples the rounded means, and handed over in blocks of lanes (planar runs
+// without SSE2).
 template <class PixelWriter>
 class ChromaUpsampler {
 public:
@@ -150,88 +152,69 @@ private:
         else return 16u;
     }();
     using Sample = typename RunSampleOf<PixelWriter>::Type;
-    static constexpr uint32_t kUpsampleBlock = 16 / sizeof(Sample);  // pairs upsampled a step
-    static_assert(kRunPairs % kUpsampleBlock == 0);
 
-    static constexpr uint32_t kSplitBlock = 8;  // words split a step
     // The gathered pairs as words (luma with alpha at full resolution, chroma a word a pair
-    // and the next pair's after the last, room for whole split steps), split into planes,
-    // and the upsampled chroma.
+    // and the next pair's after the last, room for whole blocks of eight pixels), and
+    // without SSE2 the planes split from them and the upsampled chroma.
     struct Run {
-        uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + kSplitBlock]{};
+        uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + 8]{};
+#if !defined(__SSE2__)
         Sample y[2 * kRunPairs]{}, a[2 * kRunPairs]{};
-        Sample cb[kRunPairs + kSplitBlock]{}, cr[kRunPairs + kSplitBlock]{};
+        Sample cb[kRunPairs + 1]{}, cr[kRunPairs + 1]{};
         Sample cbFull[2 * kRunPairs]{}, crFull[2 * kRunPairs]{};
-    };
-    static_assert(2 * kRunPairs % kSplitBlock == 0);
-
-    // low[i] and high[i] the lanes of words[i], for n words rounded up to kSplitBlock (high
-    // only where kHigh).
-    template <bool kHigh>
-    static NACRE_ALWAYS_INLINE void Split(const uint32_t* words, Sample* low, Sample* high, uint32_t n)
-    {
-#if defined(__SSE2__)
-        for (uint32_t i = 0; i < n; i += kSplitBlock) {
-            const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
-            const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i + 4));
-            // Lanes below 2^15, so the signed packs keep them.
-            const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(w0, 16), 16),
-                                               _mm_srai_epi32(_mm_slli_epi32(w1, 16), 16));
-            StoreLanes(low + i, lo);
-            if constexpr (kHigh) StoreLanes(high + i, _mm_packs_epi32(_mm_srai_epi32(w0, 16), _mm_srai_epi32(w1, 16)));
-        }
-#else
-        for (uint32_t i = 0; i < n; ++i) {
-            low[i] = Sample(words[i]);
-            if constexpr (kHigh) high[i] = Sample(words[i] >> 16);
-        }
 #endif
-    }
+    };
+    static_assert(kRunPairs % 4 == 0);
+
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE void StoreLanes(Sample* p, __m128i v)
+    // The low and the high 16-bit lanes of eight words (each below 2^15, so the signed packs
+    // keep them).
+    static NACRE_ALWAYS_INLINE __m128i LowLanes(__m128i w0, __m128i w1)
     {
-        if constexpr (sizeof(Sample) == 1) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v));
-        else _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        const __m128i low = _mm_set1_epi32(0xFFFF);
+        return _mm_packs_epi32(_mm_and_si128(w0, low), _mm_and_si128(w1, low));
+    }
+    static NACRE_ALWAYS_INLINE __m128i HighLanes(__m128i w0, __m128i w1)
+    {
+        return _mm_packs_epi32(_mm_srai_epi32(w0, 16), _mm_srai_epi32(w1, 16));
     }
 #endif
 
     // The first `pixels` pixels of the gathered pairs; nextChroma the chroma after them.
+    // With SSE2 eight pixels a step in registers: luma and alpha split from their words,
+    // each chroma word k and its mean with word k + 1 (pavgw, exactly the rounded mean of
+    // each unsigned lane) interleaved and split into Cb and Cr, and the block handed to
+    // the writer's PutLanes. Lanes past the pixels hold earlier samples, never stored.
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
     {
         run_.chroma[count_] = nextChroma;
-        Split<kUsesSourceAlpha>(run_.luma, run_.y, run_.a, 2 * count_);
-        Split<true>(run_.chroma, run_.cb, run_.cr, count_ + 1);
+#if defined(__SSE2__)
+        for (uint32_t i = 0; i < pixels; i += 8) {
+            const __m128i* luma = reinterpret_cast<const __m128i*>(run_.luma + i);
+            const __m128i l0 = _mm_loadu_si128(luma), l1 = _mm_loadu_si128(luma + 1);
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2 + 1));
+            const __m128i between = _mm_avg_epu16(here, next);
+            const __m128i c0 = _mm_unpacklo_epi32(here, between), c1 = _mm_unpackhi_epi32(here, between);
+            pixels_.PutLanes(LowLanes(l0, l1), LowLanes(c0, c1), HighLanes(c0, c1),
+                             kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(), std::min(pixels - i, 8u));
+        }
+#else
+        for (uint32_t i = 0; i < 2 * count_; ++i) {
+            run_.y[i] = Sample(run_.luma[i]);
+            if constexpr (kUsesSourceAlpha) run_.a[i] = Sample(run_.luma[i] >> 16);
+        }
+        for (uint32_t k = 0; k <= count_; ++k) run_.cb[k] = Sample(run_.chroma[k]), run_.cr[k] = Sample(run_.chroma[k] >> 16);
         Upsample(run_.cb, run_.cbFull, count_);
         Upsample(run_.cr, run_.crFull, count_);
         pixels_.PutRun(run_.y, run_.cbFull, run_.crFull, run_.a, pixels);
+#endif
         count_ = 0;
     }
 
     // full[2k] = half[k], full[2k + 1] = (half[k] + half[k + 1] + 1) >> 1 for k < pairs.
-    // pavgb and pavgw give exactly the rounded mean of unsigned samples.
     static NACRE_ALWAYS_INLINE void Upsample(const Sample* half, Sample* full, uint32_t pairs)
     {
-#if defined(__SSE2__)
-        if (pairs == kRunPairs) {
-            for (uint32_t k = 0; k < pairs; k += kUpsampleBlock) {
-                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(half + k));
-                const __m128i after = _mm_cvtsi32_si128(half[k + kUpsampleBlock]);
-                __m128i* out = reinterpret_cast<__m128i*>(full + 2 * k);
-                if constexpr (sizeof(Sample) == 1) {
-                    const __m128i next = _mm_or_si128(_mm_srli_si128(here, 1), _mm_slli_si128(after, 15));
-                    const __m128i between = _mm_avg_epu8(here, next);
-                    _mm_storeu_si128(out, _mm_unpacklo_epi8(here, between));
-                    _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(here, between));
-                } else {
-                    const __m128i next = _mm_or_si128(_mm_srli_si128(here, 2), _mm_slli_si128(after, 14));
-                    const __m128i between = _mm_avg_epu16(here, next);
-                    _mm_storeu_si128(out, _mm_unpacklo_epi16(here, between));
-                    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(here, between));
-                }
-            }
-            return;
-        }
-#endif
         for (uint32_t k = 0; k < pairs; ++k) {
             full[2 * k] = half[k];
             full[2 * k + 1] = Sample((half[k] + half[k + 1] + 1) >> 1);

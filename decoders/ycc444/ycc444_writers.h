@@ -74,13 +74,9 @@ struct BuRgbSamples : YccRgbSamples {
 
     static constexpr int32_t kRunLumaOffset = 16;
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(const uint8_t* a)
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return a; }
+    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(__m128i v)
     {
-        return _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128());
-    }
-    static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(const uint8_t* a)
-    {
-        const __m128i v = Alpha8Lanes(a);
         return _mm_slli_epi16(_mm_add_epi16(_mm_add_epi16(v, v), _mm_srli_epi16(v, 7)), 7);
     }
 #endif
@@ -272,12 +268,26 @@ public:
     {
         if constexpr (kRunsOfPlanes) {
             static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
+#if defined(__SSE2__)
+            uint32_t i = 0;
+            for (; i + 8 <= n; i += 8) PutBlock(records + i, 8);
+            if (i < n) {
+                rgb10::Rgb10Record last[8]{};
+                std::copy(records + i, records + n, last);
+                PutBlock(last, n - i);
+            }
+#else
+            static_assert(Inner::kRun <= RunPlanes::kSize);
             while (n != 0) {
                 const uint32_t m = std::min(n, Inner::kRun);
-                SplitRecords(records, m);
+                for (uint32_t i = 0; i < m; ++i) {
+                    planes_.y[i] = records[i].r, planes_.cb[i] = records[i].g, planes_.cr[i] = records[i].b;
+                    if constexpr (kUsesSourceAlpha) planes_.a[i] = records[i].a;
+                }
                 inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
                 records += m, n -= m;
             }
+#endif
         } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
             inner_.PutPixels(n, [&](uint32_t i) { return ToYccPixel(records[i]); });
         } else {
@@ -292,45 +302,39 @@ private:
         return YccPixel{s.r + Kind::kLumaOffset, 2 * uint32_t(s.g), 2 * uint32_t(s.b), s.a};
     }
 
+#if defined(__SSE2__)
+    // Eight records (the first n of them pixels of the row) to the writer as lanes: a
+    // transpose of 16-bit lanes, the co-sited chroma its own rounded mean.
+    NACRE_ALWAYS_INLINE void PutBlock(const rgb10::Rgb10Record* records, uint32_t n)
+        requires kRunsOfPlanes
+    {
+        const __m128i* in = reinterpret_cast<const __m128i*>(records);
+        // A vector holds two records, A0 Y0 Cb0 Cr0 A1 Y1 Cb1 Cr1; two rounds of interleaving
+        // give A0..A3 Y0..Y3 and Cb0..Cb3 Cr0..Cr3 (and those of 4 to 7).
+        const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
+        const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+        const __m128i t0 = _mm_unpacklo_epi16(v0, v1), t1 = _mm_unpackhi_epi16(v0, v1);
+        const __m128i t2 = _mm_unpacklo_epi16(v2, v3), t3 = _mm_unpackhi_epi16(v2, v3);
+        const __m128i ay0 = _mm_unpacklo_epi16(t0, t1), br0 = _mm_unpackhi_epi16(t0, t1);
+        const __m128i ay1 = _mm_unpacklo_epi16(t2, t3), br1 = _mm_unpackhi_epi16(t2, t3);
+        inner_.PutLanes(_mm_unpackhi_epi64(ay0, ay1), _mm_unpacklo_epi64(br0, br1), _mm_unpackhi_epi64(br0, br1),
+                        _mm_unpacklo_epi64(ay0, ay1), n);
+    }
+
+    struct NoPlanes {};
+    using Planes = NoPlanes;
+#else
     // The planes of one run (kRunsOfPlanes only).
     struct RunPlanes {
         static constexpr uint32_t kSize = 64;
         uint16_t y[kSize], cb[kSize], cr[kSize], a[kSize];
     };
     struct NoPlanes {};
-
-    // Records into the planes: eight at a time as a transpose of 16-bit lanes where SSE2
-    // is the baseline, then one by one.
-    void SplitRecords(const rgb10::Rgb10Record* records, uint32_t n)
-    {
-        static_assert(Inner::kRun <= RunPlanes::kSize);
-        uint32_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 8 <= n; i += 8) {
-            const __m128i* in = reinterpret_cast<const __m128i*>(records + i);
-            // A vector holds two records, A0 Y0 Cb0 Cr0 A1 Y1 Cb1 Cr1; two rounds of
-            // interleaving give A0..A3 Y0..Y3 and Cb0..Cb3 Cr0..Cr3 (and those of 4 to 7).
-            const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
-            const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
-            const __m128i t0 = _mm_unpacklo_epi16(v0, v1), t1 = _mm_unpackhi_epi16(v0, v1);
-            const __m128i t2 = _mm_unpacklo_epi16(v2, v3), t3 = _mm_unpackhi_epi16(v2, v3);
-            const __m128i ay0 = _mm_unpacklo_epi16(t0, t1), br0 = _mm_unpackhi_epi16(t0, t1);
-            const __m128i ay1 = _mm_unpacklo_epi16(t2, t3), br1 = _mm_unpackhi_epi16(t2, t3);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.y + i), _mm_unpackhi_epi64(ay0, ay1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cb + i), _mm_unpacklo_epi64(br0, br1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.cr + i), _mm_unpackhi_epi64(br0, br1));
-            if constexpr (kUsesSourceAlpha)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(planes_.a + i), _mm_unpacklo_epi64(ay0, ay1));
-        }
+    using Planes = std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes>;
 #endif
-        for (; i < n; ++i) {
-            planes_.y[i] = records[i].r, planes_.cb[i] = records[i].g, planes_.cr[i] = records[i].b;
-            if constexpr (kUsesSourceAlpha) planes_.a[i] = records[i].a;
-        }
-    }
 
     Inner inner_;
-    [[no_unique_address]] std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes> planes_{};
+    [[no_unique_address]] Planes planes_{};
 };
 
 // The writer of destination D for a source of kind Kind.

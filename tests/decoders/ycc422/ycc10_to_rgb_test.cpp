@@ -260,8 +260,9 @@ TEST(YccToRgbRun10, AlphaLanesEqualTheExpansionForEverySample)
         test::UnderRoundingMode(mode, [&] {
             for (int i = 0; i < 1024; i += 8) {
                 uint16_t full8[8], full16[8];
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), Ycc10RgbSamples::Alpha8Lanes(a + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full16), Ycc10RgbSamples::Alpha16Lanes(a + i));
+                const __m128i samples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), Ycc10RgbSamples::Alpha8Lanes(samples));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full16), Ycc10RgbSamples::Alpha16Lanes(samples));
                 for (int j = 0; j < 8; ++j) {
                     ASSERT_EQ(full8[j], Ycc10RgbSamples::Alpha8(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
                     ASSERT_EQ(full16[j], Ycc10RgbSamples::Alpha16(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
