@@ -219,6 +219,13 @@ inline double ReciprocalAboveWide(int32_t d)
     return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / double(d)) + 1);
 }
 
+// m / d raised by 2^18 units in the last place, a factor 1 + e with 2^-35 < e < 2^-33
+// whatever the rounding mode (a unit is 2^-53 to 2^-52 of the value).
+inline double ScaleAboveWide(int32_t m, int32_t d)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(double(m) / double(d)) + (uint64_t(1) << 18));
+}
+
 // n / d truncated towards zero for any four 32-bit numerators: trunc(double(n) · reciprocal)
 // with reciprocal = ReciprocalAboveWide(d), exact by the argument above with 2^-51 for 2^-22.
 NACRE_ALWAYS_INLINE __m128i TruncatingQuotientLanesWide(__m128i n, __m128d reciprocal)
@@ -281,12 +288,18 @@ class YccToRgbRun {
 public:
     using Sample = std::conditional_t<kForm.bits == 8, uint8_t, uint16_t>;
     static constexpr uint32_t kBlock = 8;  // the arrays hold the count rounded up to this
-    // Where xMul does not fold, red and blue are divided in doubles with the multiplication
-    // done there: (double(X)·xMul + half) is the integer numerator exactly (below 2^31), so
-    // the quotient truncates as TruncatingQuotientLanesWide's does, in fewer steps than
-    // xMul·X as shifts and adds in 32-bit lanes followed by the float step.
+    // Where xMul does not fold, red and blue are worked in doubles as X·s + 1/2 truncated,
+    // s = xMul / xDiv raised by a factor 1 + e, 2^-35 < e < 2^-33 (ScaleAboveWide). With
+    // q = (xMul·X + xDiv / 2) / xDiv = X·xMul / xDiv + 1/2 (xDiv even) and |X·xMul / xDiv|
+    // below 2^14, the two rounded steps err by at most 2^-38 together, and the raise moves
+    // X·s by at most 2^14·2^-33 = 2^-19. So where q has a fraction (at least 1 / xDiv >
+    // 2^-17 from any integer) the result truncates as q does; where q is a nonzero integer
+    // k, |X·xMul / xDiv| >= 1/2 has k's sign and the raise, at least 2^-36, moves the
+    // result away from zero by more than the rounding can bring it back, so it truncates to
+    // k. That is one step fewer than forming xMul·X first.
     static constexpr bool kMulInDoubles = !kFoldMul;
-    static_assert(!kMulInDoubles || kForm.rounding == Rounding::kAddHalfTruncating);
+    static_assert(!kMulInDoubles || (kForm.rounding == Rounding::kAddHalfTruncating && kForm.xDiv % 2 == 0 &&
+                                     kForm.xDiv < (1 << 17) && kXBound * kForm.xMul / kForm.xDiv < (1 << 14)));
     // Whether red and blue are divided in doubles; else the float divisions' divisors and
     // numerator bounds, for the tests.
     static constexpr bool kRedBlueWide = kMulInDoubles || (kRedBlueBound >> kPreShift) >= kFloatLimit;
@@ -414,11 +427,9 @@ public:
     static NACRE_ALWAYS_INLINE __m128i ScaledQuotientLanes(__m128i x)
         requires kMulInDoubles
     {
-        const __m128d mul = _mm_set1_pd(double(kForm.xMul)), half = _mm_set1_pd(double(kForm.xDiv / 2));
-        const __m128d reciprocal = _mm_set1_pd(ReciprocalAboveWide(kForm.xDiv));
+        const __m128d scale = _mm_set1_pd(ScaleAboveWide(kForm.xMul, kForm.xDiv)), half = _mm_set1_pd(0.5);
         const auto quotients = [&](__m128i two) {
-            const __m128d n = _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(two), mul), half);
-            return _mm_cvttpd_epi32(_mm_mul_pd(n, reciprocal));
+            return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(two), scale), half));
         };
         return _mm_unpacklo_epi64(quotients(x), quotients(_mm_unpackhi_epi64(x, x)));
     }
