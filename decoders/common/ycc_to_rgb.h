@@ -310,7 +310,21 @@ public:
     // values, and the half added stay below this in magnitude.
     static constexpr int64_t kGreenBound =
         int64_t(kForm.gMul) * (1 << kForm.bits) + kMaxKrKb * (kRedBlueBound / kForm.xDiv + 1);
-    static constexpr bool kGreenWide = kGreenBound >= kFloatLimit;
+    // A green numerator at or beyond ±kFloatLimit need not divide exactly when the float
+    // step's quotient there lies beyond the clamp: the step is monotonic (each rounding
+    // is), and at ±kFloatLimit, a power of two, it is exactly ±kFloatLimit times the
+    // reciprocal, at least kFloatLimit / Kg in magnitude. Where that passes both ends of the
+    // clamp for every matrix, green takes the float step whatever its bound (kGreenClamped;
+    // checked for every numerator after the clamp), else beyond kFloatLimit doubles.
+    static constexpr int64_t kMaxKg = [] {
+        int64_t m = 0;
+        for (LumaMatrix x : {LumaMatrix::kRec601, LumaMatrix::kRec709, LumaMatrix::kSmpte240M})
+            m = std::max<int64_t>(m, WeightsAt(x, 219 << kUp).kg);
+        return m;
+    }();
+    static constexpr bool kGreenClamped = kGreenBound >= kFloatLimit && kFloatLimit / kMaxKg > kForm.hi - kForm.offset &&
+                                          -(kFloatLimit / kMaxKg) < kForm.lo - kForm.offset;
+    static constexpr bool kGreenWide = kGreenBound >= kFloatLimit && !kGreenClamped;
     explicit YccToRgbRun(const YccToRgbCoefficients& k) : k_(k)
     {
 #if defined(__SSE2__)

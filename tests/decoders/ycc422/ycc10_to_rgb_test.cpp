@@ -158,9 +158,14 @@ template <RgbScale S>
 using Run10 = YccToRgbRun<ycc_detail::Form10Of<S>()>;
 
 #if defined(__SSE2__)
-// trunc(m / d) by the lane routine for every |m| <= bound, under every rounding mode.
-void ExpectQuotientsExact(int32_t d, int32_t bound)
+// trunc(m / d) by the lane routine for every |m| <= bound, under every rounding mode; with a
+// form, the two compared after its offset and clamp (where the float step is exact only
+// below 2^22 and passes the clamp beyond it: kGreenClamped).
+void ExpectQuotientsExact(int32_t d, int32_t bound, const ycc_detail::Form* clampedTo = nullptr)
 {
+    const auto at = [&](int32_t q) {
+        return clampedTo ? int32_t(ClampTo(q + clampedTo->offset, clampedTo->lo, clampedTo->hi)) : q;
+    };
     const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(d));
     const int32_t step = 4 * test::kCubeStride;
     for (int mode : test::kRoundingModes)
@@ -170,7 +175,8 @@ void ExpectQuotientsExact(int32_t d, int32_t bound)
                 const __m128i n = _mm_setr_epi32(m, m + 1, m + 2, m + 3);
                 _mm_store_si128(reinterpret_cast<__m128i*>(q), TruncatingQuotientLanes<0>(n, reciprocal));
                 for (int32_t j = 0; j < 4; ++j)
-                    if (q[j] != (m + j) / d) FAIL() << "divisor " << d << " numerator " << m + j << " mode " << mode;
+                    if (at(q[j]) != at((m + j) / d))
+                        FAIL() << "divisor " << d << " numerator " << m + j << " mode " << mode;
             }
         });
 }
@@ -179,9 +185,11 @@ template <RgbScale S>
 void ExpectDivisionsExact()
 {
     using R = Run10<S>;
+    constexpr ycc_detail::Form f = ycc_detail::Form10Of<S>();
     if constexpr (!R::kRedBlueWide) ExpectQuotientsExact(R::kRedBlueDivisor, R::kRedBlueQuotientBound);
     if constexpr (!R::kGreenWide)
-        for (ColorSpace cs : {0, 1, 2}) ExpectQuotientsExact(YccCoefficients(cs, 10).kg, int32_t(R::kGreenBound));
+        for (ColorSpace cs : {0, 1, 2})
+            ExpectQuotientsExact(YccCoefficients(cs, 10).kg, int32_t(R::kGreenBound), R::kGreenClamped ? &f : nullptr);
 }
 
 // The double division over the whole 32-bit range, a lattice of it and every numerator
@@ -229,8 +237,10 @@ void ExpectScaledQuotientsExact()
 
 TEST(YccToRgbRun10, DivisionsAreExactForEveryNumerator)
 {
-    // 8-bit and full 10-bit fold xMul with a factor on the samples; 12-bit divides in doubles.
+    // 8-bit and full 10-bit fold xMul with a factor on the samples; 12-bit divides red and
+    // blue in doubles, and green in floats exact up to its clamp.
     static_assert(!Run10<RgbScale::k8>::kRedBlueWide && !Run10<RgbScale::kFull10>::kRedBlueWide);
+    static_assert(Run10<RgbScale::k16>::kGreenClamped);
     ExpectScaledQuotientsExact<RgbScale::k16>();
     ExpectDivisionsExact<RgbScale::k8>();
     ExpectDivisionsExact<RgbScale::kVideo8>();
