@@ -183,8 +183,8 @@ private:
     // The first `pixels` pixels of the gathered pairs; nextChroma the chroma after them.
     // With SSE2 eight pixels a step in registers: luma and alpha split from their words,
     // each chroma word k and its mean with word k + 1 (pavgw, exactly the rounded mean of
-    // each unsigned lane) interleaved and split into Cb and Cr, and the block handed to
-    // the writer's PutLanes. Lanes past the pixels hold earlier samples, never stored.
+    // each unsigned lane) interleaved into Cb and Cr, and the block handed to the writer's
+    // PutLanes. Lanes past the pixels hold earlier samples, never stored.
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
     {
         run_.chroma[count_] = nextChroma;
@@ -195,9 +195,13 @@ private:
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2 + 1));
             const __m128i between = _mm_avg_epu16(here, next);
-            const __m128i c0 = _mm_unpacklo_epi32(here, between), c1 = _mm_unpackhi_epi32(here, between);
-            pixels_.PutLanes(LowLanes(l0, l1), LowLanes(c0, c1), HighLanes(c0, c1),
-                             kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(), std::min(pixels - i, 8u));
+            // Cb lanes: each word's Cb, then its mean with the next word's, so the low lanes
+            // of `here` under the low lanes of `between` moved up; Cr likewise from the high.
+            const __m128i high = _mm_set1_epi32(int32_t(0xFFFF0000u));
+            const __m128i cb = _mm_or_si128(_mm_andnot_si128(high, here), _mm_slli_epi32(between, 16));
+            const __m128i cr = _mm_or_si128(_mm_srli_epi32(here, 16), _mm_and_si128(between, high));
+            pixels_.PutLanes(LowLanes(l0, l1), cb, cr, kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(),
+                             std::min(pixels - i, 8u));
         }
 #else
         for (uint32_t i = 0; i < 2 * count_; ++i) {
