@@ -117,12 +117,16 @@ struct Ycc422PackedResiduals {
         return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
     }
 
-    // Deeper symbols (10 bits) go by runs on a window of kRunWindow bits: most pairs of a
-    // photo's longer codewords fit it (each run that does not costs a mispredicted branch),
-    // at a table of 64 KB whose entries in use share few cache lines. A run of two codewords
-    // comes as the word first | second << 10, as its lookup entry holds them: one lookup
-    // where both fit the window, else each alone after a refill, and a refill after them.
-    static constexpr unsigned kRunWindow = 14;
+    // Deeper symbols (10 bits) go by runs on a window of kRunWindow bits (14, or the
+    // family's Traits::kRunWindowBits): most pairs of a photo's longer codewords fit it (each
+    // run that does not costs a mispredicted branch), at a table of 64 KB (14 bits) whose
+    // entries in use share few cache lines. A run of two codewords comes as the word
+    // first | second << 10, as its lookup entry holds them: one lookup where both fit the
+    // window, else each alone after a refill, and a refill after them.
+    static constexpr unsigned kRunWindow = [] {
+        if constexpr (requires { Traits::kRunWindowBits; }) return Traits::kRunWindowBits;
+        else return 14u;
+    }();
     template <class First, class Second>
     NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
     {
@@ -184,8 +188,9 @@ struct Ycc422PackedResiduals {
     // its window's bits or ends with a refill (the slow paths of 8-bit runs with at least 40
     // left). Two pairs of 8-bit runs (at most 4 x 12 bits) or of 10-bit runs of two (4 x 14);
     // one of alpha-led 10-bit runs (2 x 16).
-    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || !Traits::kAlpha ? 2 : 1;
-    static_assert(Traits::kDepth == 8 || 2 * kPairsPerRefill * (kRunWindow + (Traits::kAlpha ? 2 : 0)) <= 56);
+    static constexpr unsigned kRunBits = kRunWindow + (Traits::kAlpha ? Secondary::kZeroLength : 0);
+    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || 4 * kRunBits <= 56 ? 2 : 1;
+    static_assert(Traits::kDepth == 8 || 2 * kPairsPerRefill * kRunBits <= 56);
 
     // Pair k of a row's coded pairs, which refills before every kPairsPerRefill-th pair.
     NACRE_ALWAYS_INLINE static Ycc422Pair ReadPairAt(BitReader& reader, uint32_t k)

@@ -127,6 +127,7 @@ TEST(ResidualRun, ZeroLedRunEqualsSingleLookups)
     using Pi = ycc422::YCbCr10bv422iPrimaryCode;
     using Si = ycc422::YCbCr10bv422iSecondaryCode;
     ExpectZeroLedRunEqualsSingleLookups<14, Si, Pi, Si>();
+    ExpectZeroLedRunEqualsSingleLookups<16, Si, Pi, Si>();
 }
 
 // One code on a wider first level: the codewords that fit the window, and those that pass
