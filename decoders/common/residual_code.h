@@ -284,6 +284,34 @@ struct WindowedResidualRun {
 template <class... Codes>
 struct ResidualRun : WindowedResidualRun<kFastBits, Codes...> {};
 
+// A run (a WindowedResidualRun) behind a codeword of a field that is almost always 0 (the
+// alpha of an opaque picture), resolved with it by one lookup. Symbol 0's codeword of Lead
+// is all zeros (kLeadBits of them), so the top kLeadBits + Run::kWindowBits bits of the
+// window are below Run::kEntries exactly where it leads, and are then the run's own window:
+// the run's entry, 0 where the lead is not symbol 0's codeword or the run does not fit.
+// Consume takes the zero codeword and the run; its shift by kLeadBits does not wait for
+// the entry.
+template <class Lead, class Run>
+struct ZeroLedResidualRun {
+    static constexpr unsigned kLeadBits = Lead::kZeroLength;
+    static constexpr unsigned kWindowBits = kLeadBits + Run::kWindowBits;
+    static constexpr unsigned kSymbolBits = Run::kSymbolBits;
+    static_assert(kWindowBits <= 32);
+
+    // The entry for the reader's window (kWindowBits valid bits needed).
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader)
+    {
+        const uint64_t window = reader.Bits() >> (64 - kWindowBits);
+        return window < Run::kEntries ? Run::kTable[window] : 0;
+    }
+    NACRE_ALWAYS_INLINE static void Consume(BitReader& reader, uint32_t e)
+    {
+        reader.Consume(kLeadBits);
+        reader.Consume(e & Run::kLengthMask);
+    }
+    NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return Run::Symbols(e); }
+};
+
 // One code resolved on a first level wider than its own table's 12 bits: one lookup on
 // the top kWindowBits bits (12 to 16) of the bit window for every codeword that fits them,
 // the code's own two levels for the rest. Where a code's codewords often pass 12 bits this

@@ -20,6 +20,10 @@ struct YCbCr10bv422iTraits : YCbCr10bv422pTraits<kAlphaSource> {
     using SecondaryCode = YCbCr10bv422iSecondaryCode;
     using YccSamples = InterlacedYcc10Samples;
     static constexpr bool kRowStartFromAbove = false;
+    // The residual runs' window (Ycc422PackedResiduals::RunWord): these codes' pairs pass 14
+    // bits more often than the progressive ones', and the alpha-led runs refill every pair
+    // whatever their window, so with alpha the runs take the widest.
+    static constexpr unsigned kRunWindowBits = kAlphaSource ? 16 : 14;
 };
 
 }  // namespace nacre::ycc422

@@ -26,47 +26,15 @@ struct ResidualLanes {
 // again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadPairAt's.
 template <class Traits>
 struct PackedPairWords {
-    using Primary = typename Traits::PrimaryCode;
-    using Secondary = typename Traits::SecondaryCode;
     using Codes = Ycc422PackedResiduals<Traits>;
 
-    // A run of two codewords as first | second << 10, bit for bit as
-    // Ycc422PackedResiduals::RunOfTwo reads it, but looked up on a window of kRunWindow bits:
-    // more pairs of long codewords fit it, and each that does not costs a mispredicted
-    // branch. Four runs still follow one refill: each takes at most kRunWindow bits (4 x 14
-    // = 56) or ends after a refill of its own with 40 bits or more left.
-    static constexpr unsigned kRunWindow = 14;
-    template <class First, class Second>
-    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
-    {
-        using Lookup = WindowedResidualRun<kRunWindow, First, Second>;
-        static_assert(4 * kRunWindow <= 56);
-        static_assert(Lookup::kSymbolBits == 10);
-        const uint32_t e = Lookup::EntryAt(reader);
-        if (e) [[likely]] {
-            reader.Consume(e & Lookup::kLengthMask);
-            return Lookup::Symbols(e);
-        }
-        reader.Refill();
-        const uint32_t first = First::Decode(reader);
-        reader.Refill();
-        return first | Second::Decode(reader) << 10;
-    }
-
-    // Pair k of a run of coded pairs: word 0 in the low half, word 1 in the high half.
+    // Pair k of a run of coded pairs: word 0 in the low half, word 1 in the high half (the
+    // alpha symbols stepped over).
     NACRE_ALWAYS_INLINE static uint64_t PairAt(BitReader& reader, uint32_t k)
     {
         if (k % Codes::kPairsPerRefill == 0) reader.Refill();
-        uint32_t low;
-        if constexpr (Traits::kAlpha) {
-            // Runs A0 Y0, Cb A1: the alpha symbols are stepped over.
-            const uint32_t first = RunWord<Secondary, Primary>(reader);
-            const uint32_t second = RunWord<Secondary, Secondary>(reader);
-            low = first >> 10 | (second & 1023) << 10;
-        } else {
-            low = RunWord<Primary, Secondary>(reader);
-        }
-        return low | uint64_t(RunWord<Primary, Secondary>(reader)) << 32;
+        uint32_t a0, a1;
+        return Codes::PairWords(reader, a0, a1);
     }
 };
 

@@ -65,10 +65,9 @@ constexpr AlphaMode AlphaModeFor(bool sourceAlpha, bool writerUsesAlpha)
 
 // Residuals of coded pairs, in stream order (Y0, Cb, Y1, Cr; with alpha A0, Y0, Cb, A1, Y1,
 // Cr), grouped for few lookups and refills. A run of two or three codewords is one lookup
-// where it lies within the lookup's 12 bits; otherwise its first two go by their own run
-// and the rest one at a time, with a refill before each. A refill leaves at least 56 bits
-// and a run takes at most 12 of them or ends with at least 40 left, so four runs follow
-// one refill. The bits read, and so the position, are those of one codeword at a time.
+// where it lies within the lookup's window (8-bit symbols: 12 bits; deeper ones: see
+// RunWord); otherwise its codewords go by a shorter run or one at a time, with a refill
+// before each. The bits read, and so the position, are those of one codeword at a time.
 template <class Traits>
 struct Ycc422PackedResiduals {
     using Primary = typename Traits::PrimaryCode;
@@ -118,30 +117,80 @@ struct Ycc422PackedResiduals {
         return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
     }
 
-    // A run of two codewords of deeper symbols into a and b, as Run does for 8-bit ones: one
-    // lookup where both lie within the lookup's 12 bits, else each alone after a refill, so
-    // that the run takes at most 12 bits or ends with at least 40 left.
+    // Deeper symbols (10 bits) go by runs on a window of kRunWindow bits (14, or the
+    // family's Traits::kRunWindowBits): most pairs of a photo's longer codewords fit it (each
+    // run that does not costs a mispredicted branch), at a table of 64 KB (14 bits) whose
+    // entries in use share few cache lines. A run of two codewords comes as the word
+    // first | second << 10, as its lookup entry holds them: one lookup where both fit the
+    // window, else each alone after a refill, and a refill after them.
+    static constexpr unsigned kRunWindow = [] {
+        if constexpr (requires { Traits::kRunWindowBits; }) return Traits::kRunWindowBits;
+        else return 14u;
+    }();
     template <class First, class Second>
-    NACRE_ALWAYS_INLINE static void RunOfTwo(BitReader& reader, uint32_t& a, uint32_t& b)
+    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
     {
-        using Lookup = ResidualRun<First, Second>;
-        constexpr uint32_t kSymbolMask = (1u << Lookup::kSymbolBits) - 1;
+        using Lookup = WindowedResidualRun<kRunWindow, First, Second>;
+        static_assert(Lookup::kSymbolBits == 10);
         const uint32_t e = Lookup::EntryAt(reader);
         if (e) [[likely]] {
-            a = Lookup::Symbols(e) & kSymbolMask;
-            b = Lookup::Symbols(e) >> Lookup::kSymbolBits;
             reader.Consume(e & Lookup::kLengthMask);
-            return;
+            return Lookup::Symbols(e);
         }
+        return WordOneByOne<First, Second>(reader);
+    }
+    // A run's two codewords one at a time, each after a refill, and a refill after them.
+    template <class First, class Second>
+    NACRE_ALWAYS_INLINE static uint32_t WordOneByOne(BitReader& reader)
+    {
         reader.Refill();
-        a = First::Decode(reader);
+        const uint32_t first = First::Decode(reader);
         reader.Refill();
-        b = Second::Decode(reader);
+        const uint32_t second = Second::Decode(reader);
+        reader.Refill();
+        return first | second << 10;
     }
 
-    // Pairs read after one refill: four runs follow it, which are two pairs of two runs
-    // each (8-bit symbols with or without alpha, deeper ones without) or one of three.
-    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || !Traits::kAlpha ? 2 : 1;
+    // Half a pair with alpha, A Y C (A0 Y0 Cb or A1 Y1 Cr), as the word Y | C << 10 and the
+    // alpha residual in `alpha`. Alpha is almost always 0 (an opaque picture), so the three
+    // are one lookup where A is 0 and Y C fit the window after its codeword
+    // (ZeroLedResidualRun); otherwise each codeword goes alone after a refill, and a refill
+    // follows them.
+    NACRE_ALWAYS_INLINE static uint32_t AlphaLedWord(BitReader& reader, uint32_t& alpha)
+    {
+        using Lookup = ZeroLedResidualRun<Secondary, WindowedResidualRun<kRunWindow, Primary, Secondary>>;
+        static_assert(Lookup::kSymbolBits == 10);
+        const uint32_t e = Lookup::EntryAt(reader);
+        if (e) [[likely]] {
+            alpha = 0;
+            Lookup::Consume(reader, e);
+            return Lookup::Symbols(e);
+        }
+        reader.Refill();
+        alpha = Secondary::Decode(reader);
+        return WordOneByOne<Primary, Secondary>(reader);
+    }
+
+    // One pair of deeper symbols as two words, Y0 | Cb << 10 in the low half and Y1 | Cr << 10
+    // in the high half (with alpha the alpha-led runs, the alpha residuals into a0 and a1).
+    NACRE_ALWAYS_INLINE static uint64_t PairWords(BitReader& reader, uint32_t& a0, uint32_t& a1)
+    {
+        if constexpr (Traits::kAlpha) {
+            const uint32_t first = AlphaLedWord(reader, a0);
+            return first | uint64_t(AlphaLedWord(reader, a1)) << 32;
+        } else {
+            const uint32_t first = RunWord<Primary, Secondary>(reader);
+            return first | uint64_t(RunWord<Primary, Secondary>(reader)) << 32;
+        }
+    }
+
+    // Pairs read after one refill, which leaves at least 56 bits: each run takes at most
+    // its window's bits or ends with a refill (the slow paths of 8-bit runs with at least 40
+    // left). Two pairs of 8-bit runs (at most 4 x 12 bits) or of 10-bit runs of two (4 x 14);
+    // one of alpha-led 10-bit runs (2 x 16).
+    static constexpr unsigned kRunBits = kRunWindow + (Traits::kAlpha ? Secondary::kZeroLength : 0);
+    static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || 4 * kRunBits <= 56 ? 2 : 1;
+    static_assert(Traits::kDepth == 8 || 2 * kPairsPerRefill * kRunBits <= 56);
 
     // Pair k of a row's coded pairs, which refills before every kPairsPerRefill-th pair.
     NACRE_ALWAYS_INLINE static Ycc422Pair ReadPairAt(BitReader& reader, uint32_t k)
@@ -150,9 +199,7 @@ struct Ycc422PackedResiduals {
         return ReadPair(reader);
     }
 
-    // One pair's residuals, after a refill. Deeper symbols do not pack four to a word: there
-    // the pair is the runs Y0 Cb, Y1 Cr (with alpha A0 Y0, Cb A1, Y1 Cr), all after the one
-    // refill, as at most three runs follow it.
+    // One pair's residuals, after a refill.
     NACRE_ALWAYS_INLINE static Ycc422Pair ReadPair(BitReader& reader)
     {
         if constexpr (Traits::kDepth == 8) {
@@ -161,13 +208,9 @@ struct Ycc422PackedResiduals {
             return Unpacked(r, alpha);
         } else {
             Ycc422Pair r{};
-            if constexpr (Traits::kAlpha) {
-                RunOfTwo<Secondary, Primary>(reader, r.a0, r.y0);
-                RunOfTwo<Secondary, Secondary>(reader, r.cb, r.a1);
-            } else {
-                RunOfTwo<Primary, Secondary>(reader, r.y0, r.cb);
-            }
-            RunOfTwo<Primary, Secondary>(reader, r.y1, r.cr);
+            const uint64_t w = PairWords(reader, r.a0, r.a1);
+            r.y0 = uint32_t(w) & 1023, r.cb = uint32_t(w) >> 10;
+            r.y1 = uint32_t(w >> 32) & 1023, r.cr = uint32_t(w >> 42);
             return r;
         }
     }

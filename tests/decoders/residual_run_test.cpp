@@ -15,6 +15,8 @@
 #include "decoders/rgb8/rgb8bfi_codes.h"
 #include "decoders/rgb8/rgb8bfp_codes.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
+#include "decoders/ycc422/ycbcr10bv422i_codes.h"
+#include "decoders/ycc422/ycbcr10bv422p_codes.h"
 #include "decoders/ycc422/ycbcr8bv422p_codes.h"
 #include "decoders/ycc444/ycbcr10bv444i_codes.h"
 #include "decoders/ycc444/ycbcr10bv444p_codes.h"
@@ -84,6 +86,48 @@ TEST(ResidualRun, OnAWiderWindowEqualsSingleLookups)
     ExpectSameAsSingleLookupsIn<14, rgb8::RGB8bfiPrimaryCode, rgb8::RGB8bfiSecondaryCode, rgb8::RGB8bfiSecondaryCode>();
     // The run the 10-bit interlaced core reads: as wide as its codes ask.
     static_assert(rgb10::Rgb10PairRun<Rgb10i>::kWindowBits == Rgb10i::kPairWindowBits);
+}
+
+// A run behind a codeword that is almost always symbol 0 (an alpha), for every 16-bit start
+// of the window: the one lookup resolves the lead and the run exactly where the lead is
+// symbol 0 and the run fits the window after it, and then gives what single lookups give,
+// with the same bits consumed.
+template <unsigned kWindow, class Lead, class... Codes>
+void ExpectZeroLedRunEqualsSingleLookups()
+{
+    using Run = WindowedResidualRun<kWindow, Codes...>;
+    using Lookup = ZeroLedResidualRun<Lead, Run>;
+    constexpr uint32_t kSymbolMask = (1u << Lookup::kSymbolBits) - 1;
+    for (uint32_t top = 0; top < (1u << 16); ++top) {
+        const std::vector<uint8_t> bytes{uint8_t(top >> 8), uint8_t(top), 0x5A, 0xC3, 0x96, 0x0F, 0x3C, 0xA5,
+                                         0,                 0,            0,    0,    0,    0,    0,    0};
+        BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
+        const uint32_t e = Lookup::EntryAt(a);
+        const uint32_t lead = Lead::Decode(b);
+        const uint64_t runStart = b.BitPosition();
+        const uint32_t expected[] = {(b.Refill(), Codes::Decode(b))...};
+        ASSERT_EQ(e != 0, lead == 0 && b.BitPosition() - runStart <= Run::kWindowBits) << top;
+        if (e == 0) continue;
+        Lookup::Consume(a, e);
+        uint32_t symbols = Lookup::Symbols(e);
+        for (const uint32_t s : expected) {
+            ASSERT_EQ(symbols & kSymbolMask, s) << top;
+            symbols >>= Lookup::kSymbolBits;
+        }
+        ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top;
+    }
+}
+
+TEST(ResidualRun, ZeroLedRunEqualsSingleLookups)
+{
+    using P = ycc422::YCbCr10bv422pPrimaryCode;
+    using S = ycc422::YCbCr10bv422pSecondaryCode;
+    ExpectZeroLedRunEqualsSingleLookups<kFastBits, S, P, S>();
+    ExpectZeroLedRunEqualsSingleLookups<14, S, P, S>();
+    using Pi = ycc422::YCbCr10bv422iPrimaryCode;
+    using Si = ycc422::YCbCr10bv422iSecondaryCode;
+    ExpectZeroLedRunEqualsSingleLookups<14, Si, Pi, Si>();
+    ExpectZeroLedRunEqualsSingleLookups<16, Si, Pi, Si>();
 }
 
 // One code on a wider first level: the codewords that fit the window, and those that pass
