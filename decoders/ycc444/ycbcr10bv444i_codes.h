@@ -37,6 +37,11 @@ struct YCbCr10bv444iCodes {
     using Secondary = ResidualCode<kYCbCr10bv444iSecondaryCodeLengths>;
     static constexpr bool kIndependentChannels = true;
     static constexpr rgb10::Rgb10Pixel kRowStartPixel = YCbCr10bv444pCodes::kRowStartPixel;
+    // On a photo, d1's codewords pass 12 bits for one pixel in forty-three and 13 bits for
+    // one in a hundred and ten, as in the progressive sources: the same 13-bit lookup. The
+    // d2 d3 pairs pass 12 bits for one pixel in thirty, but a 13-bit run lookup (32 KB)
+    // measured no faster.
+    static constexpr unsigned kPrimaryWindowBits = YCbCr10bv444pCodes::kPrimaryWindowBits;
 };
 
 }  // namespace nacre::ycc444

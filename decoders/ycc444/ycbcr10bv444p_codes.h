@@ -28,6 +28,12 @@ struct YCbCr10bv444pCodes {
     using Secondary = ResidualCode<kYCbCr10bv444pSecondaryCodeLengths>;
     static constexpr bool kIndependentChannels = true;
     static constexpr rgb10::Rgb10Pixel kRowStartPixel{502, 512, 512, 502};
+    // On a photo, d1's codewords pass 12 bits for one pixel in fifty-five and 13 bits for
+    // one in a hundred and twenty; every pass is a mispredicted branch. The 13-bit lookup
+    // (16 KB) more than halves them and leaves room in the first-level cache for the d2 d3
+    // run's 12-bit one (whose pairs pass 12 bits for one pixel in a hundred and twenty);
+    // wider windows measured slower.
+    static constexpr unsigned kPrimaryWindowBits = 13;
 };
 
 }  // namespace nacre::ycc444
