@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <concepts>
 #include <cstring>
 #include <utility>
 
@@ -102,25 +103,65 @@ NACRE_ALWAYS_INLINE Rgb8Residuals UndoChannelDifferences(Rgb8Residuals d)
     return d;
 }
 
-// Every coded pixel of a row, x from 0 to width - 1: perPixel(x, residuals), the residuals
-// read by Stream::ReadResidualsInGroup after a refill before every
-// Stream::kPixelsPerRefill pixels.
+// Every coded pixel of a row from x to end - 1: perPixel(x, residuals), the residuals read
+// by Stream::ReadResidualsInGroup after a refill before every Stream::kPixelsPerRefill
+// pixels counted from x.
 template <class Stream, class PerPixel>
-NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, PerPixel&& perPixel)
+NACRE_ALWAYS_INLINE void ForEachCodedPixelIn(BitReader& reader, uint32_t x, uint32_t end, PerPixel&& perPixel)
 {
     constexpr uint32_t kGroup = Stream::kPixelsPerRefill;
-    uint32_t x = 0;
     // Whole groups unrolled: no loop branch between the pixels of a group.
     const auto group = [&]<uint32_t... kAt>(std::integer_sequence<uint32_t, kAt...>) NACRE_ALWAYS_INLINE_LAMBDA {
         (perPixel(x + kAt, Stream::ReadResidualsInGroup(reader)), ...);
     };
-    for (; width - x >= kGroup; x += kGroup) {
+    for (; end - x >= kGroup; x += kGroup) {
         reader.Refill();
         group(std::make_integer_sequence<uint32_t, kGroup>{});
     }
-    if (x < width) {
+    if (x < end) {
         reader.Refill();
-        for (; x < width; ++x) perPixel(x, Stream::ReadResidualsInGroup(reader));
+        for (; x < end; ++x) perPixel(x, Stream::ReadResidualsInGroup(reader));
+    }
+}
+
+// Every coded pixel of a row, x from 0 to width - 1 (ForEachCodedPixelIn).
+template <class Stream, class PerPixel>
+NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, PerPixel&& perPixel)
+{
+    ForEachCodedPixelIn<Stream>(reader, 0, width, perPixel);
+}
+
+// A writer that takes a run of packed 8-bit pixels (PackRgb8's words, 4 bytes each) from
+// memory at once: PutPacked8Run(pixels, n), best with runs of Writer::kRunPixels. The cores
+// hand such a writer the pixels a run at a time from where they keep them rather than one by
+// one: the writer's stores and its own state stay out of the pixel loop, and it converts or
+// moves a run in vector lanes.
+template <class Writer>
+concept TakesPacked8Runs = requires(Writer& w, const uint8_t* pixels, uint32_t n) {
+    { Writer::kRunPixels } -> std::convertible_to<uint32_t>;
+    w.PutPacked8Run(pixels, n);
+};
+
+// Whether a core that keeps no row of its own gathers pixels into a run buffer for the
+// writer: not where the writer takes a pixel for no more than that store costs
+// (Writer::kPixelCostsAStore).
+template <class Writer>
+inline constexpr bool kGatherRunsFor = TakesPacked8Runs<Writer> && !requires { requires Writer::kPixelCostsAStore; };
+
+// The pixels of a row from 0 to width - 1, a run of kRun at a time: pixels(x, end) for
+// every run, then afterRun(x, n) with its first pixel and length. Whole runs have a
+// constant length.
+template <uint32_t kRun, class Pixels, class AfterRun>
+NACRE_ALWAYS_INLINE void ForEachRun(uint32_t width, Pixels&& pixels, AfterRun&& afterRun)
+{
+    uint32_t x = 0;
+    for (; width - x >= kRun; x += kRun) {
+        pixels(x, x + kRun);
+        afterRun(x, kRun);
+    }
+    if (x < width) {
+        pixels(x, width);
+        afterRun(x, width - x);
     }
 }
 
@@ -233,15 +274,34 @@ private:
     }
     static void StoreEntry(uint8_t* entry, uint32_t v) { std::memcpy(entry, &v, 4); }
 
+    // The row's pixels from the left: pixels(x, end) reconstructs pixels x to end - 1, each
+    // kept by Keep. A writer that takes runs gets them from the line buffer a run at a time.
+    template <class Writer, class Pixels>
+    NACRE_ALWAYS_INLINE void Row(Writer& writer, Pixels&& pixels)
+    {
+        if constexpr (TakesPacked8Runs<Writer>) {
+            ForEachRun<Writer::kRunPixels>(width_, pixels, [&](uint32_t x, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                writer.PutPacked8Run(line_ + 4 * size_t(x), n);
+            });
+        } else {
+            pixels(0, width_);
+        }
+    }
+
+    // Pixel x into the line buffer, and to a writer that takes pixels one at a time.
+    template <class Writer>
+    NACRE_ALWAYS_INLINE void Keep(Writer& writer, uint32_t x, uint32_t p)
+    {
+        StoreEntry(line_ + 4 * size_t(x), p);
+        if constexpr (!TakesPacked8Runs<Writer>) PutPackedRgb8(writer, p);
+    }
+
     template <bool keepAlpha, class Writer>
     inline void RawRow(BitReader& reader, Writer& writer)
     {
-        uint8_t* entry = line_;
-        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const uint32_t p = PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader));
-            StoreEntry(entry, p);
-            PutPackedRgb8(writer, p);
-        }
+        Row(writer, [&](uint32_t x, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            for (; x < end; ++x) Keep(writer, x, PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader)));
+        });
     }
 
     template <bool keepAlpha, class Writer>
@@ -250,15 +310,14 @@ private:
         using G = PackedGradient8;
         constexpr Rgb8Pixel s = Stream::kRowStartPixel;
         uint32_t even = s.r | s.b << 16, odd = s.g | (keepAlpha ? s.a << 16 : 0);
-        uint8_t* entry = line_;
-        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Residuals d = Stream::ReadResiduals(reader);
-            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
-            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
-            const uint32_t p = G::Join(even, odd);
-            StoreEntry(entry, p);
-            PutPackedRgb8(writer, p);
-        }
+        Row(writer, [&](uint32_t x, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            for (; x < end; ++x) {
+                const Rgb8Residuals d = Stream::ReadResiduals(reader);
+                even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+                odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
+                Keep(writer, x, G::Join(even, odd));
+            }
+        });
     }
 
     template <bool keepAlpha, class Writer>
@@ -270,15 +329,15 @@ private:
         const uint32_t first = LoadEntry(entry);
         uint32_t leftEven = G::EvenLanes(first), leftOdd = G::OddLanes(first);
         uint32_t aboveLeftEven = leftEven, aboveLeftOdd = leftOdd;
-        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
-            const uint32_t above = LoadEntry(entry + 4 * x);
-            const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
-            leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
-            leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
-            aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
-            const uint32_t p = G::Join(leftEven, leftOdd);
-            StoreEntry(entry + 4 * x, p);
-            PutPackedRgb8(writer, p);
+        Row(writer, [&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            ForEachCodedPixelIn<Stream>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
+                const uint32_t above = LoadEntry(entry + 4 * x);
+                const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
+                leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
+                leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
+                aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
+                Keep(writer, x, G::Join(leftEven, leftOdd));
+            });
         });
     }
 
