@@ -534,14 +534,16 @@ public:
     {
     }
 
-    // n pixels; p readable and y, cb, cr writable for n rounded up to kBlock.
-    void operator()(const Packed* p, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
+    // n pixels, Packed words from `pixels` (any alignment); pixels readable and y, cb, cr
+    // writable for n rounded up to kBlock.
+    void operator()(const void* pixels, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
     {
+        const uint8_t* p = static_cast<const uint8_t*>(pixels);
 #if defined(__SSE2__)
         if constexpr (kInLanes16) {
             for (uint32_t i = 0; i < n; i += kBlock) {
-                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 4));
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i + 16));
                 __m128i luma, blueDifference, redDifference;
                 lanes16_(Byte16<0>(first, second), Byte16<8>(first, second), Byte16<16>(first, second), luma,
                          blueDifference, redDifference);
@@ -553,7 +555,7 @@ public:
         } else if constexpr (kInLanes) {
             for (uint32_t i = 0; i < n; i += kBlock) {
                 __m128i first, second;
-                Load(p + i, first, second);
+                Load(p + sizeof(Packed) * i, first, second);
                 __m128i luma, blueDifference, redDifference;
                 lanes_(first, second, luma, blueDifference, redDifference);
                 Store(y + i, luma), Store(cb + i, blueDifference), Store(cr + i, redDifference);
@@ -562,10 +564,11 @@ public:
         }
 #endif
         for (uint32_t i = 0; i < n; ++i) {
-            const YccSample s = kInputBits == 8 ? pixel_(uint32_t(p[i]) & 255, uint32_t(p[i] >> 8) & 255,
-                                                         uint32_t(p[i] >> 16) & 255)
-                                                : pixel_(uint32_t(p[i] >> 16) & 0xFFFF, uint32_t(p[i] >> 32) & 0xFFFF,
-                                                         uint32_t(p[i] >> 48));
+            Packed v;
+            std::memcpy(&v, p + sizeof(Packed) * i, sizeof(Packed));
+            const YccSample s = kInputBits == 8 ? pixel_(uint32_t(v) & 255, uint32_t(v >> 8) & 255, uint32_t(v >> 16) & 255)
+                                                : pixel_(uint32_t(v >> 16) & 0xFFFF, uint32_t(v >> 32) & 0xFFFF,
+                                                         uint32_t(v >> 48));
             y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
         }
     }
@@ -582,7 +585,7 @@ private:
     }
     // Four packed pixels as RgbToYccLanes takes them: 8-bit ones as (R, B) and (G, A), 10-bit
     // ones as (A, R) and (G, B), a 16-bit field each.
-    static NACRE_ALWAYS_INLINE void Load(const Packed* p, __m128i& first, __m128i& second)
+    static NACRE_ALWAYS_INLINE void Load(const uint8_t* p, __m128i& first, __m128i& second)
     {
         if constexpr (kInputBits == 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -592,7 +595,7 @@ private:
         } else {
             // Words A | R << 16 and G | B << 16 of each pixel, gathered four pixels a vector.
             const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-            const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));
+            const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
             first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
             second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
         }

@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
@@ -55,6 +60,39 @@ public:
             StoreLE64(out_, lanes);
         }
         out_ += Info(D).unitBytes;
+    }
+
+    // A run of n such pixels, 4 bytes each from `pixels` (any alignment), for the cores that
+    // keep their pixels packed: the same bytes as n calls of PutPacked8. With SSE2 four
+    // pixels a step: the rotate on 32-bit lanes, 'b64a''s bytes spread by interleaving zeros.
+    static constexpr uint32_t kRunPixels = 24;
+    static constexpr bool kPixelCostsAStore = D == Dst::k32;  // one rotate, one store
+    NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
+        requires(Samples::kBits == 8 && (D == Dst::k32 || D == Dst::kb64a))
+    {
+        uint32_t i = 0;
+#if defined(__SSE2__)
+        const __m128i fill = _mm_set1_epi32(int(D == Dst::k32 ? fill_ : fill_ >> 8));
+        for (; i + 4 <= n; i += 4) {
+            const __m128i rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4 * i));
+            __m128i argb = _mm_or_si128(_mm_slli_epi32(rgba, 8), _mm_srli_epi32(rgba, 24));
+            if constexpr (!kUsesSourceAlpha)
+                argb = _mm_or_si128(_mm_andnot_si128(_mm_set1_epi32(0xFF), argb), fill);
+            if constexpr (D == Dst::k32) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), argb);
+            } else {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), _mm_unpacklo_epi8(argb, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out_ + 16), _mm_unpackhi_epi8(argb, zero));
+            }
+            out_ += 4 * Info(D).unitBytes;
+        }
+#endif
+        for (; i < n; ++i) {
+            uint32_t rgba;
+            std::memcpy(&rgba, pixels + 4 * i, 4);
+            PutPacked8(rgba);
+        }
     }
 
     // A 10-bit pixel as four 16-bit lanes A, R, G, B from the low bits (A 0 without source

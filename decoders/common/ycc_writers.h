@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -78,6 +79,22 @@ public:
     {
         Gather(lanes);
     }
+    // A run of n packed 8-bit pixels, 4 bytes each from `pixels` (any alignment): a whole
+    // run (kRunPixels from a run's start) is converted where it stands, the rest gathered.
+    static constexpr uint32_t kRunPixels = 24;
+    NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
+        requires(Samples::kBits == 8)
+    {
+        if (count_ == 0 && n == kRun) {
+            Convert(pixels, kRun);
+            return;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t packed;
+            std::memcpy(&packed, pixels + 4 * i, 4);
+            Gather(packed);
+        }
+    }
 
     // An odd width's last pair: its first pixel stands in for the second, whose chroma
     // C(2k) = (sum − C(2k − 1) − 2) / 2 comes back out of the partial sum.
@@ -98,7 +115,7 @@ private:
     // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
     // It is short, so that the processor converts one run while it still decodes the
     // pixels around it (a run of 96 measured 2 to 6 % slower on the 10-bit sources).
-    static constexpr uint32_t kRun = 24;
+    static constexpr uint32_t kRun = kRunPixels;
     static_assert(kRun % Run::kBlock == 0 && kRun % 8 == 0 && kRun % 6 == 0);
 
     NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)
@@ -109,13 +126,20 @@ private:
 
     void Flush()
     {
-        runConvert_(run_, count_, y_, cb_, cr_);
-#if defined(__SSE2__)
-        FlushPairs();
-#else
-        for (uint32_t i = 0; i < count_; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
-#endif
+        Convert(run_, count_);
         count_ = 0;
+    }
+
+    // n pixels (a run at most) converted and stored: Packed words from `pixels`, readable for
+    // n rounded up to the conversion's block.
+    void Convert(const void* pixels, uint32_t n)
+    {
+        runConvert_(pixels, n, y_, cb_, cr_);
+#if defined(__SSE2__)
+        FlushPairs(n);
+#else
+        for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+#endif
     }
 
 #if defined(__SSE2__)
@@ -132,9 +156,8 @@ private:
 
     // The run's pixels as pairs: an odd last pixel (a row's end) stands in for its pair's
     // second too; C(−1) is C(0) at a row's start, else the previous run's last chroma.
-    void FlushPairs()
+    void FlushPairs(uint32_t n)
     {
-        uint32_t n = count_;
         if (n & 1) y_[n] = y_[n - 1], cb_[n] = cb_[n - 1], cr_[n] = cr_[n - 1], ++n;
         if (rowStart_) lastCb_ = cb_[0], lastCr_ = cr_[0], rowStart_ = false;
         __m128i carryCb = _mm_cvtsi32_si128(int(lastCb_)), carryCr = _mm_cvtsi32_si128(int(lastCr_));

@@ -16,16 +16,14 @@ namespace nacre::rgb8 {
 template <bool kAlpha, class Primary, class Secondary>
 NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 {
-    using Run = typename Rgb8PixelCodes<kAlpha, Primary, Secondary>::Run;
+    using Codes = Rgb8PixelCodes<kAlpha, Primary, Secondary>;
+    using Run = typename Codes::Run;
     uint32_t a = 0;
     if constexpr (kAlpha) {
         a = Secondary::DecodeLikelyZero(reader);
         if (a != 0) [[unlikely]] reader.Refill();
     }
-    if (const uint32_t run = Run::EntryAt(reader)) [[likely]] {
-        reader.Consume(run & Run::kLengthMask);
-        return a | (run & ~uint32_t(255));
-    }
+    if (uint32_t run; Codes::TakeRun(reader, run)) [[likely]] return a | (run & ~uint32_t(255));
     uint32_t d1, d2, d3;
     Run::Decode(reader, d1, d2, d3);
     reader.Refill();

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -70,26 +71,54 @@ public:
     explicit Rgb8InterlacedCore(const DecodeCall& c) : width_(uint32_t(c.width)) {}
 
     // Pixels go packed (PackRgb8); a coded row adds the residual lanes to the even and odd
-    // lanes of the pixel to its left (PackedGradient8's split), modulo 256 in each.
+    // lanes of the pixel to its left (PackedGradient8's split), modulo 256 in each. A writer
+    // that takes runs gets them a run at a time from a buffer of the core's (kGatherRunsFor).
     template <class Writer>
     inline void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
     {
         constexpr bool keepAlpha = kAlpha && Writer::kUsesSourceAlpha;
         using G = PackedGradient8;
+        constexpr bool kRuns = kGatherRunsFor<Writer>;
+        constexpr uint32_t kRun = [] {
+            if constexpr (kRuns) return uint32_t(Writer::kRunPixels);
+            else return uint32_t(1);
+        }();
+        alignas(16) uint8_t run[4 * kRun];
+        // Pixel x of the run from pixel `from`: to the run buffer, or to a writer that takes
+        // pixels one at a time.
+        const auto keep = [&](uint32_t from, uint32_t x, uint32_t p) NACRE_ALWAYS_INLINE_LAMBDA {
+            if constexpr (kRuns) std::memcpy(run + 4 * (x - from), &p, 4);
+            else PutPackedRgb8(writer, p);
+        };
+        const auto row = [&](auto&& pixels) NACRE_ALWAYS_INLINE_LAMBDA {
+            if constexpr (kRuns) {
+                ForEachRun<kRun>(width_, pixels, [&](uint32_t, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                    writer.PutPacked8Run(run, n);
+                });
+            } else {
+                pixels(0, width_);
+            }
+        };
         reader.Refill();
         if (reader.Read(1)) {
-            rowStart_ = PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader));
-            PutPackedRgb8(writer, rowStart_);
-            for (uint32_t x = 1; x < width_; ++x) PutPackedRgb8(writer, PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader)));
+            row([&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+                for (uint32_t x = from; x < end; ++x) {
+                    const uint32_t p = PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader));
+                    if (x == 0) rowStart_ = p;
+                    keep(from, x, p);
+                }
+            });
             return;
         }
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
-        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
-            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
-            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
-            const uint32_t p = G::Join(even, odd);
-            if (x == 0) rowStart_ = p;
-            PutPackedRgb8(writer, p);
+        row([&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            ForEachCodedPixelIn<Stream>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
+                even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+                odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
+                const uint32_t p = G::Join(even, odd);
+                if (x == 0) rowStart_ = p;
+                keep(from, x, p);
+            });
         });
     }
 

@@ -9,6 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -53,7 +56,8 @@ struct Rgb8Residuals {
 // lookup and the next; most pixels go without it. The run's window is 14 bits: on a photo
 // d1 d2 d3 fit 12 bits for 77 % (interlaced) to 86 % (progressive) of pixels and 14 bits
 // for 87 % to 94 %, and each pixel that does not fit costs a mispredicted branch. The
-// table is 64 KB, but the entries in use share few cache lines.
+// table is 64 KB; the step from one lookup to the next reads its lengths from a table of
+// their own (kRunLengths), which the first-level cache holds.
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 struct Rgb8PixelCodes {
     using Run = WindowedResidualRun<14, Primary, Secondary, Secondary>;
@@ -61,6 +65,27 @@ struct Rgb8PixelCodes {
     static constexpr unsigned kFastBits = (kAlpha ? Secondary::kZeroLength : 0) + Run::kWindowBits;
     static constexpr unsigned kFirstNeeds = kAlpha && kFastBits < 16 ? 16 : kFastBits;
     static constexpr unsigned kPixelsPerRefill = (56 - kFirstNeeds) / kFastBits + 1;
+
+    // The run's lengths alone, a byte an entry (0 where Run's entry is 0): 16 KB, a quarter
+    // of Run's table, so that the lookups from one pixel's codewords to the next stay in
+    // the first-level cache; the symbols come from Run's table at the same index, off that
+    // chain.
+    static constexpr std::array<uint8_t, Run::kEntries> kRunLengths = [] {
+        std::array<uint8_t, Run::kEntries> lengths{};
+        for (size_t i = 0; i < Run::kEntries; ++i) lengths[i] = uint8_t(Run::kTable[i] & Run::kLengthMask);
+        return lengths;
+    }();
+
+    // Whether d1 d2 d3 fit the window; if so they are consumed and `entry` is Run's entry for
+    // them (the branch waits on the length alone). Else nothing is consumed.
+    NACRE_ALWAYS_INLINE static bool TakeRun(BitReader& reader, uint32_t& entry)
+    {
+        const uint32_t at = uint32_t(reader.Bits() >> (64 - Run::kWindowBits));
+        const uint32_t length = kRunLengths[at];
+        entry = Run::kTable[at];
+        reader.Consume(length);
+        return length != 0;
+    }
 
     // One pixel, within a group that began with a refill.
     NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
@@ -70,9 +95,8 @@ struct Rgb8PixelCodes {
             d.a = Secondary::DecodeLikelyZero(reader);
             if (d.a != 0) [[unlikely]] reader.Refill();  // symbol 0 goes by the zero codeword only
         }
-        if (const uint32_t e = Run::EntryAt(reader)) [[likely]] {
+        if (uint32_t e; TakeRun(reader, e)) [[likely]] {
             d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
-            reader.Consume(e & Run::kLengthMask);
         } else {
             Run::Decode(reader, d.r, d.g, d.b);
             reader.Refill();
@@ -102,25 +126,65 @@ NACRE_ALWAYS_INLINE Rgb8Residuals UndoChannelDifferences(Rgb8Residuals d)
     return d;
 }
 
-// Every coded pixel of a row, x from 0 to width - 1: perPixel(x, residuals), the residuals
-// read by Stream::ReadResidualsInGroup after a refill before every
-// Stream::kPixelsPerRefill pixels.
+// Every coded pixel of a row from x to end - 1: perPixel(x, residuals), the residuals read
+// by Stream::ReadResidualsInGroup after a refill before every Stream::kPixelsPerRefill
+// pixels counted from x.
 template <class Stream, class PerPixel>
-NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, PerPixel&& perPixel)
+NACRE_ALWAYS_INLINE void ForEachCodedPixelIn(BitReader& reader, uint32_t x, uint32_t end, PerPixel&& perPixel)
 {
     constexpr uint32_t kGroup = Stream::kPixelsPerRefill;
-    uint32_t x = 0;
     // Whole groups unrolled: no loop branch between the pixels of a group.
     const auto group = [&]<uint32_t... kAt>(std::integer_sequence<uint32_t, kAt...>) NACRE_ALWAYS_INLINE_LAMBDA {
         (perPixel(x + kAt, Stream::ReadResidualsInGroup(reader)), ...);
     };
-    for (; width - x >= kGroup; x += kGroup) {
+    for (; end - x >= kGroup; x += kGroup) {
         reader.Refill();
         group(std::make_integer_sequence<uint32_t, kGroup>{});
     }
-    if (x < width) {
+    if (x < end) {
         reader.Refill();
-        for (; x < width; ++x) perPixel(x, Stream::ReadResidualsInGroup(reader));
+        for (; x < end; ++x) perPixel(x, Stream::ReadResidualsInGroup(reader));
+    }
+}
+
+// Every coded pixel of a row, x from 0 to width - 1 (ForEachCodedPixelIn).
+template <class Stream, class PerPixel>
+NACRE_ALWAYS_INLINE void ForEachCodedPixel(BitReader& reader, uint32_t width, PerPixel&& perPixel)
+{
+    ForEachCodedPixelIn<Stream>(reader, 0, width, perPixel);
+}
+
+// A writer that takes a run of packed 8-bit pixels (PackRgb8's words, 4 bytes each) from
+// memory at once: PutPacked8Run(pixels, n), best with runs of Writer::kRunPixels. The cores
+// hand such a writer the pixels a run at a time from where they keep them rather than one by
+// one: the writer's stores and its own state stay out of the pixel loop, and it converts or
+// moves a run in vector lanes.
+template <class Writer>
+concept TakesPacked8Runs = requires(Writer& w, const uint8_t* pixels, uint32_t n) {
+    { Writer::kRunPixels } -> std::convertible_to<uint32_t>;
+    w.PutPacked8Run(pixels, n);
+};
+
+// Whether a core that keeps no row of its own gathers pixels into a run buffer for the
+// writer: not where the writer takes a pixel for no more than that store costs
+// (Writer::kPixelCostsAStore).
+template <class Writer>
+inline constexpr bool kGatherRunsFor = TakesPacked8Runs<Writer> && !requires { requires Writer::kPixelCostsAStore; };
+
+// The pixels of a row from 0 to width - 1, a run of kRun at a time: pixels(x, end) for
+// every run, then afterRun(x, n) with its first pixel and length. Whole runs have a
+// constant length.
+template <uint32_t kRun, class Pixels, class AfterRun>
+NACRE_ALWAYS_INLINE void ForEachRun(uint32_t width, Pixels&& pixels, AfterRun&& afterRun)
+{
+    uint32_t x = 0;
+    for (; width - x >= kRun; x += kRun) {
+        pixels(x, x + kRun);
+        afterRun(x, kRun);
+    }
+    if (x < width) {
+        pixels(x, width);
+        afterRun(x, width - x);
     }
 }
 
@@ -233,15 +297,34 @@ private:
     }
     static void StoreEntry(uint8_t* entry, uint32_t v) { std::memcpy(entry, &v, 4); }
 
+    // The row's pixels from the left: pixels(x, end) reconstructs pixels x to end - 1, each
+    // kept by Keep. A writer that takes runs gets them from the line buffer a run at a time.
+    template <class Writer, class Pixels>
+    NACRE_ALWAYS_INLINE void Row(Writer& writer, Pixels&& pixels)
+    {
+        if constexpr (TakesPacked8Runs<Writer>) {
+            ForEachRun<Writer::kRunPixels>(width_, pixels, [&](uint32_t x, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                writer.PutPacked8Run(line_ + 4 * size_t(x), n);
+            });
+        } else {
+            pixels(0, width_);
+        }
+    }
+
+    // Pixel x into the line buffer, and to a writer that takes pixels one at a time.
+    template <class Writer>
+    NACRE_ALWAYS_INLINE void Keep(Writer& writer, uint32_t x, uint32_t p)
+    {
+        StoreEntry(line_ + 4 * size_t(x), p);
+        if constexpr (!TakesPacked8Runs<Writer>) PutPackedRgb8(writer, p);
+    }
+
     template <bool keepAlpha, class Writer>
     inline void RawRow(BitReader& reader, Writer& writer)
     {
-        uint8_t* entry = line_;
-        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const uint32_t p = PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader));
-            StoreEntry(entry, p);
-            PutPackedRgb8(writer, p);
-        }
+        Row(writer, [&](uint32_t x, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            for (; x < end; ++x) Keep(writer, x, PackRgb8<keepAlpha>(ReadRgb8RawPixel<kAlpha>(reader)));
+        });
     }
 
     template <bool keepAlpha, class Writer>
@@ -250,15 +333,14 @@ private:
         using G = PackedGradient8;
         constexpr Rgb8Pixel s = Stream::kRowStartPixel;
         uint32_t even = s.r | s.b << 16, odd = s.g | (keepAlpha ? s.a << 16 : 0);
-        uint8_t* entry = line_;
-        for (uint32_t x = 0; x < width_; ++x, entry += 4) {
-            const Rgb8Residuals d = Stream::ReadResiduals(reader);
-            even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
-            odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
-            const uint32_t p = G::Join(even, odd);
-            StoreEntry(entry, p);
-            PutPackedRgb8(writer, p);
-        }
+        Row(writer, [&](uint32_t x, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            for (; x < end; ++x) {
+                const Rgb8Residuals d = Stream::ReadResiduals(reader);
+                even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
+                odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
+                Keep(writer, x, G::Join(even, odd));
+            }
+        });
     }
 
     template <bool keepAlpha, class Writer>
@@ -270,15 +352,15 @@ private:
         const uint32_t first = LoadEntry(entry);
         uint32_t leftEven = G::EvenLanes(first), leftOdd = G::OddLanes(first);
         uint32_t aboveLeftEven = leftEven, aboveLeftOdd = leftOdd;
-        ForEachCodedPixel<Stream>(reader, width_, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
-            const uint32_t above = LoadEntry(entry + 4 * x);
-            const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
-            leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
-            leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
-            aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
-            const uint32_t p = G::Join(leftEven, leftOdd);
-            StoreEntry(entry + 4 * x, p);
-            PutPackedRgb8(writer, p);
+        Row(writer, [&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
+            ForEachCodedPixelIn<Stream>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
+                const uint32_t above = LoadEntry(entry + 4 * x);
+                const uint32_t aboveEven = G::EvenLanes(above), aboveOdd = G::OddLanes(above);
+                leftEven = G::Lanes(leftEven, aboveEven, aboveLeftEven, EvenResidualLanes(d));
+                leftOdd = G::Lanes(leftOdd, aboveOdd, aboveLeftOdd, OddResidualLanes<keepAlpha>(d));
+                aboveLeftEven = aboveEven, aboveLeftOdd = aboveOdd;
+                Keep(writer, x, G::Join(leftEven, leftOdd));
+            });
         });
     }
 

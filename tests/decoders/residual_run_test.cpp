@@ -190,6 +190,44 @@ TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
     ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
 }
 
+// The 8-bit pixel's run taken by its lengths' table (TakeRun): for every 16-bit start,
+// where d1 d2 d3 fit the window together, the symbols and bits consumed of the three
+// codewords looked up one at a time; where they do not, nothing consumed.
+template <class Primary, class Secondary>
+void ExpectTakenRunsEqualSingleLookups()
+{
+    using Codes = rgb8::Rgb8PixelCodes<false, Primary, Secondary>;
+    uint32_t taken = 0;
+    for (uint32_t top = 0; top < (1u << 16); ++top) {
+        const uint32_t next = (top * 40503u) >> 3 & 0xFFFF;
+        const std::vector<uint8_t> bytes{uint8_t(top >> 8), uint8_t(top), uint8_t(next >> 8), uint8_t(next), 0x5A,
+                                         0xC3, 0x96, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0};
+        BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
+        uint32_t entry = 0;
+        const bool took = Codes::TakeRun(a, entry);
+        const uint32_t d1 = Primary::Decode(b), d2 = Secondary::Decode(b), d3 = Secondary::Decode(b);
+        ASSERT_EQ(took, b.BitPosition() <= Codes::Run::kWindowBits) << top;
+        if (took) {
+            ++taken;
+            ASSERT_EQ(entry >> 8, d1 | d2 << 8 | d3 << 16) << top;
+            ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top;
+        } else {
+            ASSERT_EQ(a.BitPosition(), 0u) << top;
+        }
+    }
+    EXPECT_GT(taken, 0u);
+}
+
+TEST(Rgb8PixelCodes, TakenRunsEqualSingleLookups)
+{
+    using namespace rgb8;
+    using namespace ycc444;
+    ExpectTakenRunsEqualSingleLookups<RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
+    ExpectTakenRunsEqualSingleLookups<RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
+    ExpectTakenRunsEqualSingleLookups<YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
+    ExpectTakenRunsEqualSingleLookups<YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
+}
+
 // The 10-bit pixel syntax: the d2 d3 run's lanes equal the two codewords read alone, for
 // every 16-bit start; and pixels read as the core reads them (d1 looked up before the
 // refill, a zero alpha's codeword and d1 in one window) equal the codewords read one at a
