@@ -506,12 +506,6 @@ NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(__m128i samples)
         _mm_packs_epi32(expand(_mm_unpacklo_epi16(samples, one)), expand(_mm_unpackhi_epi16(samples, one)));
     return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kFull));
 }
-template <int16_t kFull>
-NACRE_ALWAYS_INLINE __m128i AlphaVideoToFullLanes(const uint8_t* a)
-{
-    return AlphaVideoToFullLanes<kFull>(
-        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)), _mm_setzero_si128()));
-}
 #endif
 
 // ---- pixels and the RGB-type writers ----

@@ -81,12 +81,15 @@ public:
     }
     // A run of n packed 8-bit pixels, 4 bytes each from `pixels` (any alignment): a whole
     // run (kRunPixels from a run's start) is converted where it stands, the rest gathered.
+    // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
+    // It is short, so that the processor converts one run while it still decodes the
+    // pixels around it (a run of 96 measured 2 to 6 % slower on the 10-bit sources).
     static constexpr uint32_t kRunPixels = 24;
     NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
         requires(Samples::kBits == 8)
     {
-        if (count_ == 0 && n == kRun) {
-            Convert(pixels, kRun);
+        if (count_ == 0 && n == kRunPixels) {
+            Convert(pixels, kRunPixels);
             return;
         }
         for (uint32_t i = 0; i < n; ++i) {
@@ -112,16 +115,12 @@ private:
     // Pixels are gathered packed and converted a run at a time; with SSE2 the chroma of the
     // run's pairs is filtered in vector lanes too.
     using Run = RgbToYccRun<Samples::kBits, kYccBits<D, Samples>>;
-    // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
-    // It is short, so that the processor converts one run while it still decodes the
-    // pixels around it (a run of 96 measured 2 to 6 % slower on the 10-bit sources).
-    static constexpr uint32_t kRun = kRunPixels;
-    static_assert(kRun % Run::kBlock == 0 && kRun % 8 == 0 && kRun % 6 == 0);
+    static_assert(kRunPixels % Run::kBlock == 0 && kRunPixels % 8 == 0 && kRunPixels % 6 == 0);
 
     NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)
     {
         run_[count_] = packed;
-        if (++count_ == kRun) Flush();
+        if (++count_ == kRunPixels) Flush();
     }
 
     void Flush()
@@ -264,10 +263,10 @@ private:
 
     Run runConvert_;
     uint32_t count_ = 0;
-    typename Run::Packed run_[kRun]{};
-    uint16_t y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{};
-    uint32_t pairCb_[kRun / 2], pairCr_[kRun / 2];  // filtered chroma of the run's pairs
-    uint16_t samples_[2 * kRun + 8]{};               // 'v210': the run's Cb Y Cr Y sequence, read past its end
+    typename Run::Packed run_[kRunPixels]{};
+    uint16_t y_[kRunPixels]{}, cb_[kRunPixels]{}, cr_[kRunPixels]{};
+    uint32_t pairCb_[kRunPixels / 2], pairCr_[kRunPixels / 2];  // filtered chroma of the run's pairs
+    uint16_t samples_[2 * kRunPixels + 8]{};  // 'v210': the run's Cb Y Cr Y sequence, read past its end
     V210RowPacker packer_;
     uint8_t* out_ = nullptr;
     uint32_t y0_ = 0;                   // luma of the pair's first pixel

@@ -253,8 +253,10 @@ TEST(YccToRgbRow8, AlphaLanesEqualTheExpansionForEverySample)
         test::UnderRoundingMode(mode, [&] {
             for (int i = 0; i < 256; i += 8) {
                 uint16_t full8[8], full9[8];
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), AlphaVideoToFullLanes<255>(a + i));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(full9), AlphaVideoToFullLanes<511>(a + i));
+                const __m128i lanes =
+                    _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a + i)), _mm_setzero_si128());
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full8), AlphaVideoToFullLanes<255>(lanes));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(full9), AlphaVideoToFullLanes<511>(lanes));
                 for (int j = 0; j < 8; ++j) {
                     ASSERT_EQ(full8[j], AlphaVideoToFull8(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
                     ASSERT_EQ(full9[j], AlphaVideoToFull9(uint32_t(i + j))) << "mode " << mode << " A " << i + j;
