@@ -10,9 +10,10 @@
 // without SIMD, 3 with it), into 32, '2vuy', 'v210', 'b64a' and the source's own lossless
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
-// is checked before it is timed. The closing table gives ms per frame (the fastest of the
-// repetitions, processor time), megapixels per second, the ratio to QOI (measured again
-// before every family, the nearest run taken), and the sizes.
+// is checked before it is timed. Every row times a QOI decode of the picture after each of
+// its own, and its ratio is to those. The closing table gives ms per frame (the fastest of
+// the repetitions, processor time), megapixels per second, the QOI time beside the row, the
+// ratio, an SSE2 row's ratio over its scalar twin's, and the sizes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -402,21 +404,6 @@ std::string CheckCase(const DecodeCase& c)
     return {};
 }
 
-void DecodeBench(benchmark::State& state, DecodeCase c)
-{
-    if (const std::string failure = CheckCase(c); !failure.empty()) {
-        state.SkipWithError(failure.c_str());
-        return;
-    }
-    const std::vector<uint8_t>& frame = DataOf(c.source).frame;
-    Buffers b(RealRowBytes(c.dst, kWidth));
-    for (auto _ : state) {
-        if (Decode(c, frame, b) != kDecodeOK) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(b.dstAligned[0]);
-        benchmark::ClobberMemory();
-    }
-}
-
 // ---- the other formats, on the same picture ----
 
 std::vector<uint8_t> gQoiOutput;
@@ -490,29 +477,86 @@ bool PngDecode(std::vector<uint8_t>& out)
     return error == 0;
 }
 
-void QoiBench(benchmark::State& state)
+// Processor time of this thread, in seconds.
+double ThreadSeconds()
 {
-    const std::vector<uint8_t>& rgb = Photo().rgb;
-    if (!QoiDecode()) return state.SkipWithError("QOI decode failed");
-    for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
-        if (std::memcmp(&gQoiOutput[4 * i], &rgb[3 * i], 3) != 0 || gQoiOutput[4 * i + 3] != 255)
-            return state.SkipWithError("QOI is not the picture");
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Whether QOI's decode gives the picture (checked once: every row times QOI beside it).
+bool QoiIsThePicture()
+{
+    static const bool ok = [] {
+        const std::vector<uint8_t>& rgb = Photo().rgb;
+        if (!QoiDecode()) return false;
+        for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i)
+            if (std::memcmp(&gQoiOutput[4 * i], &rgb[3 * i], 3) != 0 || gQoiOutput[4 * i + 3] != 255) return false;
+        return true;
+    }();
+    return ok;
+}
+
+constexpr const char* kQoiBeside = "qoi_ms";
+
+// Times `run` (which returns false when it fails) once an iteration, with a QOI decode of
+// the picture right after it, both in processor time: the row's time is its own, and the
+// QOI decodes between its iterations are its yardstick. A processor whose speed changes
+// over a run (power management, a shared machine) then weighs on both sides of a row's
+// ratio alike, which a QOI row timed apart, seconds earlier, does not ensure.
+template <class Run>
+void BesideQoi(benchmark::State& state, Run run)
+{
+    if (!QoiIsThePicture()) return state.SkipWithError("QOI is not the picture");
+    double qoiSeconds = 0;
     for (auto _ : state) {
+        const double start = ThreadSeconds();
+        if (!run()) return state.SkipWithError("decode failed");
+        benchmark::ClobberMemory();
+        const double between = ThreadSeconds();
         QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
         benchmark::ClobberMemory();
+        qoiSeconds += ThreadSeconds() - between;
+        state.SetIterationTime(between - start);
     }
+    if (state.iterations() != 0) state.counters[kQoiBeside] = qoiSeconds * 1e3 / double(state.iterations());
+}
+
+void DecodeBench(benchmark::State& state, DecodeCase c)
+{
+    if (const std::string failure = CheckCase(c); !failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    const std::vector<uint8_t>& frame = DataOf(c.source).frame;
+    Buffers b(RealRowBytes(c.dst, kWidth));
+    BesideQoi(state, [&] {
+        const bool ok = Decode(c, frame, b) == kDecodeOK;
+        benchmark::DoNotOptimize(b.dstAligned[0]);
+        return ok;
+    });
+}
+
+void QoiBench(benchmark::State& state)
+{
+    BesideQoi(state, [] {
+        const bool ok = QoiDecode();
+        benchmark::DoNotOptimize(gQoiOutput.data());
+        return ok;
+    });
 }
 
 void PngBench(benchmark::State& state)
 {
     std::vector<uint8_t> out(Photo().rgb.size());
     if (!PngDecode(out) || out != Photo().rgb) return state.SkipWithError("PNG is not the picture");
-    for (auto _ : state) {
-        PngDecode(out);
+    BesideQoi(state, [&] {
+        const bool ok = PngDecode(out);
         benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+        return ok;
+    });
 }
 
 void ZstdBench(benchmark::State& state)
@@ -521,13 +565,15 @@ void ZstdBench(benchmark::State& state)
     const std::vector<uint8_t>& zstd = Others().zstd;
     std::vector<uint8_t> out(rgb.size());
     std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    if (ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) != rgb.size() || out != rgb)
-        return state.SkipWithError("zstd is not the picture");
-    for (auto _ : state) {
-        ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size());
+    const auto decode = [&] {
+        return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == rgb.size();
+    };
+    if (!decode() || out != rgb) return state.SkipWithError("zstd is not the picture");
+    BesideQoi(state, [&] {
+        const bool ok = decode();
         benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+        return ok;
+    });
 }
 
 void Lz4Bench(benchmark::State& state)
@@ -537,24 +583,24 @@ void Lz4Bench(benchmark::State& state)
     std::vector<uint8_t> out(rgb.size());
     const auto decode = [&] {
         return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
-                                   int(lz4.size()), int(out.size()));
+                                   int(lz4.size()), int(out.size())) == int(rgb.size());
     };
-    if (decode() != int(rgb.size()) || out != rgb) return state.SkipWithError("LZ4 is not the picture");
-    for (auto _ : state) {
-        decode();
+    if (!decode() || out != rgb) return state.SkipWithError("LZ4 is not the picture");
+    BesideQoi(state, [&] {
+        const bool ok = decode();
         benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+        return ok;
+    });
 }
 
 void MemcpyBench(benchmark::State& state, uint64_t bytes)
 {
     std::vector<uint8_t> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
+    BesideQoi(state, [&] {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+        return true;
+    });
 }
 
 // ---- registration and the closing table ----
@@ -568,7 +614,7 @@ std::string CaseName(const DecodeCase& c)
 
 void Add(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(kRepetitions);
+    b->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(kRepetitions)->UseManualTime();
 }
 
 void RegisterAll()
@@ -580,11 +626,6 @@ void RegisterAll()
     std::map<uint64_t, std::string> copies;
     for (const BenchFamily& family : kFamilies) {
         if (!Landed(family.source)) continue;
-        // QOI again before every family: each row's ratio is taken against the QOI run
-        // nearest before it, so that a load that changes over the run (a shared machine)
-        // weighs on both sides of the ratio alike.
-        const std::string qoiAgain = std::string(kQoiName) + " (before " + Info(family.source).name + ")";
-        Add(benchmark::RegisterBenchmark(qoiAgain.c_str(), QoiBench));
         std::vector<Dst> dsts(std::begin(kMainDestinations), std::end(kMainDestinations));
         if (std::find(dsts.begin(), dsts.end(), family.own) == dsts.end()) dsts.push_back(family.own);
         if (family.also != Dst::kCount) dsts.push_back(family.also);
@@ -614,7 +655,8 @@ void RegisterAll()
     }
 }
 
-// Collects the fastest repetition of each benchmark, then prints the table.
+// Collects the fastest repetition of each benchmark and of the QOI decodes timed beside
+// it, then prints the table.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_Tabular) {}
@@ -629,9 +671,12 @@ public:
                 failures_[name] = r.error_message;
                 continue;
             }
-            auto [it, added] = best_.emplace(name, r.GetAdjustedCPUTime());
-            if (!added) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+            const auto qoi = r.counters.find(kQoiBeside);
+            if (qoi == r.counters.end()) continue;
+            auto [it, added] = best_.emplace(name, Best{r.GetAdjustedRealTime(), qoi->second.value});
             if (added) order_.push_back(name);
+            it->second.ms = std::min(it->second.ms, r.GetAdjustedRealTime());
+            it->second.qoiMs = std::min(it->second.qoiMs, double(qoi->second.value));
         }
     }
 
@@ -640,16 +685,23 @@ public:
         std::FILE* out = stdout;
         std::fflush(out);
         const double megapixels = double(kWidth) * kHeight / 1e6;
-        std::fprintf(out, "\n%s, %dx%d, one core; ms per frame: the fastest of %d runs, processor time;\n"
-                          "ratio to the QOI run nearest before the row\n",
+        std::fprintf(out,
+                     "\n%s, %dx%d, one core, processor time; ms per frame: the fastest of %d runs;\n"
+                     "QOI beside: the fastest of the same runs' QOI decodes, one after each of the row's;\n"
+                     "ratio: ms / QOI beside; / scalar: an SSE2 row's ratio over its scalar twin's\n",
                      Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
-        std::fprintf(out, "%-44s %10s %10s %12s\n", "decode", "ms/frame", "MP/s", "ratio to QOI");
-        double qoi = 0;
+        std::fprintf(out, "%-44s %10s %10s %11s %12s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside", "ratio to QOI",
+                     "/ scalar");
         for (const std::string& name : order_) {
-            const double ms = best_[name];
-            if (name.rfind(kQoiName, 0) == 0) qoi = ms;
-            std::fprintf(out, "%-44s %10.3f %10.1f", name.c_str(), ms, megapixels / (ms / 1000));
-            if (qoi > 0) std::fprintf(out, " %12.2f", ms / qoi);
+            const Best& b = best_[name];
+            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.2f", name.c_str(), b.ms, megapixels / (b.ms / 1000),
+                         b.qoiMs, b.ms / b.qoiMs);
+            constexpr std::string_view kSse2 = "/sse2";
+            if (name.size() > kSse2.size() && name.ends_with(kSse2)) {
+                const auto scalar = best_.find(name.substr(0, name.size() - kSse2.size()) + "/scalar");
+                if (scalar != best_.end())
+                    std::fprintf(out, " %9.2f", (b.ms / b.qoiMs) / (scalar->second.ms / scalar->second.qoiMs));
+            }
             std::fprintf(out, "\n");
         }
         for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
@@ -672,7 +724,10 @@ public:
     }
 
 private:
-    std::map<std::string, double> best_;
+    struct Best {
+        double ms, qoiMs;
+    };
+    std::map<std::string, Best> best_;
     std::vector<std::string> order_;
     std::map<std::string, std::string> failures_;
 };
