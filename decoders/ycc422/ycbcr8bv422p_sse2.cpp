@@ -60,13 +60,13 @@ public:
         const __m128i carried = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(PackPair<D>(leftPair))),
                                                    _mm_cvtsi32_si128(int(PackPair<D>(aboveLeftPair))));
         // Luma lanes 1 and 3 are the Y1 of the left and of the above-left pair, chroma lanes
-        // 0-1 and 2-3 their chroma; each carried value goes alone into the low lanes (the
-        // others zero).
+        // 0-1 and 2-3 their chroma. The carried above-left values stand alone in the low
+        // lanes (the others zero); of the left values only the low lanes are ever read.
         const __m128i carriedLuma = _mm_srli_si128(LumaLanes<D>(carried, lowBytes), 2);
         const __m128i carriedChroma = ChromaLanes<D>(carried, lowBytes);
-        __m128i leftY = _mm_srli_si128(_mm_slli_si128(carriedLuma, 14), 14);
+        __m128i leftY = carriedLuma;
         __m128i aboveLeftY = _mm_srli_si128(carriedLuma, 4);
-        __m128i leftC = _mm_srli_si128(_mm_slli_si128(carriedChroma, 12), 12);
+        __m128i leftC = carriedChroma;
         __m128i aboveLeftC = _mm_srli_si128(carriedChroma, 4);
 
         __m128i residuals = BlockStreamResiduals<Traits>(reader);
