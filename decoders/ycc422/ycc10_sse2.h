@@ -5,6 +5,8 @@
 
 #include <emmintrin.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "decoders/common/pixel_formats.h"
@@ -24,17 +26,46 @@ struct ResidualLanes {
 // 10-bit symbols, Y0 | Cb << 10 and Y1 | Cr << 10, which is how a run's lookup entry holds
 // them, so a pair that takes the one-lookup path is never split into samples and joined
 // again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadPairAt's.
+//
+// Without alpha each run's lookup is split in two: its length from a table of one byte an
+// entry, which alone stands between one lookup and the next and stays in the first-level
+// cache (a quarter of the run table's size), and its symbols from the run table at the
+// same index, off that chain, where a cache miss delays no later lookup.
 template <class Traits>
 struct PackedPairWords {
     using Codes = Ycc422PackedResiduals<Traits>;
+    using Run = WindowedResidualRun<Codes::kRunWindow, typename Traits::PrimaryCode, typename Traits::SecondaryCode>;
+
+    static constexpr std::array<uint8_t, Run::kEntries> kLengths = [] {
+        std::array<uint8_t, Run::kEntries> lengths{};
+        for (size_t i = 0; i < Run::kEntries; ++i) lengths[i] = uint8_t(Run::kTable[i] & Run::kLengthMask);
+        return lengths;
+    }();
+
+    // A run of two codewords as Ycc422PackedResiduals::RunWord gives it, the same bits read.
+    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
+    {
+        const size_t window = size_t(reader.Bits() >> (64 - Run::kWindowBits));
+        const unsigned length = kLengths[window];
+        if (length) [[likely]] {
+            reader.Consume(length);
+            return Run::Symbols(Run::kTable[window]);
+        }
+        return Codes::template WordOneByOne<typename Traits::PrimaryCode, typename Traits::SecondaryCode>(reader);
+    }
 
     // Pair k of a run of coded pairs: word 0 in the low half, word 1 in the high half (the
     // alpha symbols stepped over).
     NACRE_ALWAYS_INLINE static uint64_t PairAt(BitReader& reader, uint32_t k)
     {
         if (k % Codes::kPairsPerRefill == 0) reader.Refill();
-        uint32_t a0, a1;
-        return Codes::PairWords(reader, a0, a1);
+        if constexpr (Traits::kAlpha) {
+            uint32_t a0, a1;
+            return Codes::PairWords(reader, a0, a1);
+        } else {
+            const uint32_t first = RunWord(reader);
+            return first | uint64_t(RunWord(reader)) << 32;
+        }
     }
 };
 

@@ -48,11 +48,28 @@ NACRE_SSE2 inline __m128i ChromaStep(__m128i left, __m128i aboveLeft, __m128i ab
     const __m128i half = _mm_srli_epi16(_mm_sub_epi16(left, aboveLeft), 1);
     return _mm_and_si128(_mm_add_epi16(half, aboveAndResidual), mask);
 }
-// The low kLaneBytes of `v` joined to `gathered` from the top.
-template <int kLaneBytes>
-NACRE_SSE2 inline __m128i Gather(__m128i gathered, __m128i v)
+// Samples that stand in lane 0 of vectors s[0], s[1], ... (one luma sample, or kLaneBytes =
+// 4: a pair's two chroma samples) side by side from lane 0 up, by a tree of unpacks
+// (n − 1 of them for n vectors, where joining each into an accumulator takes two shifts
+// and an or). Lanes past the n samples are left undefined.
+template <int kLaneBytes, int kCount>
+NACRE_SSE2 inline __m128i SideBySide(const __m128i (&s)[kCount])
 {
-    return _mm_or_si128(_mm_srli_si128(gathered, kLaneBytes), _mm_slli_si128(v, 16 - kLaneBytes));
+    static_assert(kLaneBytes == 2 || kLaneBytes == 4);
+    static_assert(kCount >= 2 && kCount * kLaneBytes <= 16 && kCount * kLaneBytes > 8);
+    __m128i q[4];
+    if constexpr (kLaneBytes == 2) {
+        // Pairs of samples into 32-bit lanes, then as chroma.
+        __m128i d[4];
+        for (int i = 0; i < (kCount + 1) / 2; ++i)
+            d[i] = 2 * i + 1 < kCount ? _mm_unpacklo_epi16(s[2 * i], s[2 * i + 1]) : s[2 * i];
+        for (int i = 0; i < (kCount + 3) / 4; ++i)
+            q[i] = 4 * i + 2 < kCount ? _mm_unpacklo_epi32(d[2 * i], d[2 * i + 1]) : d[2 * i];
+    } else {
+        for (int i = 0; i < (kCount + 1) / 2; ++i)
+            q[i] = 2 * i + 1 < kCount ? _mm_unpacklo_epi32(s[2 * i], s[2 * i + 1]) : s[2 * i];
+    }
+    return _mm_unpacklo_epi64(q[0], q[1]);
 }
 
 // Reconstructs kPairs consecutive pairs of a coded row (4 pairs, or 3 for a 'v210' group):
@@ -61,7 +78,12 @@ NACRE_SSE2 inline __m128i Gather(__m128i gathered, __m128i v)
 // leftY; chroma: lanes 0 and 1 of leftC), with the above-left values of the first pair in
 // aboveLeftY and aboveLeftC (zero in the other lanes), and leave there for what follows:
 // leftY and leftC become the last pair's, aboveLeftY and aboveLeftC its above values. The
-// samples come back in lanes 0 up (luma 2·kPairs of them, chroma 2·kPairs).
+// samples come back in lanes 0 up (luma 2·kPairs of them, chroma 2·kPairs; with 3 pairs
+// the top two lanes undefined).
+//
+// Each step works lane 0 only (the chain's one step a sample, with the terms of the
+// sample moved down to it off the chain); the block's samples are put side by side once,
+// after the chain (SideBySide).
 template <int kPairs>
 struct ReconstructedLanes {
     __m128i luma, chroma;
@@ -75,16 +97,14 @@ NACRE_SSE2 inline ReconstructedLanes<kPairs> ReconstructPairs(__m128i aboveY, __
     __m128i lumaTerms = LumaTerms(aboveY, aboveLeftY, residualY);
     __m128i chromaAboveLeft = _mm_or_si128(_mm_slli_si128(aboveC, 4), aboveLeftC);
     __m128i chromaTerms = _mm_add_epi16(aboveC, residualC);
-    __m128i luma = _mm_setzero_si128(), chroma = _mm_setzero_si128();
+    __m128i luma[2 * kPairs], chroma[kPairs];
     // 2·kPairs luma steps, and a chroma step (both channels) after each pair's second luma.
 #pragma GCC unroll 8
     for (int i = 0; i < 2 * kPairs; ++i) {
-        leftY = LumaStep(leftY, lumaTerms, mask);
-        luma = Gather<2>(luma, leftY);
+        leftY = luma[i] = LumaStep(leftY, lumaTerms, mask);
         lumaTerms = _mm_srli_si128(lumaTerms, 2);
         if (i % 2 == 1) {
-            leftC = ChromaStep(leftC, chromaAboveLeft, chromaTerms, mask);
-            chroma = Gather<4>(chroma, leftC);
+            leftC = chroma[i / 2] = ChromaStep(leftC, chromaAboveLeft, chromaTerms, mask);
             chromaAboveLeft = _mm_srli_si128(chromaAboveLeft, 4);
             chromaTerms = _mm_srli_si128(chromaTerms, 4);
         }
@@ -92,8 +112,7 @@ NACRE_SSE2 inline ReconstructedLanes<kPairs> ReconstructPairs(__m128i aboveY, __
     // The last pair's above values, alone in the low lanes.
     aboveLeftY = _mm_srli_si128(_mm_slli_si128(aboveY, 16 - 4 * kPairs), 14);
     aboveLeftC = _mm_srli_si128(_mm_slli_si128(aboveC, 16 - 4 * kPairs), 12);
-    if constexpr (kPairs == 3) return {_mm_srli_si128(luma, 4), _mm_srli_si128(chroma, 4)};
-    else return {luma, chroma};
+    return {SideBySide<2>(luma), SideBySide<4>(chroma)};
 }
 
 // A later coded row of a 4:2:2 SSE2 core: `head` pairs one at a time, then blocks from
