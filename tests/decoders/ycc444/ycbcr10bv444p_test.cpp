@@ -144,11 +144,12 @@ TEST(YCbCr10bv444p, ReadBoundWithEveryCodewordSixteenBitsLong)
 
 // A frame cut short: bytes past its real end read as zeros, and the row that needed them
 // ends in status 4 with the rows before it written. Every routine, so AddressSanitizer
-// watches each writer and the core past the end.
+// watches each writer and the core past the end; rows of 37 pixels are cut inside the
+// core's runs of records, after whole ones and in its last, short one.
 TEST(YCbCr10bv444, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
     for (const RoutineRow* routine : ScalarRoutines())
-        CheckTruncatedFrames(*routine, {13}, [&](const Picture& p) { return ExpectedImage(*routine, p, {}); });
+        CheckTruncatedFrames(*routine, {13, 37}, [&](const Picture& p) { return ExpectedImage(*routine, p, {}); });
 }
 
 // Both dispatchers take the sources without alpha under either byte order of their codes,
