@@ -59,8 +59,8 @@ NACRE_SSE2 inline __m128i GradientGroup4(__m128i residuals, __m128i above, __m12
 //   Output: kBlockPixels (a multiple of 4), kEntryPhase (how many times the destination's
 //   16-byte phase the line buffer's moves by: 1 where an entry stands for as many
 //   destination bytes as it holds, 2 where for half as many), HeadPixels(dst, width) (the pixels before the
-//   first block of a later coded row: width where there are no blocks), BeginRow(row),
-//   Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
+//   first block of a later coded row: width where there are no blocks), BeginRow(row) (or
+//   BeginRow(writer), the routine's writer itself), Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
 //   kBlockPixels / 4 groups of reconstructed entries from pixel x, EndRow().
 template <class Stream, class Layout, class Output>
 class PackedProgressiveSse2Core {
@@ -85,7 +85,8 @@ public:
     template <class Target>
     [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
-        out_.BeginRow(target.row);
+        if constexpr (requires { out_.BeginRow(target); }) out_.BeginRow(target);
+        else out_.BeginRow(target.row);
         reader.Refill();
         if (reader.Read(1)) {
             for (uint32_t x = 0; x < width_; ++x) Store(x, Layout::template ReadRawEntry<Stream::kAlpha>(reader) | fill_);
