@@ -66,9 +66,10 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
 // streams and the residuals of four pixels at once.
 template <bool kAlpha>
 struct Rgb8pSse2Stream : Rgb8ProgressiveStream<kAlpha> {
+    template <unsigned kFirst = 0>
     NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
     {
-        return ReadRgb8ResidualBlock<kAlpha>(reader);
+        return ReadRgb8ResidualBlock<kAlpha, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode, kFirst>(reader);
     }
 };
 
