@@ -83,6 +83,9 @@ private:
 
 // A, R, G, B from the low byte: destination 32, and A, Y', Cb, Cr of 'r408'.
 using StreamOrderLayout = SampleLayout<0, 1, 2, 3>;
+// R, G, B, A from the low byte: an 8-bit pixel as the scalar cores keep it and the writers
+// that take packed runs read it (PutPacked8Run).
+using PackedRgbaLayout = SampleLayout<3, 0, 1, 2>;
 
 // The entry of the next pixel of a row predicted from the left: each sample of `left` plus
 // the pixel's residual, modulo 256.
@@ -119,6 +122,55 @@ struct PixelEntryOutput {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row_ + 4 * size_t(x)), groups[0]);
     }
     uint8_t* row_ = nullptr;
+};
+
+// The Output that hands a writer taking packed 8-bit runs (PutPacked8Run, kRunPixels) the
+// reconstructed entries a run at a time, gathered in a buffer of its own: the vector decode
+// of the packed cores joined to any such writer (the routines into destinations whose
+// conversion has no SSE2 routine of its own). The core hands it the writer with each row.
+template <class Writer>
+class WriterRunOutput {
+    static constexpr uint32_t kRun = Writer::kRunPixels;
+    static_assert(kRun % 4 == 0);
+
+public:
+    static constexpr uint32_t kBlockPixels = 4;
+    static constexpr uint32_t kEntryPhase = 1;
+    // Runs count from the row's start, so no pixel goes alone before the first block.
+    static uint32_t HeadPixels(const void*, uint32_t) { return 0; }
+    void BeginRow(Writer& writer)
+    {
+        writer_ = &writer;
+        count_ = 0;
+    }
+    void EndRow()
+    {
+        if (count_ != 0) writer_->PutPacked8Run(run_, count_);
+    }
+    NACRE_ALWAYS_INLINE void Pixel(uint32_t, uint32_t entry)
+    {
+        std::memcpy(run_ + 4 * count_, &entry, 4);
+        Advance(1);
+    }
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void Block(uint32_t, const __m128i* groups)
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(run_ + 4 * count_), groups[0]);
+        Advance(4);
+    }
+
+private:
+    NACRE_ALWAYS_INLINE void Advance(uint32_t n)
+    {
+        count_ += n;
+        if (count_ == kRun) {
+            writer_->PutPacked8Run(run_, kRun);
+            count_ = 0;
+        }
+    }
+
+    alignas(16) uint8_t run_[4 * kRun];
+    uint32_t count_ = 0;
+    Writer* writer_ = nullptr;
 };
 
 }  // namespace nacre

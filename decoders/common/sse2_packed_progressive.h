@@ -11,14 +11,18 @@
 //
 // Stream: kAlpha, kRowStartPixel (fields r, g, b, a), LineBufferBytes(w), MaxRowBits(w),
 //         ReadResiduals(reader) (fields a, r, g, b: the value each sample's prediction moves
-//         by, 0 for a missing alpha), ReadResidualBlock(reader) (the residuals of four
-//         pixels, bytes a, r, g, b a pixel, modulo 256).
+//         by, 0 for a missing alpha), kPixelsPerRefill, ReadResidualBlock<kFirst>(reader)
+//         (the residuals of four pixels, bytes a, r, g, b a pixel, modulo 256, with a
+//         refill before every kPixelsPerRefill-th pixel counted from kFirst pixels before
+//         the four).
 // A stream's samples are named a, r, g, b after the RGB sources; a Y'CbCr source carries Y,
 // Cb and Cr in r, g and b.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
+#include <numeric>
+#include <utility>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -59,12 +63,14 @@ NACRE_SSE2 inline __m128i GradientGroup4(__m128i residuals, __m128i above, __m12
 //   Output: kBlockPixels (a multiple of 4), kEntryPhase (how many times the destination's
 //   16-byte phase the line buffer's moves by: 1 where an entry stands for as many
 //   destination bytes as it holds, 2 where for half as many), HeadPixels(dst, width) (the pixels before the
-//   first block of a later coded row: width where there are no blocks), BeginRow(row),
-//   Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
+//   first block of a later coded row: width where there are no blocks), BeginRow(row) (or
+//   BeginRow(writer), the routine's writer itself), Pixel(x, entry) for every pixel from the left outside blocks, Block(x, groups) for the
 //   kBlockPixels / 4 groups of reconstructed entries from pixel x, EndRow().
 template <class Stream, class Layout, class Output>
 class PackedProgressiveSse2Core {
     static constexpr uint32_t kGroups = Output::kBlockPixels / 4;
+    static constexpr uint32_t kRefillPixels = Stream::kPixelsPerRefill;
+    static constexpr uint32_t kSpanBlocks = kRefillPixels / std::gcd(Output::kBlockPixels, kRefillPixels);
 
 public:
     static constexpr bool kProgressive = true;
@@ -85,7 +91,8 @@ public:
     template <class Target>
     [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
-        out_.BeginRow(target.row);
+        if constexpr (requires { out_.BeginRow(target); }) out_.BeginRow(target);
+        else out_.BeginRow(target.row);
         reader.Refill();
         if (reader.Read(1)) {
             for (uint32_t x = 0; x < width_; ++x) Store(x, Layout::template ReadRawEntry<Stream::kAlpha>(reader) | fill_);
@@ -139,29 +146,58 @@ private:
 
     // Blocks from pixel x while a whole one remains; the residuals of the next block are
     // resolved before the current one is rebuilt, in stream order, so that the lookups
-    // overlap the lane arithmetic.
+    // overlap the lane arithmetic. They go kSpanBlocks at a time, so that the stream's
+    // refills, one before every kPixelsPerRefill-th pixel, fall where they fall in the
+    // scalar core's groups (three pixels a refill with alpha: one block of four on its own
+    // would refill twice).
     NACRE_SSE2 void Blocks(BitReader& reader, uint32_t& x, uint32_t& leftEntry, uint32_t& aboveLeftEntry)
     {
         __m128i left = WidenEntry(leftEntry), aboveLeft = WidenEntry(aboveLeftEntry);
-        __m128i residuals[kGroups], current[kGroups], groups[kGroups];
-        for (__m128i& r : residuals) r = Stream::ReadResidualBlock(reader);
-        for (;;) {
-            const bool more = x + 2 * Output::kBlockPixels <= width_;
-            for (uint32_t g = 0; g < kGroups; ++g) current[g] = residuals[g];
-            if (more)
-                for (__m128i& r : residuals) r = Stream::ReadResidualBlock(reader);
-            for (uint32_t g = 0; g < kGroups; ++g) {
-                uint8_t* entries = line_ + 4 * size_t(x + 4 * g);
-                const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
-                groups[g] = GradientGroup4<Layout>(current[g], above, left, aboveLeft);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(entries), groups[g]);
-            }
-            out_.Block(x, groups);
-            x += Output::kBlockPixels;
-            if (!more) break;
+        __m128i residuals[kGroups];
+        ReadBlock<0>(reader, residuals, std::make_integer_sequence<uint32_t, kGroups>{});
+        while (Span(reader, x, residuals, left, aboveLeft, std::make_integer_sequence<uint32_t, kSpanBlocks>{})) {
         }
         leftEntry = NarrowEntry(left);
         aboveLeftEntry = NarrowEntry(aboveLeft);
+    }
+
+    // The blocks of a span from pixel x, while whole ones remain; whether more remain.
+    template <uint32_t... kBlock>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Span(BitReader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
+                                             __m128i& aboveLeft, std::integer_sequence<uint32_t, kBlock...>)
+    {
+        return (Block<kBlock>(reader, x, residuals, left, aboveLeft) && ...);
+    }
+
+    // The residuals of the block kBlock blocks into its span.
+    template <uint32_t kBlock, uint32_t... kGroup>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadBlock(BitReader& reader, __m128i* residuals,
+                                                         std::integer_sequence<uint32_t, kGroup...>)
+    {
+        ((residuals[kGroup] =
+              Stream::template ReadResidualBlock<(kBlock * Output::kBlockPixels + 4 * kGroup) % kRefillPixels>(reader)),
+         ...);
+    }
+
+    // The block at pixel x, kBlock blocks into its span, from its residuals; the next
+    // block's residuals read first where one follows. Whether one does.
+    template <uint32_t kBlock>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Block(BitReader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
+                                              __m128i& aboveLeft)
+    {
+        __m128i current[kGroups], groups[kGroups];
+        const bool more = x + 2 * Output::kBlockPixels <= width_;
+        for (uint32_t g = 0; g < kGroups; ++g) current[g] = residuals[g];
+        if (more) ReadBlock<(kBlock + 1) % kSpanBlocks>(reader, residuals, std::make_integer_sequence<uint32_t, kGroups>{});
+        for (uint32_t g = 0; g < kGroups; ++g) {
+            uint8_t* entries = line_ + 4 * size_t(x + 4 * g);
+            const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
+            groups[g] = GradientGroup4<Layout>(current[g], above, left, aboveLeft);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(entries), groups[g]);
+        }
+        out_.Block(x, groups);
+        x += Output::kBlockPixels;
+        return more;
     }
 
     uint32_t width_;

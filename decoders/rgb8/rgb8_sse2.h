@@ -1,9 +1,11 @@
-// SSE2 pieces shared by the RGB 8-bit routines into 32 (bytes A, R, G, B).
+// SSE2 pieces shared by the RGB 8-bit routines into 32 (bytes A, R, G, B), and by the vector
+// decode of the 64-bit build's other routines of these sources (rgb8_binding.h).
 #pragma once
 
 #include <cstdint>
 
 #include "decoders/common/sse2.h"
+#include "decoders/rgb8/rgb8bfi_core.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
 
 namespace nacre::rgb8 {
@@ -59,5 +61,25 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
     res = _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, redMask), 1));
     return _mm_add_epi8(res, _mm_slli_si128(_mm_and_si128(res, greenMask), 1));
 }
+
+// What the packed SSE2 cores read of the progressive and the interlaced sources: the scalar
+// streams and the residuals of four pixels at once.
+template <bool kAlpha>
+struct Rgb8pSse2Stream : Rgb8ProgressiveStream<kAlpha> {
+    template <unsigned kFirst = 0>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
+    {
+        return ReadRgb8ResidualBlock<kAlpha, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode, kFirst>(reader);
+    }
+};
+
+template <bool kAlpha>
+struct Rgb8iSse2Stream : Rgb8InterlacedStream<kAlpha> {
+    template <unsigned kFirst = 0>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
+    {
+        return ReadRgb8ResidualBlock<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode, kFirst>(reader);
+    }
+};
 
 }  // namespace nacre::rgb8

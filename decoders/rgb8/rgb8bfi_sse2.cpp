@@ -8,15 +8,6 @@
 namespace nacre::rgb8 {
 namespace {
 
-template <bool kAlpha>
-struct Rgb8iSse2Stream : Rgb8InterlacedStream<kAlpha> {
-    template <unsigned kFirst = 0>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
-    {
-        return ReadRgb8ResidualBlock<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode, kFirst>(reader);
-    }
-};
-
 template <Source S, Dst D>
 class Rgb8iSse2Core
     : public PackedInterlacedSse2Core<Rgb8iSse2Stream<Info(S).alpha>, StreamOrderLayout, PixelEntryOutput> {

@@ -8,18 +8,10 @@
 namespace nacre::rgb8 {
 namespace {
 
-template <bool kAlpha>
-struct Rgb8Sse2Stream : Rgb8ProgressiveStream<kAlpha> {
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
-    {
-        return ReadRgb8ResidualBlock<kAlpha>(reader);
-    }
-};
-
 template <Source S, Dst D>
-class Rgb8pSse2Core : public PackedProgressiveSse2Core<Rgb8Sse2Stream<Info(S).alpha>, StreamOrderLayout, PixelEntryOutput> {
+class Rgb8pSse2Core : public PackedProgressiveSse2Core<Rgb8pSse2Stream<Info(S).alpha>, StreamOrderLayout, PixelEntryOutput> {
     static constexpr bool kAlpha = Info(S).alpha;
-    using Base = PackedProgressiveSse2Core<Rgb8Sse2Stream<kAlpha>, StreamOrderLayout, PixelEntryOutput>;
+    using Base = PackedProgressiveSse2Core<Rgb8pSse2Stream<kAlpha>, StreamOrderLayout, PixelEntryOutput>;
 
 public:
     explicit Rgb8pSse2Core(const DecodeCall& c)

@@ -1,0 +1,79 @@
+// Two routines of one source and destination held to the same decode on random frames of
+// the source (raw, coded and mixed rows, frames that end in the source-range status, long
+// rows of short and long codewords mixed, every frame ending right after its last
+// codeword), widths around the block sizes, every destination phase, both row directions,
+// rows whose length is and is not a multiple of 16: destination bytes, guard bytes and the
+// stored read position equal, and statuses as statusesAgree(reference's, twin's) allows.
+// Used for every SSE2 routine against its scalar twin, and for the routines that decode in
+// lanes where SSE2 is the baseline against their plain path.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decode_harness.h"
+#include "support/test_encoder.h"
+
+namespace nacre::test {
+
+template <class StatusesAgree>
+void ExpectTwinDecodesAlike(const RoutineRow& reference, const RoutineRow& twin, StatusesAgree&& statusesAgree)
+{
+    const SourceInfo& source = Info(twin.source);
+    testenc::TestRandom random(std::hash<std::string>{}(twin.name));
+    const auto compare = [&](int32_t width, int32_t height, const std::vector<uint8_t>& frame, bool everyPhase) {
+        const size_t realRow = size_t(RealRowBytes(twin.dst, width));
+        // The dispatchers' phases, then any phase a direct caller may use.
+        const std::vector<uint32_t> phases = everyPhase ? std::vector<uint32_t>{0, 4, 8, 12, 1 + random.Below(15)}
+                                                        : std::vector<uint32_t>{0, 1 + random.Below(15)};
+        for (uint32_t phase : phases)
+            for (bool bottomUp : {false, true})
+                for (bool wholeBlocks : {true, false}) {
+                    DecodeOptions o;
+                    o.dstPhase = phase;
+                    o.lineBufferPhase = random.Below(4) == 0 ? random.Below(16) : 4 * random.Below(4);
+                    o.bottomUp = bottomUp;
+                    o.rowPadding = int32_t(wholeBlocks ? (16 - realRow % 16) % 16 : 4);
+                    o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
+                    o.colorSpace = ColorSpace(random.Below(4));
+                    const auto a = Decode(reference, width, height, frame, o);
+                    const auto b = Decode(twin, width, height, frame, o);
+                    SCOPED_TRACE(std::string(twin.name) + " width " + std::to_string(width) + " phase " +
+                                 std::to_string(phase) + (bottomUp ? " bottom-up" : "") +
+                                 (wholeBlocks ? "" : " short rows"));
+                    ASSERT_TRUE(statusesAgree(a.status, b.status)) << a.status << " vs " << b.status;
+                    ASSERT_EQ(a.image, b.image);
+                    ASSERT_TRUE(b.guardsIntact);
+                    ASSERT_TRUE(a.lineGuardsIntact);
+                    ASSERT_TRUE(b.lineGuardsIntact);
+                    ASSERT_EQ(a.wordIndex, b.wordIndex);
+                    ASSERT_EQ(a.bitOffset, b.bitOffset);
+                }
+    };
+    for (int32_t width = 1; width <= 200; width += (width < 40 ? 1 : 7)) {
+        const int32_t height = 1 + int32_t(random.Below(4));
+        // Coded noise runs past the worst-case bound; mixed steps put short and long
+        // codewords side by side, as a photograph does.
+        const uint32_t kind = random.Below(8);
+        const uint32_t seed = random.Below(1000);
+        const auto picture = kind == 0   ? testenc::MakeNoisePicture(width, height, seed, source.bitDepth)
+                             : kind <= 3 ? testenc::MakeMixedStepPicture(width, height, seed, source.bitDepth)
+                                         : testenc::MakeSyntheticPicture(width, height, seed, source.bitDepth);
+        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
+        compare(width, height, frame.bytes, true);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    // Long coded rows of mixed steps, each frame ending right after its last codeword: a
+    // reader that takes more bits between refills than it holds meets its worst cases here.
+    for (int32_t width : {509, 640, 1021, 1024, 1280, 1920}) {
+        const int32_t height = 8;
+        const auto picture = testenc::MakeMixedStepPicture(width, height, random.Below(1000), source.bitDepth);
+        const auto frame = testenc::EncodeFrame(source.code, picture, testenc::RowKind::Coded);
+        compare(width, height, frame.bytes, false);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+}  // namespace nacre::test
