@@ -109,6 +109,19 @@ NACRE_ALWAYS_INLINE __m128i Alpha10VideoToFullLanes(__m128i a)
     const __m128i v = _mm_packs_epi32(expand(_mm_unpacklo_epi16(above, one)), expand(_mm_unpackhi_epi16(above, one)));
     return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), _mm_set1_epi16(kMaximum));
 }
+
+// Alpha10VideoToFull(A, 255) of eight samples (each below 2^11) in 16-bit lanes, in 16-bit
+// integer steps: t = 32·A − 1993 saturated at 0, which is 32·(A − 64) + 55 from A = 63 on,
+// then (t·38155) >> 22 through the high half of the product and the clamp at 255. For A
+// from 64 to 940 the product gives the quotient exactly, below that it gives 0 (t < 55),
+// above it at least 255, as the truncating division and its clamp do (checked for every
+// sample).
+NACRE_ALWAYS_INLINE __m128i Alpha10VideoToFull8Lanes(__m128i a)
+{
+    const __m128i t = _mm_subs_epu16(_mm_slli_epi16(a, 5), _mm_set1_epi16(1993));
+    const __m128i v = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(int16_t(38155))), 6);
+    return _mm_min_epi16(v, _mm_set1_epi16(255));
+}
 #endif
 
 // How the converted values of a 10-bit video-range Y'CbCr source reach each RGB-type
@@ -141,7 +154,7 @@ struct Ycc10RgbSamples {
     template <RgbScale S>
     static constexpr ycc_detail::Form kRunForm = ycc_detail::Form10Of<S>();
 #if defined(__SSE2__)
-    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return Alpha10VideoToFullLanes<255>(a); }
+    static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return Alpha10VideoToFull8Lanes(a); }
     static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(__m128i a)
     {
         return _mm_slli_epi16(Alpha10VideoToFullLanes<4095>(a), 4);

@@ -376,7 +376,10 @@ NACRE_ALWAYS_INLINE void PutPair(Writer& writer, const Ycc422Words& w)
 //             2^depth .. 3·2^depth, halves to floor((left − aboveLeft) / 2) + 2^depth.
 // The word's shift moves the upper lane's low bits into bits 14 and 15 of the lower lane,
 // above its depth: with the residual added the lower lane stays below 2^16, and the final
-// mask clears them.
+// mask clears them. The gradient adds its residual before the shift, as 4·residual (the
+// numerator then stays below 14·2^depth, and floor((n + 4·r) / 4) = floor(n / 4) + r), so
+// that all but 3·left is formed off the chain of left neighbours, which then takes a
+// multiply-add, a shift and a mask a sample.
 template <class Traits>
 struct Ycc422PackedLanes {
     static constexpr uint32_t kDepth = Traits::kDepth;
@@ -389,13 +392,13 @@ struct Ycc422PackedLanes {
 
     static NACRE_ALWAYS_INLINE uint32_t Gradient(uint32_t left, uint32_t above, uint32_t aboveLeft, uint32_t r)
     {
-        return (((3 * (left + above) + kGradientBias - 2 * aboveLeft) >> 2) + r) & kMask;
+        return ((3 * left + (3 * above + kGradientBias - 2 * aboveLeft + 4 * r)) >> 2) & kMask;
     }
     // The left prediction: lanes below 2^(depth+1), no carry.
     static NACRE_ALWAYS_INLINE uint32_t Left(uint32_t left, uint32_t r) { return (left + r) & kMask; }
     static NACRE_ALWAYS_INLINE uint32_t HalfGradient(uint32_t left, uint32_t above, uint32_t aboveLeft, uint32_t r)
     {
-        return (above + (((left ^ kFlip) + kHalfBias - (aboveLeft ^ kFlip)) >> 1) + r) & kMask;
+        return ((((left ^ kFlip) + (kHalfBias - (aboveLeft ^ kFlip))) >> 1) + (above + r)) & kMask;
     }
 };
 

@@ -302,12 +302,14 @@ void ExpectPackedLanesExact()
     for (uint32_t sum = 0; sum <= 2 * m; ++sum) {
         const uint32_t left = std::min(sum, m), above = sum - left;
         for (uint32_t aboveLeft = 0; aboveLeft <= m; ++aboveLeft) {
-            // The other lane: the mirrored inputs, so both lanes meet every extreme.
-            const uint32_t r = (sum * 7 + aboveLeft * 3) & m;
-            const uint32_t got = Lanes::Gradient(word(left, m - left), word(above, m - above),
-                                                 word(aboveLeft, m - aboveLeft), word(r, m - r));
-            failures += (got & 0xFFFF) != ((GradientPredictor(left, above, aboveLeft) + r) & m);
-            failures += (got >> 16) != ((GradientPredictor(m - left, m - above, m - aboveLeft) + m - r) & m);
+            // The other lane: the mirrored inputs, so both lanes meet every extreme. The
+            // residual goes into the sum before the shift, so its extremes are tried too.
+            for (const uint32_t r : {(sum * 7 + aboveLeft * 3) & m, 0u, m}) {
+                const uint32_t got = Lanes::Gradient(word(left, m - left), word(above, m - above),
+                                                     word(aboveLeft, m - aboveLeft), word(r, m - r));
+                failures += (got & 0xFFFF) != ((GradientPredictor(left, above, aboveLeft) + r) & m);
+                failures += (got >> 16) != ((GradientPredictor(m - left, m - above, m - aboveLeft) + m - r) & m);
+            }
         }
     }
     for (uint32_t left = 0; left <= m; ++left) {
