@@ -260,6 +260,27 @@ struct WindowedResidualRun {
     NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Bits() >> (64 - kWindowBits)]; }
     NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return e >> kSymbolShift; }
 
+    // The lengths alone, a byte an entry (0 where kTable's entry is 0): a quarter of kTable's
+    // size, so that a decode whose next lookup waits on the length alone reads it from the
+    // first-level cache, and the symbols from kTable at the same index, off that chain.
+    static constexpr std::array<uint8_t, kEntries> kLengths = [] {
+        std::array<uint8_t, kEntries> lengths{};
+        for (size_t i = 0; i < kEntries; ++i) lengths[i] = uint8_t(kTable[i] & kLengthMask);
+        return lengths;
+    }();
+
+    // Whether the run fits the window (kWindowBits valid bits needed); if so it is consumed
+    // and `entry` is its kTable entry (the branch waits on the length alone). Else nothing
+    // is consumed.
+    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry)
+    {
+        const size_t at = size_t(reader.Bits() >> (64 - kWindowBits));
+        const uint32_t length = kLengths[at];
+        entry = kTable[at];
+        reader.Consume(length);
+        return length != 0;
+    }
+
     // Resolves the run's codewords into `out...` and consumes them (kWindowBits valid bits
     // needed). A run that does not fit refills once and takes its first codeword alone and
     // the rest as a shorter run; codewords of 16 bits at most, so up to three need no refill

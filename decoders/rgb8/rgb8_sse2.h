@@ -25,7 +25,7 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
         a = Secondary::DecodeLikelyZero(reader);
         if (a != 0) [[unlikely]] reader.Refill();
     }
-    if (uint32_t run; Codes::TakeRun(reader, run)) [[likely]] return a | (run & ~uint32_t(255));
+    if (uint32_t run; Codes::Run::Take(reader, run)) [[likely]] return a | (run & ~uint32_t(255));
     uint32_t d1, d2, d3;
     Run::Decode(reader, d1, d2, d3);
     reader.Refill();

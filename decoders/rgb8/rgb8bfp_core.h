@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstring>
@@ -57,7 +56,7 @@ struct Rgb8Residuals {
 // d1 d2 d3 fit 12 bits for 77 % (interlaced) to 86 % (progressive) of pixels and 14 bits
 // for 87 % to 94 %, and each pixel that does not fit costs a mispredicted branch. The
 // table is 64 KB; the step from one lookup to the next reads its lengths from a table of
-// their own (kRunLengths), which the first-level cache holds.
+// their own (Run::Take), which the first-level cache holds.
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 struct Rgb8PixelCodes {
     using Run = WindowedResidualRun<14, Primary, Secondary, Secondary>;
@@ -65,27 +64,6 @@ struct Rgb8PixelCodes {
     static constexpr unsigned kFastBits = (kAlpha ? Secondary::kZeroLength : 0) + Run::kWindowBits;
     static constexpr unsigned kFirstNeeds = kAlpha && kFastBits < 16 ? 16 : kFastBits;
     static constexpr unsigned kPixelsPerRefill = (56 - kFirstNeeds) / kFastBits + 1;
-
-    // The run's lengths alone, a byte an entry (0 where Run's entry is 0): 16 KB, a quarter
-    // of Run's table, so that the lookups from one pixel's codewords to the next stay in
-    // the first-level cache; the symbols come from Run's table at the same index, off that
-    // chain.
-    static constexpr std::array<uint8_t, Run::kEntries> kRunLengths = [] {
-        std::array<uint8_t, Run::kEntries> lengths{};
-        for (size_t i = 0; i < Run::kEntries; ++i) lengths[i] = uint8_t(Run::kTable[i] & Run::kLengthMask);
-        return lengths;
-    }();
-
-    // Whether d1 d2 d3 fit the window; if so they are consumed and `entry` is Run's entry for
-    // them (the branch waits on the length alone). Else nothing is consumed.
-    NACRE_ALWAYS_INLINE static bool TakeRun(BitReader& reader, uint32_t& entry)
-    {
-        const uint32_t at = uint32_t(reader.Bits() >> (64 - Run::kWindowBits));
-        const uint32_t length = kRunLengths[at];
-        entry = Run::kTable[at];
-        reader.Consume(length);
-        return length != 0;
-    }
 
     // One pixel, within a group that began with a refill.
     NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
@@ -95,7 +73,7 @@ struct Rgb8PixelCodes {
             d.a = Secondary::DecodeLikelyZero(reader);
             if (d.a != 0) [[unlikely]] reader.Refill();  // symbol 0 goes by the zero codeword only
         }
-        if (uint32_t e; TakeRun(reader, e)) [[likely]] {
+        if (uint32_t e; Run::Take(reader, e)) [[likely]] {
             d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
         } else {
             Run::Decode(reader, d.r, d.g, d.b);

@@ -5,8 +5,6 @@
 
 #include <emmintrin.h>
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
 #include "decoders/common/pixel_formats.h"
@@ -27,30 +25,19 @@ struct ResidualLanes {
 // them, so a pair that takes the one-lookup path is never split into samples and joined
 // again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadPairAt's.
 //
-// Without alpha each run's lookup is split in two: its length from a table of one byte an
-// entry, which alone stands between one lookup and the next and stays in the first-level
-// cache (a quarter of the run table's size), and its symbols from the run table at the
-// same index, off that chain, where a cache miss delays no later lookup.
+// Without alpha each run's lookup is split in two (Run::Take): its length from a table of
+// one byte an entry, which alone stands between one lookup and the next and stays in the
+// first-level cache (a quarter of the run table's size), and its symbols from the run
+// table at the same index, off that chain, where a cache miss delays no later lookup.
 template <class Traits>
 struct PackedPairWords {
     using Codes = Ycc422PackedResiduals<Traits>;
     using Run = WindowedResidualRun<Codes::kRunWindow, typename Traits::PrimaryCode, typename Traits::SecondaryCode>;
 
-    static constexpr std::array<uint8_t, Run::kEntries> kLengths = [] {
-        std::array<uint8_t, Run::kEntries> lengths{};
-        for (size_t i = 0; i < Run::kEntries; ++i) lengths[i] = uint8_t(Run::kTable[i] & Run::kLengthMask);
-        return lengths;
-    }();
-
     // A run of two codewords as Ycc422PackedResiduals::RunWord gives it, the same bits read.
     NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
     {
-        const size_t window = size_t(reader.Bits() >> (64 - Run::kWindowBits));
-        const unsigned length = kLengths[window];
-        if (length) [[likely]] {
-            reader.Consume(length);
-            return Run::Symbols(Run::kTable[window]);
-        }
+        if (uint32_t e; Run::Take(reader, e)) [[likely]] return Run::Symbols(e);
         return Codes::template WordOneByOne<typename Traits::PrimaryCode, typename Traits::SecondaryCode>(reader);
     }
 

@@ -190,7 +190,7 @@ TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
     ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
 }
 
-// The 8-bit pixel's run taken by its lengths' table (TakeRun): for every 16-bit start,
+// The 8-bit pixel's run taken by its lengths' table (Run::Take): for every 16-bit start,
 // where d1 d2 d3 fit the window together, the symbols and bits consumed of the three
 // codewords looked up one at a time; where they do not, nothing consumed.
 template <class Primary, class Secondary>
@@ -204,7 +204,7 @@ void ExpectTakenRunsEqualSingleLookups()
                                          0xC3, 0x96, 0x0F, 0, 0, 0, 0, 0, 0, 0, 0};
         BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
         uint32_t entry = 0;
-        const bool took = Codes::TakeRun(a, entry);
+        const bool took = Codes::Run::Take(a, entry);
         const uint32_t d1 = Primary::Decode(b), d2 = Secondary::Decode(b), d3 = Secondary::Decode(b);
         ASSERT_EQ(took, b.BitPosition() <= Codes::Run::kWindowBits) << top;
         if (took) {
