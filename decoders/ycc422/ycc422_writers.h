@@ -147,8 +147,12 @@ public:
 
 private:
     static constexpr bool kRuns = TakesRuns<PixelWriter>();
+    // Runs of 16 pixels: each run's conversion is short enough for the processor to overlap
+    // it with the codeword lookups of the pairs around it (whose chain of dependent loads
+    // leaves most of its issue slots idle); a long run's conversion stalls that chain until
+    // it drains. Shorter runs pay more for starting each and wait on their own fresh stores.
     static constexpr uint32_t kRunPairs = [] {
-        if constexpr (kRuns) return PixelWriter::kRun / 2;
+        if constexpr (kRuns) return std::min<uint32_t>(PixelWriter::kRun / 2, 8u);
         else return 16u;
     }();
     using Sample = typename RunSampleOf<PixelWriter>::Type;

@@ -167,7 +167,8 @@ TEST_P(EveryInterlacedRoutine, DecodesWhatTheEncoderCoded)
     const RoutineRow& routine = *GetParam();
     testenc::TestRandom random(std::hash<std::string>{}(routine.name));
     int variant = 0;
-    for (int width : {1, 2, 3, 5, 8, 31, 38, 67}) {
+    // Widths about the upsampler's runs of 16 pixels and past the writer's of 64.
+    for (int width : {1, 2, 3, 5, 8, 16, 17, 31, 32, 33, 34, 38, 67}) {
         for (int height : {1, 4}) {
             ++variant;
             const bool noise = variant % 3 == 0;  // raw rows only, so the frame stays within the bound

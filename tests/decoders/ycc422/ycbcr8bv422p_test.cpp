@@ -418,8 +418,8 @@ class EveryRoutine : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(EveryRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
-    // Runs of 64 pixels and their ends.
-    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 33, 38, 64, 65, 130, 131},
+    // The upsampler's runs of 16 pixels, the writer's of 64, and their ends.
+    CheckVariedRoundTrips(routine, {1, 2, 3, 4, 5, 6, 7, 9, 16, 17, 31, 32, 33, 34, 38, 64, 65, 130, 131},
                           [&](const Picture& p, const DecodeOptions& o) { return ExpectedImage(routine, p, o); });
 }
 
