@@ -79,24 +79,22 @@ public:
     {
         Gather(lanes);
     }
-    // A run of n packed 8-bit pixels, 4 bytes each from `pixels` (any alignment): a whole
-    // run (kRunPixels from a run's start) is converted where it stands, the rest gathered.
-    // A run holds whole pairs but at a row's end, and whole 'v210' blocks of three pairs.
-    // It is short, so that the processor converts one run while it still decodes the
-    // pixels around it (a run of 96 measured 2 to 6 % slower on the 10-bit sources).
+    // A run of n packed pixels (Run::Packed words: 4 bytes each at 8 bits, 8 at 10) from
+    // `pixels` (any alignment): a whole run (kRunPixels from a run's start) is converted
+    // where it stands, the rest gathered. A run holds whole pairs but at a row's end, and
+    // whole 'v210' blocks of three pairs. It is short, so that the processor converts one
+    // run while it still decodes the pixels around it (a run of 96 measured 2 to 6 % slower
+    // on the 10-bit sources).
     static constexpr uint32_t kRunPixels = 24;
     NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
         requires(Samples::kBits == 8)
     {
-        if (count_ == 0 && n == kRunPixels) {
-            Convert(pixels, kRunPixels);
-            return;
-        }
-        for (uint32_t i = 0; i < n; ++i) {
-            uint32_t packed;
-            std::memcpy(&packed, pixels + 4 * i, 4);
-            Gather(packed);
-        }
+        PutRun(pixels, n);
+    }
+    NACRE_ALWAYS_INLINE void PutPacked10Run(const void* pixels, uint32_t n)
+        requires(Samples::kBits == 10)
+    {
+        PutRun(static_cast<const uint8_t*>(pixels), n);
     }
 
     // An odd width's last pair: its first pixel stands in for the second, whose chroma
@@ -116,6 +114,19 @@ private:
     // run's pairs is filtered in vector lanes too.
     using Run = RgbToYccRun<Samples::kBits, kYccBits<D, Samples>>;
     static_assert(kRunPixels % Run::kBlock == 0 && kRunPixels % 8 == 0 && kRunPixels % 6 == 0);
+
+    NACRE_ALWAYS_INLINE void PutRun(const uint8_t* pixels, uint32_t n)
+    {
+        if (count_ == 0 && n == kRunPixels) {
+            Convert(pixels, kRunPixels);
+            return;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            typename Run::Packed packed;
+            std::memcpy(&packed, pixels + sizeof(packed) * i, sizeof(packed));
+            Gather(packed);
+        }
+    }
 
     NACRE_ALWAYS_INLINE void Gather(typename Run::Packed packed)
     {

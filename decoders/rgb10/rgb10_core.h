@@ -14,7 +14,9 @@
 // codeword of an alpha source, and keeps nothing of them.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 
@@ -349,6 +351,24 @@ struct Rgb10Sizes {
     static uint64_t MaxRowBits(uint32_t w) { return 1 + uint64_t(w) * (kAlpha ? 64 : 48); }
 };
 
+// A writer that takes the decoded pixels as runs of records from memory,
+// PutPacked10Run(records, n), best with runs of Writer::kRunPixels (the layout is the packed
+// one of PackedGradient10's lanes).
+template <class Writer>
+concept TakesPacked10Runs = requires(Writer& w, const Rgb10Record* records, uint32_t n) {
+    { Writer::kRunPixels } -> std::convertible_to<uint32_t>;
+    w.PutPacked10Run(records, n);
+};
+
+// What the pixel loops hand their pixels to when the records they store are all a writer
+// takes: nothing.
+struct RecordsOnly {
+    template <class Pixel>
+    void Put(const Pixel&)
+    {
+    }
+};
+
 // The core of one source and scan. Codes: the scan's residual codes.
 template <class Codes, bool kAlpha, bool kProgressiveScan>
 class Rgb10Core : public Rgb10Sizes<kAlpha, kProgressiveScan> {
@@ -364,6 +384,12 @@ public:
     template <class Writer>
     inline void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
     {
+        if constexpr (TakesPacked10Runs<Writer>) {
+            DecodeRowInRuns<Writer::kRunPixels, kAlpha && Writer::kUsesSourceAlpha>(
+                reader, firstRow,
+                [&](const Rgb10Record* records, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA { writer.PutPacked10Run(records, n); });
+            return;
+        }
         using Runs = Rgb10Runs<Codes, kAlpha, kAlpha && Writer::kUsesSourceAlpha>;
         reader.Refill();
         if (reader.Read(1)) {
@@ -373,6 +399,45 @@ public:
         } else {
             Rgb10Pixel left = Runs::FromRecord(records_[0]), aboveLeft = left;
             Runs::Gradient(reader, writer, records_, width_, left, aboveLeft);
+        }
+    }
+
+protected:
+    // A row decoded without handing anything over pixel by pixel, only storing each pixel's
+    // record (alpha 0 unless kKeepAlpha), the records handed over whole, hand(records, n), a
+    // run of kRun at a time: a progressive row's from the line buffer, an interlaced row's
+    // (which keeps no line buffer) from a run buffer. The decoding loop then holds nothing
+    // of the writer's, and the writer converts a run while the processor still decodes the
+    // next: the decoding waits on its chain of codeword lookups and leaves room beside it.
+    template <uint32_t kRun, bool kKeepAlpha, class Hand>
+    inline void DecodeRowInRuns(BitReader& reader, bool firstRow, Hand&& hand)
+    {
+        using Runs = Rgb10Runs<Codes, kAlpha, kKeepAlpha>;
+        RecordsOnly none;
+        Rgb10Record run[kProgressiveScan ? 1 : kRun];
+        // Where the records of the run at column x go: the line buffer, or the run buffer.
+        const auto at = [&](uint32_t x) { return kProgressiveScan ? records_ + x : run; };
+        reader.Refill();
+        if (reader.Read(1)) {
+            for (uint32_t x = 0, n; x < width_; x += n) {
+                n = std::min(width_ - x, kRun);
+                Runs::template Raw<true>(reader, none, at(x), n);
+                hand(at(x), n);
+            }
+        } else if (!kProgressiveScan || firstRow) {
+            Rgb10Pixel p = RowStartPixel<Codes>();
+            for (uint32_t x = 0, n; x < width_; x += n) {
+                n = std::min(width_ - x, kRun);
+                Runs::template Left<true>(reader, none, at(x), n, p);
+                hand(at(x), n);
+            }
+        } else {
+            Rgb10Pixel left = Runs::FromRecord(records_[0]), aboveLeft = left;
+            for (uint32_t x = 0, n; x < width_; x += n) {
+                n = std::min(width_ - x, kRun);
+                Runs::Gradient(reader, none, at(x), n, left, aboveLeft);
+                hand(at(x), n);
+            }
         }
     }
 

@@ -486,14 +486,15 @@ TEST(RGB10Writers, UyvyRowOfWhiteBlackRed)
 }
 
 // Every routine into the 4:2:2 destinations against rows built here from the per-pixel
-// conversion and the 4:2:2 rules: widths around the runs of pixels the writers convert at a
-// time (96) and ending a 'v210' row in each phase, both scans, raw and coded rows.
+// conversion and the 4:2:2 rules: widths around the runs of pixels the core hands the writers
+// and they convert at a time (24) and around 96, and ending a 'v210' row in each phase, both
+// scans, raw and coded rows.
 TEST(RGB10Writers, Every422RoutineMatchesThePixelConversion)
 {
     testenc::TestRandom random(422);
     for (Source s : kSources)
         for (Dst d : {Dst::kUYVY, Dst::kyuvs, Dst::k2vuy, Dst::kv210, Dst::kY216, Dst::kv216})
-            for (int width : {1, 2, 3, 4, 5, 6, 7, 95, 96, 97, 98, 191, 193}) {
+            for (int width : {1, 2, 3, 4, 5, 6, 7, 23, 24, 25, 47, 49, 95, 96, 97, 98, 191, 193}) {
                 const int height = 3;
                 const Picture picture = testenc::MakeSyntheticPicture(width, height, random.Below(1000), 10);
                 const auto frame = FrameWithinBound(s, picture, testenc::MixedRows(height, random.Below(1000)));
