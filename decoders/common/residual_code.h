@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 #include <type_traits>
 
 #include "decoders/common/bit_reader.h"
@@ -202,6 +203,9 @@ struct ResidualRun;
 // (a second-level multi-codeword lookup), or alone where only one is left.
 template <class Head, class... Tail>
 struct ResidualRunParts {
+    // The codes after the first, as a run; the last code.
+    using Rest = ResidualRun<Tail...>;
+    using Last = std::tuple_element_t<sizeof...(Tail) - 1, std::tuple<Tail...>>;
     template <class OutHead, class... OutTail>
     NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, OutHead& head, OutTail&... tail)
     {
@@ -272,11 +276,15 @@ struct WindowedResidualRun {
     // Whether the run fits the window (kWindowBits valid bits needed); if so it is consumed
     // and `entry` is its kTable entry (the branch waits on the length alone). Else nothing
     // is consumed.
-    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry)
+    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry) { return TakeWith(kTable, reader, entry); }
+    // The same with the entry from `table` (kTable or one that differs only where the run
+    // does not fit).
+    NACRE_ALWAYS_INLINE static bool TakeWith(const std::array<uint32_t, kEntries>& table, BitReader& reader,
+                                             uint32_t& entry)
     {
         const size_t at = size_t(reader.Bits() >> (64 - kWindowBits));
         const uint32_t length = kLengths[at];
-        entry = kTable[at];
+        entry = table[at];
         reader.Consume(length);
         return length != 0;
     }
@@ -298,6 +306,74 @@ struct WindowedResidualRun {
         }
         reader.Refill();
         ResidualRunParts<Codes...>::Decode(reader, out...);
+    }
+};
+
+// A WindowedResidualRun whose slow path starts where the window ends: where the whole run
+// does not fit, the entry holds the codewords at its front that do (their symbols as a run's,
+// their length in the low bits, their count in bits 6 and 7), and Decode resolves only the
+// rest after one refill, the front neither looked up again nor read codeword by codeword.
+// Where the run fits, the entry is the run's (count 0); kLengths is the run's, 0 where it
+// does not fit, so Take is the run's.
+template <unsigned kWindow, class... Codes>
+struct FrontResolvingRun : WindowedResidualRun<kWindow, Codes...> {
+    using Whole = WindowedResidualRun<kWindow, Codes...>;
+    using Whole::kEntries, Whole::kLengthMask, Whole::kLengths, Whole::kSymbolBits, Whole::kSymbolShift,
+        Whole::kWindowBits;
+    static constexpr unsigned kFrontShift = 6;
+    static_assert(sizeof...(Codes) <= 3 && kWindowBits < (1u << kFrontShift));
+
+    static constexpr std::array<uint32_t, kEntries> Build()
+    {
+        constexpr uint32_t kMask = kEntries - 1;
+        uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
+        std::array<uint32_t, kEntries> table{};
+        for (uint32_t w = 0; w <= kMask; ++w) {
+            uint32_t used = 0, entry = 0, count = 0;
+            for (; count < sizeof...(Codes); ++count) {
+                const uint32_t e = entryOf[count](((w << used) & kMask) << (16 - kWindowBits));
+                const uint32_t len = e >> 10;
+                if (used + len > kWindowBits) break;
+                entry |= (e & 1023) << (kSymbolShift + kSymbolBits * count);
+                used += len;
+            }
+            table[w] = count == sizeof...(Codes) ? entry | used
+                       : count == 0              ? 0
+                                                 : entry | count << kFrontShift | used;
+        }
+        return table;
+    }
+    static constexpr std::array<uint32_t, kEntries> kTable = Build();
+    static_assert([] {
+        for (size_t i = 0; i < kEntries; ++i)
+            if (((kTable[i] >> kFrontShift & 3) == 0 ? kTable[i] & kLengthMask : 0) != kLengths[i]) return false;
+        return true;
+    }());
+
+    // As WindowedResidualRun::Take, with this table's entry.
+    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry) { return Whole::TakeWith(kTable, reader, entry); }
+
+    // The run whose Take failed with `entry`: its front from the entry, the rest decoded
+    // after a refill (the front takes kWindowBits bits at most, the rest 16 a codeword).
+    template <class Out1, class Out2, class Out3>
+    NACRE_ALWAYS_INLINE static void DecodeAfter(BitReader& reader, uint32_t entry, Out1& d1, Out2& d2, Out3& d3)
+        requires(sizeof...(Codes) == 3)
+    {
+        using Tail = ResidualRunParts<Codes...>;
+        const uint32_t front = entry >> kFrontShift & 3;
+        const uint32_t mask = (1u << kSymbolBits) - 1;
+        reader.Consume(entry & kLengthMask);
+        reader.Refill();
+        if (front == 2) [[likely]] {
+            d1 = (entry >> kSymbolShift) & mask;
+            d2 = (entry >> (kSymbolShift + kSymbolBits)) & mask;
+            d3 = Tail::Last::Decode(reader);
+        } else if (front == 1) {
+            d1 = (entry >> kSymbolShift) & mask;
+            Tail::Rest::Decode(reader, d2, d3);
+        } else {
+            Tail::Decode(reader, d1, d2, d3);
+        }
     }
 };
 

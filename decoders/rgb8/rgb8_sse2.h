@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "decoders/common/sse2.h"
 #include "decoders/rgb8/rgb8bfi_core.h"
@@ -20,14 +21,10 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 {
     using Codes = Rgb8PixelCodes<kAlpha, Primary, Secondary>;
     using Run = typename Codes::Run;
-    uint32_t a = 0;
-    if constexpr (kAlpha) {
-        a = Secondary::DecodeLikelyZero(reader);
-        if (a != 0) [[unlikely]] reader.Refill();
-    }
-    if (uint32_t run; Codes::Run::Take(reader, run)) [[likely]] return a | (run & ~uint32_t(255));
+    uint32_t a, run;
+    if (Codes::TakeRun(reader, a, run)) [[likely]] return a | (run & ~uint32_t(255));
     uint32_t d1, d2, d3;
-    Run::Decode(reader, d1, d2, d3);
+    Run::DecodeAfter(reader, run, d1, d2, d3);
     reader.Refill();
     return a | d1 << 8 | d2 << 16 | d3 << 24;
 }
@@ -36,18 +33,25 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 // order, as 16 bytes: a, d1, d2, d3 a pixel (a is 0 without alpha). A refill before every
 // kPixelsPerRefill-th pixel counted from kFirst pixels before the block (a block inside a
 // longer span of blocks keeps the span's refill groups): the refills stay off the chain
-// from codeword to codeword.
+// from codeword to codeword. The four reads are unrolled, the refills placed at compile
+// time, so nothing but the reads stands between one pixel and the next; the pixels wait
+// in general registers (two a 64-bit word where there are such), not in memory: four
+// 4-byte stores read back as one 16-byte load would stall.
 template <bool kAlpha, class Primary, class Secondary, unsigned kFirst = 0>
 NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
 {
     constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha, Primary, Secondary>::kPixelsPerRefill;
-    // Gathered in registers: four 4-byte stores read back as one 16-byte load would stall.
-    __m128i pixel[4];
-    for (unsigned i = 0; i < 4; ++i) {
-        if ((kFirst + i) % kPixelsPerRefill == 0) reader.Refill();
-        pixel[i] = _mm_cvtsi32_si128(int(ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader)));
-    }
-    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(pixel[0], pixel[1]), _mm_unpacklo_epi32(pixel[2], pixel[3]));
+    const auto pixel = [&]<unsigned kAt>(std::integral_constant<unsigned, kAt>) NACRE_ALWAYS_INLINE_LAMBDA {
+        if constexpr ((kFirst + kAt) % kPixelsPerRefill == 0) reader.Refill();
+        return ReadRgb8PackedResiduals<kAlpha, Primary, Secondary>(reader);
+    };
+    // One declaration a pixel: the reads stay in stream order.
+    const uint32_t p0 = pixel(std::integral_constant<unsigned, 0>{});
+    const uint32_t p1 = pixel(std::integral_constant<unsigned, 1>{});
+    const uint32_t p2 = pixel(std::integral_constant<unsigned, 2>{});
+    const uint32_t p3 = pixel(std::integral_constant<unsigned, 3>{});
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p0)), _mm_cvtsi32_si128(int(p1))),
+                              _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(p2)), _mm_cvtsi32_si128(int(p3))));
 }
 
 // The residuals of the next four coded pixels in the order of destination 32 (a, R, G, B a

@@ -56,27 +56,50 @@ struct Rgb8Residuals {
 // d1 d2 d3 fit 12 bits for 77 % (interlaced) to 86 % (progressive) of pixels and 14 bits
 // for 87 % to 94 %, and each pixel that does not fit costs a mispredicted branch. The
 // table is 64 KB; the step from one lookup to the next reads its lengths from a table of
-// their own (Run::Take), which the first-level cache holds.
+// their own (Run::Take), which the first-level cache holds. A pixel that does not fit
+// mostly still has d1 and d2 within the window (97 % of an interlaced photo's pixels): the
+// run's entry holds them (FrontResolvingRun), so its slow path looks up d3 alone.
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 struct Rgb8PixelCodes {
-    using Run = WindowedResidualRun<14, Primary, Secondary, Secondary>;
+    using Run = FrontResolvingRun<14, Primary, Secondary, Secondary>;
     static_assert(Run::kSymbolBits == 8 && Run::kSymbolShift == 8);
     static constexpr unsigned kFastBits = (kAlpha ? Secondary::kZeroLength : 0) + Run::kWindowBits;
     static constexpr unsigned kFirstNeeds = kAlpha && kFastBits < 16 ? 16 : kFastBits;
     static constexpr unsigned kPixelsPerRefill = (56 - kFirstNeeds) / kFastBits + 1;
 
+    // The alpha's codeword (with alpha) and the run after it, within a group that began
+    // with a refill: whether the run fits. Where alpha is 0 (its codeword all zeros: an
+    // opaque picture's every pixel) the run's window is read from the bits as they stand,
+    // below the zeros, so the lookup does not wait for the alpha's consume; another alpha
+    // is decoded alone and refills.
+    NACRE_ALWAYS_INLINE static bool TakeRun(BitReader& reader, uint32_t& a, uint32_t& entry)
+    {
+        a = 0;
+        if constexpr (kAlpha) {
+            constexpr unsigned kLead = Secondary::kZeroLength;
+            const uint64_t bits = reader.Bits();
+            if (bits >> (64 - kLead) == 0) [[likely]] {
+                const size_t at = size_t(bits >> (64 - kLead - Run::kWindowBits));
+                const uint32_t length = Run::kLengths[at];
+                entry = Run::kTable[at];
+                reader.Consume(kLead);
+                reader.Consume(length);
+                return length != 0;
+            }
+            a = Secondary::Decode(reader);
+            reader.Refill();
+        }
+        return Run::Take(reader, entry);
+    }
+
     // One pixel, within a group that began with a refill.
     NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
     {
         Rgb8Residuals d{};
-        if constexpr (kAlpha) {
-            d.a = Secondary::DecodeLikelyZero(reader);
-            if (d.a != 0) [[unlikely]] reader.Refill();  // symbol 0 goes by the zero codeword only
-        }
-        if (uint32_t e; Run::Take(reader, e)) [[likely]] {
+        if (uint32_t e; TakeRun(reader, d.a, e)) [[likely]] {
             d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
         } else {
-            Run::Decode(reader, d.r, d.g, d.b);
+            Run::DecodeAfter(reader, e, d.r, d.g, d.b);
             reader.Refill();
         }
         return d;

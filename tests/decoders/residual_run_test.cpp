@@ -3,6 +3,7 @@
 // window and on wider ones; so does one code looked up on a wider window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <tuple>
 #include <utility>
@@ -178,16 +179,30 @@ void ExpectGroupedReadsEqualSingleReads()
     }
 }
 
-TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
+// Every source's 8-bit pixel codes, with alpha and without:
+// check.template operator()<kAlpha, Primary, Secondary>() for each.
+template <class Check>
+void ForEachRgb8PixelCodes(Check&& check)
 {
     using namespace rgb8;
     using namespace ycc444;
-    ExpectGroupedReadsEqualSingleReads<false, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
-    ExpectGroupedReadsEqualSingleReads<true, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
-    ExpectGroupedReadsEqualSingleReads<false, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
-    ExpectGroupedReadsEqualSingleReads<true, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
-    ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
-    ExpectGroupedReadsEqualSingleReads<true, YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
+    for (const bool alpha : {false, true}) {
+        const auto both = [&]<class Primary, class Secondary>() {
+            if (alpha) check.template operator()<true, Primary, Secondary>();
+            else check.template operator()<false, Primary, Secondary>();
+        };
+        both.template operator()<RGB8bfpPrimaryCode, RGB8bfpSecondaryCode>();
+        both.template operator()<RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
+        both.template operator()<YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
+        both.template operator()<YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
+    }
+}
+
+TEST(Rgb8PixelCodes, GroupedReadsEqualSingleReads)
+{
+    ForEachRgb8PixelCodes([]<bool kAlpha, class Primary, class Secondary>() {
+        ExpectGroupedReadsEqualSingleReads<kAlpha, Primary, Secondary>();
+    });
 }
 
 // The 8-bit pixel's run taken by its lengths' table (Run::Take): for every 16-bit start,
@@ -226,6 +241,49 @@ TEST(Rgb8PixelCodes, TakenRunsEqualSingleLookups)
     ExpectTakenRunsEqualSingleLookups<RGB8bfiPrimaryCode, RGB8bfiSecondaryCode>();
     ExpectTakenRunsEqualSingleLookups<YCbCr8b444pPrimaryCode, YCbCr8b444pSecondaryCode>();
     ExpectTakenRunsEqualSingleLookups<YCbCr8b444iPrimaryCode, YCbCr8b444iSecondaryCode>();
+}
+
+// A pixel read as the cores read it (Rgb8PixelCodes::Read: the whole run in one lookup, or
+// the codewords at its front from the run's entry and the rest after a refill), for every
+// 16-bit start and several continuations: the codewords looked up one at a time, the same
+// position. Without alpha the start is the run's window, so every count of codewords at the
+// front (none, one, two, all three) comes up.
+template <bool kAlpha, class Primary, class Secondary>
+void ExpectPixelReadsEqualSingleLookups()
+{
+    using Codes = rgb8::Rgb8PixelCodes<kAlpha, Primary, Secondary>;
+    using Run = typename Codes::Run;
+    uint32_t fronts[4] = {};
+    for (uint32_t top = 0; top < (1u << 16); ++top) {
+        if (const size_t w = top >> (16 - Run::kWindowBits); !kAlpha)
+            ++fronts[Run::kLengths[w] != 0 ? 3 : Run::kTable[w] >> Run::kFrontShift & 3];
+        for (const uint32_t next : {0u, 0xFFFFu, (top * 40503u) >> 3 & 0xFFFF}) {
+            const std::vector<uint8_t> bytes{uint8_t(top >> 8), uint8_t(top), uint8_t(next >> 8), uint8_t(next),
+                                             0x5A, 0xC3, 0x96, 0x0F, 0x3C, 0xA5, 0, 0, 0, 0, 0, 0, 0, 0};
+            BitReader a(bytes.data(), bytes.size(), 0, 0), b(bytes.data(), bytes.size(), 0, 0);
+            const rgb8::Rgb8Residuals got = Codes::Read(a);
+            const uint32_t alpha = kAlpha ? (b.Refill(), Secondary::Decode(b)) : 0;
+            const uint32_t d1 = (b.Refill(), Primary::Decode(b));
+            const uint32_t d2 = (b.Refill(), Secondary::Decode(b));
+            const uint32_t d3 = (b.Refill(), Secondary::Decode(b));
+            ASSERT_EQ(got.a, alpha) << top << ' ' << next;
+            ASSERT_EQ(got.r, d1) << top << ' ' << next;
+            ASSERT_EQ(got.g, d2) << top << ' ' << next;
+            ASSERT_EQ(got.b, d3) << top << ' ' << next;
+            ASSERT_EQ(a.BitPosition(), b.BitPosition()) << top << ' ' << next;
+        }
+    }
+    // No codeword at the front only where d1 may be longer than the window.
+    const bool longFirst = *std::max_element(Primary::kLengths.begin(), Primary::kLengths.end()) > Run::kWindowBits;
+    if (!kAlpha)
+        for (uint32_t front = 0; front < 4; ++front) EXPECT_EQ(fronts[front] > 0, front > 0 || longFirst) << front;
+}
+
+TEST(Rgb8PixelCodes, PixelReadsEqualSingleLookups)
+{
+    ForEachRgb8PixelCodes([]<bool kAlpha, class Primary, class Secondary>() {
+        ExpectPixelReadsEqualSingleLookups<kAlpha, Primary, Secondary>();
+    });
 }
 
 // The 10-bit pixel syntax: the d2 d3 run's lanes equal the two codewords read alone, for
