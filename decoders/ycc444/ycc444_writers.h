@@ -366,7 +366,13 @@ private:
     struct NoPlanes {};
     using Planes = NoPlanes;
 #else
-    using RunSample = typename Inner::RunSample;
+    // The sample type of the inner writer's runs (kRunsOfPlanes only).
+    static auto RunSampleOf()
+    {
+        if constexpr (kRunsOfPlanes) return typename Inner::RunSample{};
+        else return uint8_t{};
+    }
+    using RunSample = decltype(RunSampleOf());
     // The planes of one run (kRunsOfPlanes only).
     struct RunPlanes {
         static constexpr uint32_t kSize = 64;
