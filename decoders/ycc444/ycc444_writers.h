@@ -252,82 +252,131 @@ public:
     }
 
     // The 10-bit core hands its decoded pixels over as line-buffer records (A, Y', Cb, Cr)
-    // a row, or a run of one, at a time instead of pixel by pixel. The RGB-type writers,
-    // which convert whole runs, take them as planes split from the records (co-sited
-    // chroma: its rounded mean is the sample itself); the 4:2:2 filter pair by pair and the
-    // 4:4:4 pixel writers pixel by pixel, in loops of their own, apart from the decoding.
+    // a row, or a run of one, at a time instead of pixel by pixel; the 8-bit cores hand
+    // theirs over as packed words (Y', Cb, Cr, A from the low byte) a run at a time
+    // (PutPacked8Run). The RGB-type writers, which convert whole runs, take them as planes
+    // split from the records or words (co-sited chroma: its rounded mean is the sample
+    // itself); the 4:2:2 filter pair by pair and the 4:4:4 pixel writers pixel by pixel, in
+    // loops of their own, apart from the decoding.
     static constexpr bool kTakesRecords = Kind::kDepth == 10;
     static constexpr bool kRunsOfPlanes = [] {
-        if constexpr (requires { Inner::kTakesRuns; }) return kTakesRecords && Inner::kTakesRuns;
+        if constexpr (requires { Inner::kTakesRuns; }) return Inner::kTakesRuns;
         else return false;
     }();
+    static constexpr uint32_t kRunPixels = 24;
 
     // The next n pixels of the row, as records.
     void PutRecords(const rgb10::Rgb10Record* records, uint32_t n)
         requires kTakesRecords
     {
-        if constexpr (kRunsOfPlanes) {
-            static_assert(Kind::kLumaOffset == 0 && Kind::RgbSamples::kRunLumaOffset == 0);
-#if defined(__SSE2__)
-            uint32_t i = 0;
-            for (; i + 8 <= n; i += 8) PutBlock(records + i, 8);
-            if (i < n) {
-                rgb10::Rgb10Record last[8]{};
-                std::copy(records + i, records + n, last);
-                PutBlock(last, n - i);
-            }
-#else
-            static_assert(Inner::kRun <= RunPlanes::kSize);
-            while (n != 0) {
-                const uint32_t m = std::min(n, Inner::kRun);
-                for (uint32_t i = 0; i < m; ++i) {
-                    planes_.y[i] = records[i].r, planes_.cb[i] = records[i].g, planes_.cr[i] = records[i].b;
-                    if constexpr (kUsesSourceAlpha) planes_.a[i] = records[i].a;
-                }
-                inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
-                records += m, n -= m;
-            }
-#endif
-        } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
-            inner_.PutPixels(n, [&](uint32_t i) { return ToYccPixel(records[i]); });
-        } else {
-            for (uint32_t i = 0; i < n; ++i) Put(records[i]);
-        }
+        PutEach(records, n, [](const rgb10::Rgb10Record& r) NACRE_ALWAYS_INLINE_LAMBDA { return ToYccPixel(r); });
+    }
+
+    // The next n pixels of the row, as packed 8-bit words.
+    NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
+        requires(!kTakesRecords)
+    {
+        PutEach(reinterpret_cast<const Packed8Word*>(pixels), n, [](const Packed8Word& w) NACRE_ALWAYS_INLINE_LAMBDA {
+            return YccPixel{w.s[0] + Kind::kLumaOffset, 2 * uint32_t(w.s[1]), 2 * uint32_t(w.s[2]), w.s[3]};
+        });
     }
 
 private:
+    struct Packed8Word {
+        uint8_t s[4];
+    };
+
     template <class CorePixel>
     static NACRE_ALWAYS_INLINE YccPixel ToYccPixel(const CorePixel& s)
     {
         return YccPixel{s.r + Kind::kLumaOffset, 2 * uint32_t(s.g), 2 * uint32_t(s.b), s.a};
     }
 
+    // n pixels of kBytes-byte samples (records or packed words) to the writer: as planes of
+    // eight where it converts runs, through toPixel (a YccPixel each) elsewhere. The four
+    // samples are Y', Cb, Cr and A in records and words alike, starting from A in a record
+    // and from Y' in a word.
+    template <class Unit, class ToPixel>
+    NACRE_ALWAYS_INLINE void PutEach(const Unit* units, uint32_t n, ToPixel&& toPixel)
+    {
+        constexpr int kBytes = sizeof(Unit);
+        static_assert(kBytes == 4 || kBytes == 8);
+        if constexpr (kRunsOfPlanes) {
+            static_assert(Kind::RgbSamples::kRunLumaOffset == Kind::kLumaOffset);
 #if defined(__SSE2__)
-    // Eight records (the first n of them pixels of the row) to the writer as lanes: a
-    // transpose of 16-bit lanes, the co-sited chroma its own rounded mean.
-    NACRE_ALWAYS_INLINE void PutBlock(const rgb10::Rgb10Record* records, uint32_t n)
+            uint32_t i = 0;
+            for (; i + 8 <= n; i += 8) PutBlock<kBytes>(reinterpret_cast<const uint8_t*>(units + i), 8);
+            if (i < n) {
+                alignas(16) Unit last[8]{};
+                std::copy(units + i, units + n, last);
+                PutBlock<kBytes>(reinterpret_cast<const uint8_t*>(last), n - i);
+            }
+#else
+            static_assert(Inner::kRun <= RunPlanes::kSize);
+            while (n != 0) {
+                const uint32_t m = std::min(n, Inner::kRun);
+                for (uint32_t i = 0; i < m; ++i) {
+                    const YccPixel p = toPixel(units[i]);
+                    planes_.y[i] = RunSample(p.y - Kind::kLumaOffset), planes_.cb[i] = RunSample(p.cbSum >> 1);
+                    planes_.cr[i] = RunSample(p.crSum >> 1);
+                    if constexpr (kUsesSourceAlpha) planes_.a[i] = RunSample(p.a);
+                }
+                inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+                units += m, n -= m;
+            }
+#endif
+        } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
+            inner_.PutPixels(n, [&](uint32_t i) NACRE_ALWAYS_INLINE_LAMBDA { return toPixel(units[i]); });
+        } else {
+            for (uint32_t i = 0; i < n; ++i) inner_.Put(toPixel(units[i]));
+        }
+    }
+
+#if defined(__SSE2__)
+    // Eight pixels (the first n of them pixels of the row) of kBytes-byte samples to the
+    // writer as lanes: samples widened to 16-bit lanes, then a transpose, the co-sited
+    // chroma its own rounded mean.
+    template <int kBytes>
+    NACRE_ALWAYS_INLINE void PutBlock(const uint8_t* units, uint32_t n)
         requires kRunsOfPlanes
     {
-        const __m128i* in = reinterpret_cast<const __m128i*>(records);
-        // A vector holds two records, A0 Y0 Cb0 Cr0 A1 Y1 Cb1 Cr1; two rounds of interleaving
-        // give A0..A3 Y0..Y3 and Cb0..Cb3 Cr0..Cr3 (and those of 4 to 7).
-        const __m128i v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
-        const __m128i v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+        const __m128i* in = reinterpret_cast<const __m128i*>(units);
+        __m128i v0, v1, v2, v3;
+        if constexpr (kBytes == 8) {
+            v0 = _mm_loadu_si128(in), v1 = _mm_loadu_si128(in + 1);
+            v2 = _mm_loadu_si128(in + 2), v3 = _mm_loadu_si128(in + 3);
+        } else {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i w0 = _mm_loadu_si128(in), w1 = _mm_loadu_si128(in + 1);
+            v0 = _mm_unpacklo_epi8(w0, zero), v1 = _mm_unpackhi_epi8(w0, zero);
+            v2 = _mm_unpacklo_epi8(w1, zero), v3 = _mm_unpackhi_epi8(w1, zero);
+        }
+        // A vector holds two pixels, s0 s1 s2 s3 of each; two rounds of interleaving give
+        // s0 and s1 of pixels 0 to 3, s2 and s3 of them (and those of 4 to 7).
         const __m128i t0 = _mm_unpacklo_epi16(v0, v1), t1 = _mm_unpackhi_epi16(v0, v1);
         const __m128i t2 = _mm_unpacklo_epi16(v2, v3), t3 = _mm_unpackhi_epi16(v2, v3);
-        const __m128i ay0 = _mm_unpacklo_epi16(t0, t1), br0 = _mm_unpackhi_epi16(t0, t1);
-        const __m128i ay1 = _mm_unpacklo_epi16(t2, t3), br1 = _mm_unpackhi_epi16(t2, t3);
-        inner_.PutLanes(_mm_unpackhi_epi64(ay0, ay1), _mm_unpacklo_epi64(br0, br1), _mm_unpackhi_epi64(br0, br1),
-                        _mm_unpacklo_epi64(ay0, ay1), n);
+        const __m128i s01a = _mm_unpacklo_epi16(t0, t1), s23a = _mm_unpackhi_epi16(t0, t1);
+        const __m128i s01b = _mm_unpacklo_epi16(t2, t3), s23b = _mm_unpackhi_epi16(t2, t3);
+        const __m128i s0 = _mm_unpacklo_epi64(s01a, s01b), s1 = _mm_unpackhi_epi64(s01a, s01b);
+        const __m128i s2 = _mm_unpacklo_epi64(s23a, s23b), s3 = _mm_unpackhi_epi64(s23a, s23b);
+        if constexpr (kBytes == 8) inner_.PutLanes(s1, s2, s3, s0, n);  // A, Y', Cb, Cr
+        else inner_.PutLanes(s0, s1, s2, s3, n);                        // Y', Cb, Cr, A
     }
 
     struct NoPlanes {};
     using Planes = NoPlanes;
 #else
+    // The sample type of the inner writer's runs (kRunsOfPlanes only).
+    static auto RunSampleOf()
+    {
+        if constexpr (kRunsOfPlanes) return typename Inner::RunSample{};
+        else return uint8_t{};
+    }
+    using RunSample = decltype(RunSampleOf());
     // The planes of one run (kRunsOfPlanes only).
     struct RunPlanes {
         static constexpr uint32_t kSize = 64;
-        uint16_t y[kSize], cb[kSize], cr[kSize], a[kSize];
+        RunSample y[kSize], cb[kSize], cr[kSize], a[kSize];
     };
     struct NoPlanes {};
     using Planes = std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes>;

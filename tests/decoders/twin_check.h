@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,57 @@ void ExpectTwinDecodesAlike(const RoutineRow& reference, const RoutineRow& twin,
         compare(width, height, frame.bytes, false);
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+// The scalar routines that decode their rows in lanes where SSE2 is the baseline
+// (packed_vector_rows.h), each against its plain path, which the build without SSE2 runs.
+// A line of a family's table: the routine's name, its plain path run in the routine's own
+// frame, and whether this build's routine decodes in lanes.
+struct VectorRowsLine {
+    const char* name;
+    RoutineEntry plain;
+    bool vectorRows;
+};
+
+template <template <Source, Dst, bool> class Binding, Source S, Dst D, int32_t kBpp, uint32_t kMask,
+          Validator kValidator>
+DecodeStatus PlainPath(const DecodeCall& c)
+{
+    using B = Binding<S, D, false>;
+    static constexpr RoutineInfo kInfo{"plain path", S, kBpp, kMask, kValidator, kDecodeErrDestRange};
+    return RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);
+}
+
+// NACRE_ROUTINE of a family's table as a VectorRowsLine over its Binding.
+#define NACRE_VECTOR_ROWS_LINE(Binding, source, part, dst, sig, bpp, mask)                                        \
+    {"Nacre" #source "To" #part "Decode",                                                                        \
+     &::nacre::test::PlainPath<Binding, Source::k##source, Dst::k##dst, bpp, mask, NACRE_VALIDATOR_SCALAR_##sig>, \
+     Binding<Source::k##source, Dst::k##dst>::kVectorRows},
+
+// The lines whose routine decodes in lanes in this build.
+inline std::vector<const VectorRowsLine*> VectorRowsOnly(std::span<const VectorRowsLine> lines)
+{
+    std::vector<const VectorRowsLine*> out;
+    for (const VectorRowsLine& l : lines)
+        if (l.vectorRows) out.push_back(&l);
+    return out;
+}
+
+// Whether one of the lines is the routine of source s into destination d.
+inline bool VectorRowsCover(const std::vector<const VectorRowsLine*>& lines, Source s, Dst d)
+{
+    for (const VectorRowsLine* l : lines)
+        if (RoutineNamed(l->name).source == s && RoutineNamed(l->name).dst == d) return true;
+    return false;
+}
+
+// The routine of a line against its plain path: the same bytes, guards, status and position.
+inline void ExpectVectorRowsEqualPlain(const VectorRowsLine& line)
+{
+    const RoutineRow& routine = RoutineNamed(line.name);
+    RoutineRow plain = routine;
+    plain.entry = line.plain;
+    ExpectTwinDecodesAlike(plain, routine, [](DecodeStatus a, DecodeStatus b) { return a == b; });
 }
 
 }  // namespace nacre::test

@@ -15,26 +15,9 @@
 namespace nacre::test {
 namespace {
 
-// The plain path of a table line, run in the routine's own frame.
-template <Source S, Dst D, int32_t kBpp, uint32_t kMask, Validator kValidator>
-DecodeStatus PlainPath(const DecodeCall& c)
-{
-    using B = rgb8::Rgb8Binding<S, D, false>;
-    static constexpr RoutineInfo kInfo{"plain path", S, kBpp, kMask, kValidator, kDecodeErrDestRange};
-    return RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);
-}
-
-struct VectorLine {
-    const char* name;
-    RoutineEntry plain;
-    bool vectorRows;  // whether this build's routine decodes in lanes
-};
-
-constexpr VectorLine kLines[] = {
-#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)                                                      \
-    {"Nacre" #source "To" #part "Decode",                                                                    \
-     &PlainPath<Source::k##source, Dst::k##dst, bpp, mask, NACRE_VALIDATOR_SCALAR_##sig>,                   \
-     rgb8::Rgb8Binding<Source::k##source, Dst::k##dst>::kVectorRows},
+constexpr VectorRowsLine kLines[] = {
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
+    NACRE_VECTOR_ROWS_LINE(rgb8::Rgb8Binding, source, part, dst, sig, bpp, mask)
 #define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
 #include "decoders/rgb8/rgb8bfi_routines.def"
 #include "decoders/rgb8/rgb8bfp_routines.def"
@@ -42,23 +25,11 @@ constexpr VectorLine kLines[] = {
 #undef NACRE_ROUTINE_SSE
 };
 
-std::vector<const VectorLine*> VectorLines()
-{
-    std::vector<const VectorLine*> lines;
-    for (const VectorLine& l : kLines)
-        if (l.vectorRows) lines.push_back(&l);
-    return lines;
-}
+std::vector<const VectorRowsLine*> VectorLines() { return VectorRowsOnly(kLines); }
 
-class Rgb8VectorRows : public ::testing::TestWithParam<const VectorLine*> {};
+class Rgb8VectorRows : public ::testing::TestWithParam<const VectorRowsLine*> {};
 
-TEST_P(Rgb8VectorRows, EqualPlainPath)
-{
-    const RoutineRow& routine = RoutineNamed(GetParam()->name);
-    RoutineRow plain = routine;
-    plain.entry = GetParam()->plain;
-    ExpectTwinDecodesAlike(plain, routine, [](DecodeStatus a, DecodeStatus b) { return a == b; });
-}
+TEST_P(Rgb8VectorRows, EqualPlainPath) { ExpectVectorRowsEqualPlain(*GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rgb8Routines, Rgb8VectorRows, ::testing::ValuesIn(VectorLines()),
                          [](const auto& info) { return std::string(info.param->name); });
@@ -68,12 +39,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Rgb8VectorRows);
 // the baseline; 32, whose SSE2 routines are held to the plain routines, never does.
 TEST(Rgb8VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
-    if (!rgb8::kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
-    const auto lanes = [](Source s, Dst d) {
-        for (const VectorLine* l : VectorLines())
-            if (RoutineNamed(l->name).source == s && RoutineNamed(l->name).dst == d) return true;
-        return false;
-    };
+    if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
+    const auto lanes = [lines = VectorLines()](Source s, Dst d) { return VectorRowsCover(lines, s, d); };
     for (Source s : {Source::kRGB8bfp, Source::kRGBA8bfp}) {
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
         EXPECT_FALSE(lanes(s, Dst::k32)) << Info(s).name;

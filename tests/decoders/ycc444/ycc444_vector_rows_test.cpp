@@ -1,0 +1,54 @@
+// Where SSE2 is the baseline, the scalar routines of the progressive 8-bit Y'CbCr 4:4:4[:4]
+// sources into destinations without an SSE2 routine of their own decode their rows in
+// lanes (ycc444_binding.h). Each of them against its plain path, which the build without
+// SSE2 runs: the same bytes, guard bytes, status and read position on random, truncated
+// and corrupt frames.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "decode_harness.h"
+#include "decoders/ycc444/ycc444_binding.h"
+#include "twin_check.h"
+
+namespace nacre::test {
+namespace {
+
+constexpr VectorRowsLine kLines[] = {
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
+    NACRE_VECTOR_ROWS_LINE(ycc444::Ycc444Binding, source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
+#include "decoders/ycc444/ycc444i_routines.def"
+#include "decoders/ycc444/ycc444p_routines.def"
+#undef NACRE_ROUTINE
+#undef NACRE_ROUTINE_SSE
+};
+
+std::vector<const VectorRowsLine*> VectorLines() { return VectorRowsOnly(kLines); }
+
+class Ycc444VectorRows : public ::testing::TestWithParam<const VectorRowsLine*> {};
+
+TEST_P(Ycc444VectorRows, EqualPlainPath) { ExpectVectorRowsEqualPlain(*GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Ycc444Routines, Ycc444VectorRows, ::testing::ValuesIn(VectorLines()),
+                         [](const auto& info) { return std::string(info.param->name); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Ycc444VectorRows);
+
+// The benchmark's main destinations without an SSE2 routine decode in lanes where SSE2 is
+// the baseline; '2vuy', whose SSE2 routines are held to the plain routines, and the
+// interlaced sources never do.
+TEST(Ycc444VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
+{
+    if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
+    const auto lanes = [lines = VectorLines()](Source s, Dst d) { return VectorRowsCover(lines, s, d); };
+    for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p, Source::kYCbCrA8bv4444p}) {
+        for (Dst d : {Dst::k32, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
+        EXPECT_FALSE(lanes(s, Dst::k2vuy)) << Info(s).name;
+    }
+    for (Source s : {Source::kYCbCr8bu444i, Source::kYCbCrA8bv4444i})
+        EXPECT_FALSE(lanes(s, Dst::k32)) << Info(s).name;
+}
+
+}  // namespace
+}  // namespace nacre::test
