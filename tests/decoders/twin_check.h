@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "decode_harness.h"
+#include "decoders/common/packed_vector_rows.h"
+#include "exhaustive.h"
 #include "support/test_encoder.h"
 
 namespace nacre::test {
@@ -80,7 +82,8 @@ void ExpectTwinDecodesAlike(const RoutineRow& reference, const RoutineRow& twin,
 // The scalar routines that decode their rows in lanes where SSE2 is the baseline
 // (packed_vector_rows.h), each against its plain path, which the build without SSE2 runs.
 // A line of a family's table: the routine's name, its plain path run in the routine's own
-// frame, and whether this build's routine decodes in lanes.
+// frame (null where the test does not hold it to it), and whether this build's routine
+// decodes in lanes.
 struct VectorRowsLine {
     const char* name;
     RoutineEntry plain;
@@ -96,26 +99,50 @@ DecodeStatus PlainPath(const DecodeCall& c)
     return RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);
 }
 
+// Whether the test holds source S into destination D to its plain path: every routine that
+// decodes in lanes in this build; under the sanitizers only those into the main destinations
+// (32, 'v210', 'b64a'), since each plain path is a whole routine instantiated again and the
+// whole table makes the sanitized test one of the build's costliest files in time and memory.
+template <template <Source, Dst, bool> class Binding, Source S, Dst D>
+constexpr bool kTestsVectorRows = Binding<S, D, kVectorDecodeBuild>::kVectorRows
+#if defined(NACRE_TEST_SANITIZED)
+                                  && (D == Dst::k32 || D == Dst::kv210 || D == Dst::kb64a)
+#endif
+    ;
+
+// The plain path of a line the test holds to it; none for the others.
+template <template <Source, Dst, bool> class Binding, Source S, Dst D, int32_t kBpp, uint32_t kMask,
+          Validator kValidator>
+constexpr RoutineEntry PlainPathOfVectorRows()
+{
+    if constexpr (kTestsVectorRows<Binding, S, D>)
+        return &PlainPath<Binding, S, D, kBpp, kMask, kValidator>;
+    else
+        return nullptr;
+}
+
 // NACRE_ROUTINE of a family's table as a VectorRowsLine over its Binding.
-#define NACRE_VECTOR_ROWS_LINE(Binding, source, part, dst, sig, bpp, mask)                                        \
-    {"Nacre" #source "To" #part "Decode",                                                                        \
-     &::nacre::test::PlainPath<Binding, Source::k##source, Dst::k##dst, bpp, mask, NACRE_VALIDATOR_SCALAR_##sig>, \
+#define NACRE_VECTOR_ROWS_LINE(Binding, source, part, dst, sig, bpp, mask)                                    \
+    {"Nacre" #source "To" #part "Decode",                                                                    \
+     ::nacre::test::PlainPathOfVectorRows<Binding, Source::k##source, Dst::k##dst, bpp, mask,                \
+                                          NACRE_VALIDATOR_SCALAR_##sig>(),                                   \
      Binding<Source::k##source, Dst::k##dst>::kVectorRows},
 
-// The lines whose routine decodes in lanes in this build.
+// The lines whose routine decodes in lanes in this build and that the test holds to their
+// plain paths.
 inline std::vector<const VectorRowsLine*> VectorRowsOnly(std::span<const VectorRowsLine> lines)
 {
     std::vector<const VectorRowsLine*> out;
     for (const VectorRowsLine& l : lines)
-        if (l.vectorRows) out.push_back(&l);
+        if (l.vectorRows && l.plain) out.push_back(&l);
     return out;
 }
 
-// Whether one of the lines is the routine of source s into destination d.
-inline bool VectorRowsCover(const std::vector<const VectorRowsLine*>& lines, Source s, Dst d)
+// Whether the routine of source s into destination d decodes in lanes in this build.
+inline bool VectorRowsCover(std::span<const VectorRowsLine> lines, Source s, Dst d)
 {
-    for (const VectorRowsLine* l : lines)
-        if (RoutineNamed(l->name).source == s && RoutineNamed(l->name).dst == d) return true;
+    for (const VectorRowsLine& l : lines)
+        if (l.vectorRows && RoutineNamed(l.name).source == s && RoutineNamed(l.name).dst == d) return true;
     return false;
 }
 

@@ -40,7 +40,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Rgb8VectorRows);
 TEST(Rgb8VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
     if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
-    const auto lanes = [lines = VectorLines()](Source s, Dst d) { return VectorRowsCover(lines, s, d); };
+    const auto lanes = [](Source s, Dst d) { return VectorRowsCover(kLines, s, d); };
     for (Source s : {Source::kRGB8bfp, Source::kRGBA8bfp}) {
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
         EXPECT_FALSE(lanes(s, Dst::k32)) << Info(s).name;

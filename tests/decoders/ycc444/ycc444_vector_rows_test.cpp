@@ -41,7 +41,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Ycc444VectorRows);
 TEST(Ycc444VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
     if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
-    const auto lanes = [lines = VectorLines()](Source s, Dst d) { return VectorRowsCover(lines, s, d); };
+    const auto lanes = [](Source s, Dst d) { return VectorRowsCover(kLines, s, d); };
     for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p, Source::kYCbCrA8bv4444p}) {
         for (Dst d : {Dst::k32, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
         EXPECT_FALSE(lanes(s, Dst::k2vuy)) << Info(s).name;
