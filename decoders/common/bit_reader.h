@@ -11,10 +11,20 @@
 #include <cstring>
 
 // The reader and the code lookups sit in every pixel loop; large routine files must not
-// leave them out of line.
+// leave them out of line. NACRE_FLATTEN marks a routine (or a row) whose calls all inline
+// into it, so that the reader's state lives in registers. An unoptimised build (the
+// sanitizer build) forces none of this: there it would only copy every pixel loop into
+// every caller, unoptimised and instrumented, for nothing but compile time and memory.
+#if defined(__OPTIMIZE__)
 #define NACRE_ALWAYS_INLINE inline __attribute__((always_inline))
 // The same for a lambda run once a pixel: [&](...) NACRE_ALWAYS_INLINE_LAMBDA { ... }.
 #define NACRE_ALWAYS_INLINE_LAMBDA __attribute__((always_inline))
+#define NACRE_FLATTEN [[gnu::flatten]]
+#else
+#define NACRE_ALWAYS_INLINE inline
+#define NACRE_ALWAYS_INLINE_LAMBDA
+#define NACRE_FLATTEN
+#endif
 
 namespace nacre {
 

@@ -104,7 +104,7 @@ struct RoutineInfo {
 // reader's state lives in registers rather than in memory that every destination store
 // could alias.
 template <class Core, class Writer>
-[[gnu::flatten]] DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
+NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall& c)
 {
     const DecodeStatus held = RunValidator(info.validator, info.name, info.bitsPerPixel, info.alignMask, c);
     if (IsRefusal(held)) return held;

@@ -50,7 +50,7 @@ public:
     }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool /*firstRow*/)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool /*firstRow*/)
     {
         out_.BeginRow(target.row);
         reader.Refill();

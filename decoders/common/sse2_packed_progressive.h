@@ -89,7 +89,7 @@ public:
     uint64_t LineBufferUsed() const { return 4 * uint64_t(width_); }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
         if constexpr (requires { out_.BeginRow(target); }) out_.BeginRow(target);
         else out_.BeginRow(target.row);

@@ -44,7 +44,7 @@ public:
     }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool /*firstRow*/)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool /*firstRow*/)
     {
         uint8_t* row = target.row;
         pairs_out_.BeginRow(row);

@@ -64,7 +64,7 @@ public:
     uint64_t LineBufferUsed() const { return kLinePairBytes * uint64_t(pairs_); }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
         DecodeRowInBlocks<Stream>(*this, reader, target.row, firstRow, head_, pairs_);
     }
@@ -142,7 +142,7 @@ public:
     uint64_t LineBufferUsed() const { return rowBytes_; }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
         uint8_t* row = target.row;
         out_.Begin(row);

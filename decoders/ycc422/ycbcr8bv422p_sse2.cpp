@@ -35,7 +35,7 @@ public:
     uint64_t LineBufferUsed() const { return 4 * uint64_t(pairs_); }
 
     template <class Target>
-    [[gnu::flatten]] NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
     {
         DecodeRowInBlocks<Stream>(*this, reader, target.row, firstRow, head_, pairs_);
     }

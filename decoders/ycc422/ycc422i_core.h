@@ -68,7 +68,7 @@ public:
     explicit Ycc422InterlacedCore(const DecodeCall& c) : pairs_(CodedPairs(uint32_t(c.width))) {}
 
     template <class Writer>
-    [[gnu::flatten]] void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
+    NACRE_FLATTEN void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
     {
         this->DecodeInterlacedRow(
             reader, pairs_, [&](uint32_t, const Ycc422Pair& p) { writer.Put(p); },
@@ -123,7 +123,7 @@ public:
     DecodeStatus RowFailure() const { return failure_; }
 
     template <class Writer>
-    [[gnu::flatten]] void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
+    NACRE_FLATTEN void DecodeRow(BitReader& reader, Writer& writer, bool /*firstRow*/)
     {
         reader.Refill();
         const unsigned ones = unsigned(std::countl_one(reader.Peek(32)));

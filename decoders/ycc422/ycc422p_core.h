@@ -436,7 +436,7 @@ public:
     // The whole row in one function: the reader, the code lookups, the predictions and the
     // writer (conversions included) are inlined into it.
     template <class Writer>
-    [[gnu::flatten]] void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
+    NACRE_FLATTEN void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
     {
         Stream::template DecodeRowWith<kKeepAlpha>(
             reader, pairs_, firstRow, [&](uint32_t k, const Ycc422Pair& p) { Emit(k, Pack(p), writer); },

@@ -6,7 +6,8 @@
 #include "decoders/ycc444/ycc444_sse2.h"
 
 #define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)                                                       \
-    NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444Sse2<nacre::PackedInterlacedSse2Core>::Core>::Of, \
-                             source, part, dst, sig, bpp, mask)
+// Compiled in parts, one source each (nacre_routine_parts in decoders/CMakeLists.txt):
+// NACRE_IN_PART_<source>(x) keeps x in the part of that source alone.
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask) \
+    NACRE_IN_PART_##source(NACRE_DEFINE_SSE_ROUTINE(nacre::Sse2Binding<nacre::ycc444::Ycc444Sse2<nacre::PackedInterlacedSse2Core>::Core>::Of, source, part, dst, sig, bpp, mask))
 #include "decoders/ycc444/ycc444i_routines.def"
