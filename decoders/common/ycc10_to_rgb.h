@@ -159,6 +159,9 @@ struct Ycc10RgbSamples {
     {
         return _mm_slli_epi16(Alpha10VideoToFullLanes<4095>(a), 4);
     }
+    // Alpha16Lanes divides in floats: a writer keeps its last result for blocks of the same
+    // samples.
+    static constexpr bool kReuseAlpha16Lanes = true;
 #endif
 };
 

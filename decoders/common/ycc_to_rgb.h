@@ -750,6 +750,22 @@ private:
         }
     }
 
+    // Alpha of eight pixels at the slot's precision and in the format's byte order. Where the
+    // policy's 16-bit expansion is dear (Samples::kReuseAlpha16Lanes: a division in floats)
+    // the last block's samples and result are kept, and a block of the same samples (an
+    // opaque region: every block) takes the result as it is.
+    NACRE_ALWAYS_INLINE __m128i PlacedAlpha(__m128i a)
+    {
+        if constexpr (kReusesAlpha) {
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, kept_.samples)) == 0xFFFF) return kept_.placed;
+            kept_.samples = a;
+            kept_.placed = Placed<0>(AlphaLanes(a));
+            return kept_.placed;
+        } else {
+            return Placed<0>(AlphaLanes(a));
+        }
+    }
+
     // Converted values shifted left by kShift (below 2^16 after it) in the format's byte
     // order: a big-endian word's bytes swapped with the shift, (v << (kShift + 8)) | (v >>
     // (8 − kShift)) in 16-bit lanes.
@@ -764,9 +780,9 @@ private:
     // One sample of eight pixels in 16-bit lanes, at the format's precision and byte order:
     // channel 0, 1, 2 the converted R, G, B, channel 3 alpha.
     template <int kChannel>
-    NACRE_ALWAYS_INLINE __m128i Channel(__m128i r, __m128i g, __m128i b, __m128i a) const
+    NACRE_ALWAYS_INLINE __m128i Channel(__m128i r, __m128i g, __m128i b, __m128i a)
     {
-        if constexpr (kChannel == 3) return Placed<0>(AlphaLanes(a));
+        if constexpr (kChannel == 3) return PlacedAlpha(a);
         else return Placed<Samples::template kMapShift<kScale>>(kChannel == 0 ? r : kChannel == 1 ? g : b);
     }
 
@@ -800,6 +816,21 @@ private:
     uint32_t fill_;
     uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
+#if defined(__SSE2__)
+    static constexpr bool kReusesAlpha = [] {
+        if constexpr (requires { Samples::kReuseAlpha16Lanes; })
+            return kUsesSourceAlpha && kSlot == AlphaSlot::k16 && Samples::kReuseAlpha16Lanes;
+        else return false;
+    }();
+    // The samples of the last block whose alpha was expanded and its placed result, to begin
+    // with a block of zeros.
+    struct KeptAlpha {
+        __m128i samples = _mm_setzero_si128();
+        __m128i placed = Placed<0>(Samples::Alpha16Lanes(_mm_setzero_si128()));
+    };
+    struct NoKeptAlpha {};
+    [[no_unique_address]] std::conditional_t<kReusesAlpha, KeptAlpha, NoKeptAlpha> kept_;
+#endif
     RunSample y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
 #if !defined(__SSE2__)
     uint16_t r_[kRun], g_[kRun], b_[kRun];

@@ -463,6 +463,41 @@ TEST(Ycc422p, RoundTripsThroughThePairFormats)
             }
 }
 
+// Alpha that repeats block after block, as an opaque picture's does: a writer that keeps
+// its last block's expansion must expand again every block that differs from it, wholly or
+// in one lane, in the same row or the next, and a first block of zeros (equal to nothing
+// expanded yet). Every routine that keeps alpha, progressive and interlaced.
+TEST(Ycc422p, AlphaRepeatedAndChangedBlockByBlock)
+{
+    struct Pattern {
+        const char* name;
+        uint16_t (*alpha)(int x, int y);
+    };
+    const Pattern patterns[] = {
+        {"opaque", [](int, int) -> uint16_t { return 940; }},
+        {"zero then above white", [](int x, int) -> uint16_t { return x < 16 ? 0 : 1023; }},
+        {"one lane of every other block", [](int x, int) -> uint16_t { return x % 16 == 13 ? 939 : 940; }},
+        {"each row its own", [](int, int y) -> uint16_t { return uint16_t(64 + 300 * y); }},
+        {"a ramp each block", [](int x, int) -> uint16_t { return uint16_t(64 + 110 * (x % 8)); }},
+        {"the ramp raised from x 24", [](int x, int) -> uint16_t { return uint16_t(64 + 110 * (x % 8) + (x >= 24)); }},
+    };
+    for (Source source : {Source::kYCbCrA10bv4224p, Source::kYCbCrA10bv4224i})
+        for (const RoutineRow* routine : ScalarRoutinesOf(source)) {
+            if (!KeepsAlpha(*routine)) continue;
+            for (int width : {45, 70})
+                for (const Pattern& pattern : patterns) {
+                    const int height = 3;
+                    Picture picture = testenc::MakeSyntheticPicture(width, height, uint32_t(width), 10);
+                    for (int y = 0; y < height; ++y)
+                        for (int x = 0; x < width; ++x) picture.A(x, y) = pattern.alpha(x, y);
+                    const auto r = DecodePicture(*routine, picture, testenc::MixedRows(height, uint32_t(width)));
+                    EXPECT_EQ(r.status, kDecodeOK) << routine->name << " " << pattern.name << " " << width;
+                    EXPECT_EQ(r.image, ExpectedImage(ScalarRoutine(Source::kYCbCrA10bv4224p, routine->dst), picture, {}))
+                        << routine->name << " " << pattern.name << " " << width;
+                }
+        }
+}
+
 // An alpha-dropping routine writes what its counterpart writes for the same Y'CbCr
 // samples, whatever the alpha, and ends where the alpha-keeping routines end.
 TEST(Ycc422p, AlphaDroppingRoutinesEqualTheirCounterparts)
