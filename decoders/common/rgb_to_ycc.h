@@ -573,6 +573,51 @@ public:
         }
     }
 
+#if defined(__SSE2__)
+    // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
+    static constexpr bool kInGroups = kInLanes && !kInLanes16;
+
+    // 24 packed pixels (any alignment, exactly their bytes read) converted into registers
+    // with pixel 6l + g in lane l of vector g: each vector holds the same place of four runs
+    // of six pixels, the span of a 'v210' block or three pairs. A destination's words then
+    // come out of lane-wise arithmetic on whole vectors, and a transposition orders them.
+    NACRE_ALWAYS_INLINE void Groups6(const void* pixels, __m128i (&y)[6], __m128i (&cb)[6], __m128i (&cr)[6]) const
+        requires(kInGroups)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(pixels);
+        __m128i first, second;
+        if constexpr (kInputBits == 8) {
+            // Pixels 6l .. 6l + 3 of each run transposed into groups 0-3, 6l + 4 and 6l + 5 into 4 and 5.
+            __m128i q[4], m[4];
+            for (int l = 0; l < 4; ++l) {
+                q[l] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24 * l));
+                m[l] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 24 * l + 16));
+            }
+            const __m128i t0 = _mm_unpacklo_epi32(q[0], q[1]), t1 = _mm_unpacklo_epi32(q[2], q[3]);
+            const __m128i t2 = _mm_unpackhi_epi32(q[0], q[1]), t3 = _mm_unpackhi_epi32(q[2], q[3]);
+            const __m128i u0 = _mm_unpacklo_epi32(m[0], m[1]), u1 = _mm_unpacklo_epi32(m[2], m[3]);
+            const __m128i groups[6] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                                       _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3),
+                                       _mm_unpacklo_epi64(u0, u1), _mm_unpackhi_epi64(u0, u1)};
+            for (int g = 0; g < 6; ++g) {
+                Fields8(groups[g], first, second);
+                lanes_(first, second, y[g], cb[g], cr[g]);
+            }
+        } else {
+            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4.
+            for (int g = 0; g < 6; g += 2) {
+                __m128 q[4];
+                for (int l = 0; l < 4; ++l)
+                    q[l] = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (6 * l + g))));
+                Fields10(_mm_movelh_ps(q[0], q[1]), _mm_movelh_ps(q[2], q[3]), first, second);
+                lanes_(first, second, y[g], cb[g], cr[g]);
+                Fields10(_mm_movehl_ps(q[1], q[0]), _mm_movehl_ps(q[3], q[2]), first, second);
+                lanes_(first, second, y[g + 1], cb[g + 1], cr[g + 1]);
+            }
+        }
+    }
+#endif
+
 private:
 #if defined(__SSE2__)
     // One byte of eight packed 8-bit pixels (four in each word vector) in 16-bit lanes.
@@ -588,17 +633,25 @@ private:
     static NACRE_ALWAYS_INLINE void Load(const uint8_t* p, __m128i& first, __m128i& second)
     {
         if constexpr (kInputBits == 8) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i fields = _mm_set1_epi32(0x00FF00FF);
-            first = _mm_and_si128(v, fields);
-            second = _mm_and_si128(_mm_srli_epi32(v, 8), fields);
+            Fields8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first, second);
         } else {
-            // Words A | R << 16 and G | B << 16 of each pixel, gathered four pixels a vector.
-            const __m128 low = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-            const __m128 high = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)));
-            first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-            second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+            Fields10(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
+                     _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))), first, second);
         }
+    }
+    // Four 8-bit pixels, a word each, split into their (R, B) and (G, A) fields.
+    static NACRE_ALWAYS_INLINE void Fields8(__m128i v, __m128i& first, __m128i& second)
+    {
+        const __m128i fields = _mm_set1_epi32(0x00FF00FF);
+        first = _mm_and_si128(v, fields);
+        second = _mm_and_si128(_mm_srli_epi32(v, 8), fields);
+    }
+    // Four 10-bit pixels, two in `low` and two in `high`: the words A | R << 16 and G | B << 16
+    // of each pixel gathered four pixels a vector.
+    static NACRE_ALWAYS_INLINE void Fields10(__m128 low, __m128 high, __m128i& first, __m128i& second)
+    {
+        first = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+        second = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
     }
     static NACRE_ALWAYS_INLINE void Store(uint16_t* p, __m128i v)
     {

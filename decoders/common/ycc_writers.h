@@ -23,6 +23,15 @@
 
 namespace nacre {
 
+// Whether the Y'CbCr writers work a run in vector lanes by default: in the builds with SSE2
+// as their baseline. Their plain path (the 32-bit build's) gives the same bytes; a test
+// instantiates both.
+#if defined(__SSE2__)
+inline constexpr bool kYccRunsInLanes = true;
+#else
+inline constexpr bool kYccRunsInLanes = false;
+#endif
+
 // Precision of the conversion a Y'CbCr destination is written from.
 template <Dst D, class Samples>
 inline constexpr int kYccBits = (D == Dst::kv210 || D == Dst::kv410)                     ? 10
@@ -42,7 +51,7 @@ inline constexpr int kYccFieldShift = D == Dst::kY216                     ? 14 -
 // The filter looks back only, so a pair is complete as soon as its second pixel arrives:
 // the first pixel leaves its luma and the partial sum C(2k − 1) + 2·C(2k) + 2, the second
 // adds its own chroma, and its chroma is the next pair's C(2k − 1).
-template <Dst D, class Samples>
+template <Dst D, class Samples, bool kInLanes = kYccRunsInLanes>
 class Ycc422Writer {
     static_assert(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy || D == Dst::kv216 || D == Dst::kY216 ||
                       D == Dst::kv210,
@@ -144,15 +153,75 @@ private:
     // n rounded up to the conversion's block.
     void Convert(const void* pixels, uint32_t n)
     {
-        runConvert_(pixels, n, y_, cb_, cr_);
 #if defined(__SSE2__)
-        FlushPairs(n);
-#else
-        for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+        if constexpr (kInLanes) {
+            if constexpr (kInGroups) {
+                if (n == kRunPixels) {
+                    ConvertGroups(pixels);
+                    return;
+                }
+            }
+            runConvert_(pixels, n, y_, cb_, cr_);
+            FlushPairs(n);
+            return;
+        }
 #endif
+        runConvert_(pixels, n, y_, cb_, cr_);
+        for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
     }
 
 #if defined(__SSE2__)
+    // A whole run into 'v210' converted in groups (RgbToYccRun::Groups6): a 'v210' block spans
+    // six pixels, so each filtered chroma and each word of the run's four blocks is lane-wise
+    // arithmetic, and nothing goes through memory between the packed pixels and the
+    // destination. (The 8-bit pair formats keep the planar run: in groups their chroma filter
+    // takes a vector a channel, where the planar one filters two pixels a lane, and measured
+    // more instructions a pixel.)
+    static constexpr bool kInGroups = Run::kInGroups && D == Dst::kv210;
+    static_assert(!kInGroups || kRunPixels == 24);
+
+    // (before + 2·at + after + 2) >> 2 in 32-bit lanes.
+    static NACRE_ALWAYS_INLINE __m128i Filtered(__m128i before, __m128i at, __m128i after)
+    {
+        const __m128i sum = _mm_add_epi32(_mm_add_epi32(before, after), _mm_add_epi32(at, at));
+        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(2)), 2);
+    }
+
+    // Block l's pairs are pixels (6l, 6l + 1), (6l + 2, 6l + 3), (6l + 4, 6l + 5): lane l of
+    // groups 0-5. Pair 0's C(2k − 1) is the previous block's last pixel, one lane down, and
+    // for block 0 the previous run's (or the row's first pixel's own).
+    void ConvertGroups(const void* pixels)
+    {
+        __m128i y[6], cb[6], cr[6];
+        runConvert_.Groups6(pixels, y, cb, cr);
+        if (rowStart_) {
+            lastCb_ = uint32_t(_mm_cvtsi128_si32(cb[0])), lastCr_ = uint32_t(_mm_cvtsi128_si32(cr[0]));
+            rowStart_ = false;
+        }
+        const __m128i cbBefore = _mm_or_si128(_mm_slli_si128(cb[5], 4), _mm_cvtsi32_si128(int(lastCb_)));
+        const __m128i crBefore = _mm_or_si128(_mm_slli_si128(cr[5], 4), _mm_cvtsi32_si128(int(lastCr_)));
+        const __m128i cb0 = Filtered(cbBefore, cb[0], cb[1]), cr0 = Filtered(crBefore, cr[0], cr[1]);
+        const __m128i cb1 = Filtered(cb[1], cb[2], cb[3]), cr1 = Filtered(cr[1], cr[2], cr[3]);
+        const __m128i cb2 = Filtered(cb[3], cb[4], cb[5]), cr2 = Filtered(cr[3], cr[4], cr[5]);
+        lastCb_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(cb[5], 12)));
+        lastCr_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(cr[5], 12)));
+        // Words s0 | s1 << 10 | s2 << 20 of each block's Cb Y Cr Y Cb Y Cr Y Cb Y Cr Y.
+        const auto word = [](__m128i s0, __m128i s1, __m128i s2) NACRE_ALWAYS_INLINE_LAMBDA {
+            return _mm_or_si128(_mm_or_si128(s0, _mm_slli_epi32(s1, 10)), _mm_slli_epi32(s2, 20));
+        };
+        const __m128i w0 = word(cb0, y[0], cr0), w1 = word(y[1], cb1, y[2]);
+        const __m128i w2 = word(cr1, y[3], cb2), w3 = word(y[4], cr2, y[5]);
+        // Transposed: block l's four words, lane l of w0..w3, stored together.
+        const __m128i a = _mm_unpacklo_epi32(w0, w1), b = _mm_unpacklo_epi32(w2, w3);
+        const __m128i c = _mm_unpackhi_epi32(w0, w1), d = _mm_unpackhi_epi32(w2, w3);
+        __m128i* out = reinterpret_cast<__m128i*>(out_);
+        _mm_storeu_si128(out, _mm_unpacklo_epi64(a, b));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi64(a, b));
+        _mm_storeu_si128(out + 2, _mm_unpacklo_epi64(c, d));
+        _mm_storeu_si128(out + 3, _mm_unpackhi_epi64(c, d));
+        out_ += 64;
+    }
+
     // 2·C(2k) + C(2k + 1) and C(2k + 1) of four pairs, in 32-bit lanes, from eight samples.
     static NACRE_ALWAYS_INLINE __m128i FilteredChroma(const uint16_t* c, __m128i& carry)
     {

@@ -271,3 +271,89 @@ TEST(RgbToYccLanes, FloorIsTheQuotientOverEveryDivisionsDomain)
 
 }  // namespace
 }  // namespace nacre::test
+
+// The 4:2:2 writer works its runs in vector lanes in the 64-bit builds (whole runs converted
+// in groups of six pixels, 'v210' blocks and pairs made lane-wise) and pixel by pixel in the
+// build without SSE2. Both paths, held to each other here: every destination the lanes take,
+// 8- and 10-bit samples (junk in the alpha lanes), rows around the runs of 24 and ending in
+// each 'v210' phase, pixels handed over in runs of the core's size, in short runs and one by
+// one, under every matrix.
+
+#include <cstring>
+
+#include "decoders/common/ycc_writers.h"
+#include "decoders/rgb10/rgb10_samples.h"
+#include "decoders/rgb8/rgb8_samples.h"
+#include "support/test_pictures.h"
+
+namespace nacre::test {
+namespace {
+
+template <Dst D, class Samples, bool kInLanes>
+std::vector<uint8_t> Ycc422Row(ColorSpace cs, const std::vector<uint64_t>& pixels, uint32_t handOver)
+{
+    using Writer = Ycc422Writer<D, Samples, kInLanes>;
+    DecodeCall call{};
+    call.width = int32_t(pixels.size());
+    call.colorSpace = cs;
+    Writer writer(call);
+    std::vector<uint8_t> row(8 * pixels.size() + 128, 0xA5);
+    for (int pass = 0; pass < 2; ++pass) {  // twice: a row's state must not leak into the next
+        writer.BeginRow(row.data());
+        for (size_t x = 0; x < pixels.size();) {
+            const uint32_t n = uint32_t(std::min<size_t>(handOver, pixels.size() - x));
+            if constexpr (Samples::kBits == 8) {
+                std::vector<uint32_t> packed(n);
+                for (uint32_t i = 0; i < n; ++i) packed[i] = uint32_t(pixels[x + i]);
+                if (handOver == 1) writer.PutPacked8(packed[0]);
+                else writer.PutPacked8Run(reinterpret_cast<const uint8_t*>(packed.data()), n);
+            } else {
+                if (handOver == 1) writer.PutPacked10(pixels[x]);
+                else writer.PutPacked10Run(pixels.data() + x, n);
+            }
+            x += n;
+        }
+        writer.EndRow();
+    }
+    return row;
+}
+
+template <Dst D, class Samples>
+void ExpectLanesMatchThePlainPath()
+{
+    testenc::TestRandom random(static_cast<uint64_t>(D) * 31 + Samples::kBits);
+    constexpr uint32_t kMax = (1u << Samples::kBits) - 1;
+    for (uint32_t width : {1u, 2u, 5u, 6u, 7u, 23u, 24u, 25u, 30u, 47u, 48u, 49u, 50u, 71u, 72u, 96u, 99u, 121u})
+        for (ColorSpace cs : {0, 1, 2}) {
+            std::vector<uint64_t> pixels(width);
+            for (uint64_t& p : pixels) {
+                // Extremes often, so that the conversion's corners reach the filter and the packing.
+                auto sample = [&] { return random.Below(4) == 0 ? kMax * random.Below(2) : random.Below(kMax + 1); };
+                const uint32_t r = sample(), g = sample(), b = sample(), junk = random.Below(kMax + 1);
+                p = Samples::kBits == 8 ? uint64_t(r | g << 8 | b << 16 | junk << 24)
+                                        : (uint64_t(junk) | uint64_t(r) << 16 | uint64_t(g) << 32 | uint64_t(b) << 48);
+            }
+            for (uint32_t handOver : {24u, 7u, 1u}) {
+                SCOPED_TRACE(std::string(Info(D).name) + " from " + std::to_string(Samples::kBits) + "-bit samples, width " +
+                             std::to_string(width) + ", colorSpace " + std::to_string(cs) + ", handed over by " +
+                             std::to_string(handOver));
+                ASSERT_EQ((Ycc422Row<D, Samples, true>(cs, pixels, handOver)),
+                          (Ycc422Row<D, Samples, false>(cs, pixels, handOver)));
+            }
+        }
+}
+
+TEST(Ycc422Writer, LanesGiveThePlainPathsBytes)
+{
+    ExpectLanesMatchThePlainPath<Dst::kv210, rgb8::Rgb8Samples>();
+    ExpectLanesMatchThePlainPath<Dst::k2vuy, rgb8::Rgb8Samples>();
+    for (auto expect : {ExpectLanesMatchThePlainPath<Dst::kv210, rgb10::Rgb10Samples>,
+                        ExpectLanesMatchThePlainPath<Dst::k2vuy, rgb10::Rgb10Samples>,
+                        ExpectLanesMatchThePlainPath<Dst::kUYVY, rgb10::Rgb10Samples>,
+                        ExpectLanesMatchThePlainPath<Dst::kyuvs, rgb10::Rgb10Samples>,
+                        ExpectLanesMatchThePlainPath<Dst::kv216, rgb10::Rgb10Samples>})
+        expect();
+}
+
+}  // namespace
+}  // namespace nacre::test
