@@ -604,9 +604,12 @@ public:
                 lanes_(first, second, y[g], cb[g], cr[g]);
             }
         } else {
-            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4.
+            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4. Unrolled, so
+            // that the loads go straight to registers (a loop copies them through the stack).
+#pragma GCC unroll 3
             for (int g = 0; g < 6; g += 2) {
                 __m128 q[4];
+#pragma GCC unroll 4
                 for (int l = 0; l < 4; ++l)
                     q[l] = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (6 * l + g))));
                 Fields10(_mm_movelh_ps(q[0], q[1]), _mm_movelh_ps(q[2], q[3]), first, second);
