@@ -29,6 +29,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -577,15 +578,23 @@ public:
     // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
     static constexpr bool kInGroups = kInLanes && !kInLanes16;
 
-    // 24 packed pixels (any alignment, exactly their bytes read) converted into registers
-    // with pixel 6l + g in lane l of vector g: each vector holds the same place of four runs
-    // of six pixels, the span of a 'v210' block or three pairs. A destination's words then
-    // come out of lane-wise arithmetic on whole vectors, and a transposition orders them.
-    NACRE_ALWAYS_INLINE void Groups6(const void* pixels, __m128i (&y)[6], __m128i (&cb)[6], __m128i (&cr)[6]) const
+    // 24 packed pixels (any alignment, exactly their bytes read) converted into registers,
+    // one group of four pixels at a time: group g holds pixel 6l + g in lane l, so each group
+    // holds the same place of four runs of six pixels, the span of a 'v210' block or three
+    // pairs. The groups go to sink(std::integral_constant<int, g>, y, cb, cr) in order g = 0..5
+    // as they are converted, so that a destination builds its words from each group as it
+    // arrives (lane-wise arithmetic on whole vectors) and holds only its partial words, not
+    // all eighteen vectors of the run.
+    template <class Sink>
+    NACRE_ALWAYS_INLINE void Groups6(const void* pixels, Sink&& sink) const
         requires(kInGroups)
     {
         const uint8_t* p = static_cast<const uint8_t*>(pixels);
-        __m128i first, second;
+        const auto convert = [&](auto group, __m128i first, __m128i second) NACRE_ALWAYS_INLINE_LAMBDA {
+            __m128i y, cb, cr;
+            lanes_(first, second, y, cb, cr);
+            sink(group, y, cb, cr);
+        };
         if constexpr (kInputBits == 8) {
             // Pixels 6l .. 6l + 3 of each run transposed into groups 0-3, 6l + 4 and 6l + 5 into 4 and 5.
             __m128i q[4], m[4];
@@ -599,24 +608,32 @@ public:
             const __m128i groups[6] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
                                        _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3),
                                        _mm_unpacklo_epi64(u0, u1), _mm_unpackhi_epi64(u0, u1)};
-            for (int g = 0; g < 6; ++g) {
-                Fields8(groups[g], first, second);
-                lanes_(first, second, y[g], cb[g], cr[g]);
-            }
+            [&]<int... g>(std::integer_sequence<int, g...>) NACRE_ALWAYS_INLINE_LAMBDA {
+                const auto fields = [&](__m128i v, auto group) NACRE_ALWAYS_INLINE_LAMBDA {
+                    __m128i first, second;
+                    Fields8(v, first, second);
+                    convert(group, first, second);
+                };
+                (fields(groups[g], std::integral_constant<int, g>{}), ...);
+            }(std::make_integer_sequence<int, 6>{});
         } else {
-            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4. Unrolled, so
-            // that the loads go straight to registers (a loop copies them through the stack).
-#pragma GCC unroll 3
-            for (int g = 0; g < 6; g += 2) {
-                __m128 q[4];
-#pragma GCC unroll 4
-                for (int l = 0; l < 4; ++l)
-                    q[l] = _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (6 * l + g))));
+            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4; the loads go
+            // straight to registers.
+            const auto pair = [&](auto group) NACRE_ALWAYS_INLINE_LAMBDA {
+                constexpr int g = decltype(group)::value;
+                const auto load = [&](int l) NACRE_ALWAYS_INLINE_LAMBDA {
+                    return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (6 * l + g))));
+                };
+                const __m128 q[4] = {load(0), load(1), load(2), load(3)};
+                __m128i first, second;
                 Fields10(_mm_movelh_ps(q[0], q[1]), _mm_movelh_ps(q[2], q[3]), first, second);
-                lanes_(first, second, y[g], cb[g], cr[g]);
+                convert(group, first, second);
                 Fields10(_mm_movehl_ps(q[1], q[0]), _mm_movehl_ps(q[3], q[2]), first, second);
-                lanes_(first, second, y[g + 1], cb[g + 1], cr[g + 1]);
-            }
+                convert(std::integral_constant<int, g + 1>{}, first, second);
+            };
+            pair(std::integral_constant<int, 0>{});
+            pair(std::integral_constant<int, 2>{});
+            pair(std::integral_constant<int, 4>{});
         }
     }
 #endif
@@ -667,7 +684,7 @@ private:
 #endif
     Pixel pixel_;
 #if defined(__SSE2__)
-    std::conditional_t<kInLanes && !kInLanes16, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
+    std::conditional_t<kInGroups, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
     std::conditional_t<kInLanes16, RgbToYcc8Lanes16, NoLanes> lanes16_;
 #endif
 };

@@ -51,7 +51,7 @@ inline constexpr int kYccFieldShift = D == Dst::kY216                     ? 14 -
 // The filter looks back only, so a pair is complete as soon as its second pixel arrives:
 // the first pixel leaves its luma and the partial sum C(2k − 1) + 2·C(2k) + 2, the second
 // adds its own chroma, and its chroma is the next pair's C(2k − 1).
-template <Dst D, class Samples, bool kInLanes = kYccRunsInLanes>
+template <Dst D, class Samples, bool kRunsInLanes = kYccRunsInLanes>
 class Ycc422Writer {
     static_assert(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy || D == Dst::kv216 || D == Dst::kY216 ||
                       D == Dst::kv210,
@@ -154,19 +154,20 @@ private:
     void Convert(const void* pixels, uint32_t n)
     {
 #if defined(__SSE2__)
-        if constexpr (kInLanes) {
-            if constexpr (kInGroups) {
-                if (n == kRunPixels) {
-                    ConvertGroups(pixels);
-                    return;
-                }
+        if constexpr (kInGroups) {
+            if (n == kRunPixels) {
+                ConvertGroups(pixels);
+                return;
             }
-            runConvert_(pixels, n, y_, cb_, cr_);
+        }
+#endif
+        runConvert_(pixels, n, y_, cb_, cr_);
+#if defined(__SSE2__)
+        if constexpr (kRunsInLanes) {
             FlushPairs(n);
             return;
         }
 #endif
-        runConvert_(pixels, n, y_, cb_, cr_);
         for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
     }
 
@@ -177,40 +178,57 @@ private:
     // destination. (The 8-bit pair formats keep the planar run: in groups their chroma filter
     // takes a vector a channel, where the planar one filters two pixels a lane, and measured
     // more instructions a pixel.)
-    static constexpr bool kInGroups = Run::kInGroups && D == Dst::kv210;
+    static constexpr bool kInGroups = kRunsInLanes && Run::kInGroups && D == Dst::kv210;
     static_assert(!kInGroups || kRunPixels == 24);
 
-    // (before + 2·at + after + 2) >> 2 in 32-bit lanes.
-    static NACRE_ALWAYS_INLINE __m128i Filtered(__m128i before, __m128i at, __m128i after)
-    {
-        const __m128i sum = _mm_add_epi32(_mm_add_epi32(before, after), _mm_add_epi32(at, at));
-        return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(2)), 2);
-    }
-
     // Block l's pairs are pixels (6l, 6l + 1), (6l + 2, 6l + 3), (6l + 4, 6l + 5): lane l of
-    // groups 0-5. Pair 0's C(2k − 1) is the previous block's last pixel, one lane down, and
-    // for block 0 the previous run's (or the row's first pixel's own).
+    // groups 0-5. Each pair's chroma is (C(2k − 1) + 2·C(2k) + C(2k + 1) + 2) >> 2; pair 0's
+    // C(2k − 1) is the previous block's last pixel, one lane down, and for block 0 the previous
+    // run's (or the row's first pixel's own). The words s0 | s1 << 10 | s2 << 20 of each block's
+    // Cb Y Cr Y Cb Y Cr Y Cb Y Cr Y are built as the groups arrive: a filter's sum grows with
+    // each group it takes and becomes its chroma field with the last; pair 0's waits for group 5.
     void ConvertGroups(const void* pixels)
     {
-        __m128i y[6], cb[6], cr[6];
-        runConvert_.Groups6(pixels, y, cb, cr);
-        if (rowStart_) {
-            lastCb_ = uint32_t(_mm_cvtsi128_si32(cb[0])), lastCr_ = uint32_t(_mm_cvtsi128_si32(cr[0]));
-            rowStart_ = false;
-        }
-        const __m128i cbBefore = _mm_or_si128(_mm_slli_si128(cb[5], 4), _mm_cvtsi32_si128(int(lastCb_)));
-        const __m128i crBefore = _mm_or_si128(_mm_slli_si128(cr[5], 4), _mm_cvtsi32_si128(int(lastCr_)));
-        const __m128i cb0 = Filtered(cbBefore, cb[0], cb[1]), cr0 = Filtered(crBefore, cr[0], cr[1]);
-        const __m128i cb1 = Filtered(cb[1], cb[2], cb[3]), cr1 = Filtered(cr[1], cr[2], cr[3]);
-        const __m128i cb2 = Filtered(cb[3], cb[4], cb[5]), cr2 = Filtered(cr[3], cr[4], cr[5]);
-        lastCb_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(cb[5], 12)));
-        lastCr_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(cr[5], 12)));
-        // Words s0 | s1 << 10 | s2 << 20 of each block's Cb Y Cr Y Cb Y Cr Y Cb Y Cr Y.
-        const auto word = [](__m128i s0, __m128i s1, __m128i s2) NACRE_ALWAYS_INLINE_LAMBDA {
-            return _mm_or_si128(_mm_or_si128(s0, _mm_slli_epi32(s1, 10)), _mm_slli_epi32(s2, 20));
+        __m128i w0, w1, w2, w3, cbSum0, crSum0, cbSum, crSum, cbLast, crLast;
+        uint32_t firstCb, firstCr;  // the run's first pixel's chroma, C(−1) at a row's start
+        const auto field = [](__m128i v, int at) NACRE_ALWAYS_INLINE_LAMBDA { return _mm_slli_epi32(v, at); };
+        const auto quarter = [](__m128i sum) NACRE_ALWAYS_INLINE_LAMBDA {
+            return _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(2)), 2);
         };
-        const __m128i w0 = word(cb0, y[0], cr0), w1 = word(y[1], cb1, y[2]);
-        const __m128i w2 = word(cr1, y[3], cb2), w3 = word(y[4], cr2, y[5]);
+        runConvert_.Groups6(pixels, [&](auto group, __m128i y, __m128i cb, __m128i cr) NACRE_ALWAYS_INLINE_LAMBDA {
+            constexpr int g = decltype(group)::value;
+            const auto twice = [](__m128i v) NACRE_ALWAYS_INLINE_LAMBDA { return _mm_add_epi32(v, v); };
+            if constexpr (g == 0) {
+                firstCb = uint32_t(_mm_cvtsi128_si32(cb)), firstCr = uint32_t(_mm_cvtsi128_si32(cr));
+                cbSum0 = twice(cb), crSum0 = twice(cr);
+                w0 = field(y, 10);
+            } else if constexpr (g == 1) {
+                cbSum0 = _mm_add_epi32(cbSum0, cb), crSum0 = _mm_add_epi32(crSum0, cr);
+                cbSum = cb, crSum = cr;
+                w1 = y;
+            } else if constexpr (g == 2) {
+                cbSum = _mm_add_epi32(cbSum, twice(cb)), crSum = _mm_add_epi32(crSum, twice(cr));
+                w1 = _mm_or_si128(w1, field(y, 20));
+            } else if constexpr (g == 3) {
+                w1 = _mm_or_si128(w1, field(quarter(_mm_add_epi32(cbSum, cb)), 10));
+                w2 = _mm_or_si128(quarter(_mm_add_epi32(crSum, cr)), field(y, 10));
+                cbSum = cb, crSum = cr;
+            } else if constexpr (g == 4) {
+                cbSum = _mm_add_epi32(cbSum, twice(cb)), crSum = _mm_add_epi32(crSum, twice(cr));
+                w3 = y;
+            } else {
+                w2 = _mm_or_si128(w2, field(quarter(_mm_add_epi32(cbSum, cb)), 20));
+                w3 = _mm_or_si128(w3, _mm_or_si128(field(quarter(_mm_add_epi32(crSum, cr)), 10), field(y, 20)));
+                cbLast = cb, crLast = cr;
+            }
+        });
+        if (rowStart_) lastCb_ = firstCb, lastCr_ = firstCr, rowStart_ = false;
+        const __m128i cbBefore = _mm_or_si128(_mm_slli_si128(cbLast, 4), _mm_cvtsi32_si128(int(lastCb_)));
+        const __m128i crBefore = _mm_or_si128(_mm_slli_si128(crLast, 4), _mm_cvtsi32_si128(int(lastCr_)));
+        w0 = _mm_or_si128(w0, _mm_or_si128(quarter(_mm_add_epi32(cbSum0, cbBefore)),
+                                           field(quarter(_mm_add_epi32(crSum0, crBefore)), 20)));
+        lastCb_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(cbLast, 12)));
+        lastCr_ = uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(crLast, 12)));
         // Transposed: block l's four words, lane l of w0..w3, stored together.
         const __m128i a = _mm_unpacklo_epi32(w0, w1), b = _mm_unpacklo_epi32(w2, w3);
         const __m128i c = _mm_unpackhi_epi32(w0, w1), d = _mm_unpackhi_epi32(w2, w3);
