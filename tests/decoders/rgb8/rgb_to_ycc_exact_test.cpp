@@ -10,10 +10,17 @@
 //   - the whole conversion of every 8-bit pixel, and of a lattice of 10-bit pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "decoders/common/rgb_to_ycc.h"
+#include "decoders/common/ycc_writers.h"
+#include "decoders/rgb10/rgb10_samples.h"
+#include "decoders/rgb8/rgb8_samples.h"
+#include "support/test_pictures.h"
 
 namespace nacre::test {
 namespace {
@@ -269,9 +276,6 @@ TEST(RgbToYccLanes, FloorIsTheQuotientOverEveryDivisionsDomain)
 }
 #endif
 
-}  // namespace
-}  // namespace nacre::test
-
 // The 4:2:2 writer works its runs in vector lanes in the 64-bit builds (whole runs converted
 // in groups of six pixels, 'v210' blocks and pairs made lane-wise) and pixel by pixel in the
 // build without SSE2. Both paths, held to each other here: every destination the lanes take,
@@ -279,20 +283,10 @@ TEST(RgbToYccLanes, FloorIsTheQuotientOverEveryDivisionsDomain)
 // each 'v210' phase, pixels handed over in runs of the core's size, in short runs and one by
 // one, under every matrix.
 
-#include <cstring>
-
-#include "decoders/common/ycc_writers.h"
-#include "decoders/rgb10/rgb10_samples.h"
-#include "decoders/rgb8/rgb8_samples.h"
-#include "support/test_pictures.h"
-
-namespace nacre::test {
-namespace {
-
-template <Dst D, class Samples, bool kInLanes>
+template <Dst D, class Samples, bool kRunsInLanes>
 std::vector<uint8_t> Ycc422Row(ColorSpace cs, const std::vector<uint64_t>& pixels, uint32_t handOver)
 {
-    using Writer = Ycc422Writer<D, Samples, kInLanes>;
+    using Writer = Ycc422Writer<D, Samples, kRunsInLanes>;
     DecodeCall call{};
     call.width = int32_t(pixels.size());
     call.colorSpace = cs;
