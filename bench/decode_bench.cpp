@@ -11,9 +11,10 @@
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
 // is checked before it is timed. Every row times a QOI decode of the picture after each of
-// its own, and its ratio is to those. The closing table gives ms per frame (the fastest of
-// the repetitions, processor time), megapixels per second, the QOI time beside the row, the
-// ratio, an SSE2 row's ratio over its scalar twin's, and the sizes.
+// its own, and its ratio is to those; an SSE2 row also times its scalar twin in the same
+// iterations. The closing table gives ms per frame (the fastest of the repetitions,
+// processor time), megapixels per second, the QOI time beside the row, the ratio, an SSE2
+// row's time over its scalar twin's timed beside it, and the sizes.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "core/dispatch.h"
@@ -499,29 +502,49 @@ bool QoiIsThePicture()
 }
 
 constexpr const char* kQoiBeside = "qoi_ms";
+constexpr const char* kScalarBeside = "scalar_ms";
 
 // Times `run` (which returns false when it fails) once an iteration, with a QOI decode of
 // the picture right after it, both in processor time: the row's time is its own, and the
 // QOI decodes between its iterations are its yardstick. A processor whose speed changes
 // over a run (power management, a shared machine) then weighs on both sides of a row's
 // ratio alike, which a QOI row timed apart, seconds earlier, does not ensure.
-template <class Run>
-void BesideQoi(benchmark::State& state, Run run)
+//
+// An SSE2 row passes its scalar twin as `twin`: each iteration then also times the twin,
+// with a QOI decode after it as well, so that the twin starts from the same state of the
+// caches as the row (after a QOI decode) and the two are compared at the same moments.
+template <class Run, class Twin = std::nullptr_t>
+void BesideQoi(benchmark::State& state, Run run, Twin twin = nullptr)
 {
+    constexpr bool kTwin = !std::is_same_v<Twin, std::nullptr_t>;
     if (!QoiIsThePicture()) return state.SkipWithError("QOI is not the picture");
-    double qoiSeconds = 0;
+    double qoiSeconds = 0, twinSeconds = 0;
+    uint64_t qoiDecodes = 0;
+    const auto qoi = [&] {
+        const double start = ThreadSeconds();
+        QoiDecode();
+        benchmark::DoNotOptimize(gQoiOutput.data());
+        benchmark::ClobberMemory();
+        qoiSeconds += ThreadSeconds() - start;
+        ++qoiDecodes;
+    };
     for (auto _ : state) {
         const double start = ThreadSeconds();
         if (!run()) return state.SkipWithError("decode failed");
         benchmark::ClobberMemory();
-        const double between = ThreadSeconds();
-        QoiDecode();
-        benchmark::DoNotOptimize(gQoiOutput.data());
-        benchmark::ClobberMemory();
-        qoiSeconds += ThreadSeconds() - between;
-        state.SetIterationTime(between - start);
+        state.SetIterationTime(ThreadSeconds() - start);
+        qoi();
+        if constexpr (kTwin) {
+            const double twinStart = ThreadSeconds();
+            if (!twin()) return state.SkipWithError("scalar twin failed");
+            benchmark::ClobberMemory();
+            twinSeconds += ThreadSeconds() - twinStart;
+            qoi();
+        }
     }
-    if (state.iterations() != 0) state.counters[kQoiBeside] = qoiSeconds * 1e3 / double(state.iterations());
+    if (state.iterations() == 0) return;
+    state.counters[kQoiBeside] = qoiSeconds * 1e3 / double(qoiDecodes);
+    if constexpr (kTwin) state.counters[kScalarBeside] = twinSeconds * 1e3 / double(state.iterations());
 }
 
 void DecodeBench(benchmark::State& state, DecodeCase c)
@@ -532,9 +555,17 @@ void DecodeBench(benchmark::State& state, DecodeCase c)
     }
     const std::vector<uint8_t>& frame = DataOf(c.source).frame;
     Buffers b(RealRowBytes(c.dst, kWidth));
-    BesideQoi(state, [&] {
+    const auto decode = [&] {
         const bool ok = Decode(c, frame, b) == kDecodeOK;
         benchmark::DoNotOptimize(b.dstAligned[0]);
+        return ok;
+    };
+    if (c.flags == kScalarFlags) return BesideQoi(state, decode);
+    const DecodeCase scalarCase{c.source, c.dst, kScalarFlags};
+    Buffers scalar(RealRowBytes(c.dst, kWidth));
+    BesideQoi(state, decode, [&] {
+        const bool ok = Decode(scalarCase, frame, scalar) == kDecodeOK;
+        benchmark::DoNotOptimize(scalar.dstAligned[0]);
         return ok;
     });
 }
@@ -673,10 +704,13 @@ public:
             }
             const auto qoi = r.counters.find(kQoiBeside);
             if (qoi == r.counters.end()) continue;
-            auto [it, added] = best_.emplace(name, Best{r.GetAdjustedRealTime(), qoi->second.value});
+            const auto scalar = r.counters.find(kScalarBeside);
+            const double scalarMs = scalar == r.counters.end() ? 0 : double(scalar->second.value);
+            auto [it, added] = best_.emplace(name, Best{r.GetAdjustedRealTime(), qoi->second.value, scalarMs});
             if (added) order_.push_back(name);
             it->second.ms = std::min(it->second.ms, r.GetAdjustedRealTime());
             it->second.qoiMs = std::min(it->second.qoiMs, double(qoi->second.value));
+            it->second.scalarMs = std::min(it->second.scalarMs, scalarMs);
         }
     }
 
@@ -688,7 +722,8 @@ public:
         std::fprintf(out,
                      "\n%s, %dx%d, one core, processor time; ms per frame: the fastest of %d runs;\n"
                      "QOI beside: the fastest of the same runs' QOI decodes, one after each of the row's;\n"
-                     "ratio: ms / QOI beside; / scalar: an SSE2 row's ratio over its scalar twin's\n",
+                     "ratio: ms / QOI beside; / scalar: an SSE2 row's ms over the fastest of the same runs'\n"
+                     "decodes of its scalar twin, one after each of the row's (each followed by a QOI decode)\n",
                      Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
         std::fprintf(out, "%-44s %10s %10s %11s %12s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside", "ratio to QOI",
                      "/ scalar");
@@ -696,12 +731,7 @@ public:
             const Best& b = best_[name];
             std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.2f", name.c_str(), b.ms, megapixels / (b.ms / 1000),
                          b.qoiMs, b.ms / b.qoiMs);
-            constexpr std::string_view kSse2 = "/sse2";
-            if (name.size() > kSse2.size() && name.ends_with(kSse2)) {
-                const auto scalar = best_.find(name.substr(0, name.size() - kSse2.size()) + "/scalar");
-                if (scalar != best_.end())
-                    std::fprintf(out, " %9.2f", (b.ms / b.qoiMs) / (scalar->second.ms / scalar->second.qoiMs));
-            }
+            if (b.scalarMs > 0) std::fprintf(out, " %9.2f", b.ms / b.scalarMs);
             std::fprintf(out, "\n");
         }
         for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
@@ -726,6 +756,7 @@ public:
 private:
     struct Best {
         double ms, qoiMs;
+        double scalarMs;  // an SSE2 row's scalar twin timed in the same iterations; 0 for other rows
     };
     std::map<std::string, Best> best_;
     std::vector<std::string> order_;
