@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (`cmake --preset fuzz`) and runs each one from its seed
-# corpus for a bounded time. Inputs the fuzzers add go to build/fuzz/corpus/<target>, what
-# fails to build/fuzz/artifacts/<target>/ (keep such an input in fuzz/regressions/<target>/
+# corpus for a bounded time. Inputs the fuzzers add go to build/PRESET/corpus/<target>, what
+# fails to build/PRESET/artifacts/<target>/ (keep such an input in fuzz/regressions/<target>/
 # once its fault is fixed).
 #
-#     scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [TARGET...]
+#     scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [-p PRESET] [TARGET...]
 #
 # -t  seconds per target (default 30); -j  targets run at once (default 1);
+# -p  the build: fuzz (optimised, the default) or fuzz-quick (unoptimised: builds in a
+#     fraction of the time and runs slower, for short runs such as CI's), in build/PRESET;
 # targets: dispatch routines component installer (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=30
 parallel=1
-while getopts "t:j:" opt; do
+preset=fuzz
+while getopts "t:j:p:" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     j) parallel=$OPTARG ;;
+    p) preset=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -25,23 +29,24 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(dispatch routines component installer)
 
 scripts/install-deps.sh
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz --target $(printf 'fuzz_%s ' "${targets[@]}")
+case $preset in fuzz | fuzz-quick) ;; *) echo "unknown build: $preset" >&2; exit 2 ;; esac
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target $(printf 'fuzz_%s ' "${targets[@]}")
 
 run() {
-  local t=$1 work=build/fuzz/corpus/$1 artifacts=build/fuzz/artifacts/$1
+  local t=$1 work=build/$preset/corpus/$1 artifacts=build/$preset/artifacts/$1
   mkdir -p "$work" "$artifacts"
   # The seed and regression folders that exist (git keeps no empty folder).
   local dirs=("$work")
   for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && dirs+=("$d"); done
   # One process per target; -rss_limit_mb holds each under 2 GiB.
   local status=0
-  build/fuzz/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "${dirs[@]}" >"build/fuzz/$t.log" 2>&1 || status=$?
-  echo "fuzz_$t: $(grep -a -E '^stat::number_of_executed_units' "build/fuzz/$t.log" | awk '{print $2}') executions," \
-       "$(grep -a -oE 'cov: [0-9]+ ft: [0-9]+' "build/fuzz/$t.log" | tail -1) (log: build/fuzz/$t.log)"
+  build/$preset/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "${dirs[@]}" >"build/$preset/$t.log" 2>&1 || status=$?
+  echo "fuzz_$t: $(grep -a -E '^stat::number_of_executed_units' "build/$preset/$t.log" | awk '{print $2}') executions," \
+       "$(grep -a -oE 'cov: [0-9]+ ft: [0-9]+' "build/$preset/$t.log" | tail -1) (log: build/$preset/$t.log)"
   if [ $status -ne 0 ]; then
-    grep -a -E 'ERROR|SUMMARY|runtime error|exiting' "build/fuzz/$t.log" | head -5
+    grep -a -E 'ERROR|SUMMARY|runtime error|exiting' "build/$preset/$t.log" | head -5
     echo "fuzz_$t FAILED: the input is in $artifacts/"
   fi
   return $status
