@@ -575,6 +575,28 @@ public:
     }
 
 #if defined(__SSE2__)
+    // Eight consecutive packed pixels (any alignment, exactly their bytes read) converted into
+    // registers: Y', Cb, Cr of pixel i in 16-bit lane i, so that a destination filters and
+    // packs them where they stand.
+    NACRE_ALWAYS_INLINE void Lanes8(const void* pixels, __m128i& y, __m128i& cb, __m128i& cr) const
+        requires(kInLanes)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(pixels);
+        if constexpr (kInLanes16) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            lanes16_(Byte16<0>(first, second), Byte16<8>(first, second), Byte16<16>(first, second), y, cb, cr);
+        } else {
+            __m128i first, second, y0, cb0, cr0, y1, cb1, cr1;
+            Load(p, first, second);
+            lanes_(first, second, y0, cb0, cr0);
+            Load(p + 4 * sizeof(Packed), first, second);
+            lanes_(first, second, y1, cb1, cr1);
+            // Every value below 2^15.
+            y = _mm_packs_epi32(y0, y1), cb = _mm_packs_epi32(cb0, cb1), cr = _mm_packs_epi32(cr0, cr1);
+        }
+    }
+
     // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
     static constexpr bool kInGroups = kInLanes && !kInLanes16;
 
