@@ -575,6 +575,28 @@ public:
     }
 
 #if defined(__SSE2__)
+    // Eight consecutive packed pixels (any alignment, exactly their bytes read) converted into
+    // registers: Y', Cb, Cr of pixel i in 16-bit lane i, so that a destination filters and
+    // packs them where they stand.
+    NACRE_ALWAYS_INLINE void Lanes8(const void* pixels, __m128i& y, __m128i& cb, __m128i& cr) const
+        requires(kInLanes)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(pixels);
+        if constexpr (kInLanes16) {
+            const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+            lanes16_(Byte16<0>(first, second), Byte16<8>(first, second), Byte16<16>(first, second), y, cb, cr);
+        } else {
+            __m128i first, second, y0, cb0, cr0, y1, cb1, cr1;
+            Load(p, first, second);
+            lanes_(first, second, y0, cb0, cr0);
+            Load(p + 4 * sizeof(Packed), first, second);
+            lanes_(first, second, y1, cb1, cr1);
+            // Every value below 2^15.
+            y = _mm_packs_epi32(y0, y1), cb = _mm_packs_epi32(cb0, cb1), cr = _mm_packs_epi32(cr0, cr1);
+        }
+    }
+
     // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
     static constexpr bool kInGroups = kInLanes && !kInLanes16;
 
@@ -617,23 +639,20 @@ public:
                 (fields(groups[g], std::integral_constant<int, g>{}), ...);
             }(std::make_integer_sequence<int, 6>{});
         } else {
-            // Pixels 6l + g and 6l + g + 1 of each run in one load, for g = 0, 2, 4; the loads go
-            // straight to registers.
-            const auto pair = [&](auto group) NACRE_ALWAYS_INLINE_LAMBDA {
-                constexpr int g = decltype(group)::value;
-                const auto load = [&](int l) NACRE_ALWAYS_INLINE_LAMBDA {
-                    return _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * (6 * l + g))));
+            // Group g takes pixel 6l + g of each run of six, one 8-byte load a record: the
+            // decoding loop has just stored each record on its own, and a wider load over two
+            // of them would wait for both stores to reach the cache instead of taking them
+            // from the store queue.
+            [&]<int... g>(std::integer_sequence<int, g...>) NACRE_ALWAYS_INLINE_LAMBDA {
+                const auto group = [&](auto at) NACRE_ALWAYS_INLINE_LAMBDA {
+                    constexpr int k = decltype(at)::value;
+                    __m128i first, second;
+                    Fields10(Records(p + 8 * k, p + 8 * (6 + k)), Records(p + 8 * (12 + k), p + 8 * (18 + k)), first,
+                             second);
+                    convert(at, first, second);
                 };
-                const __m128 q[4] = {load(0), load(1), load(2), load(3)};
-                __m128i first, second;
-                Fields10(_mm_movelh_ps(q[0], q[1]), _mm_movelh_ps(q[2], q[3]), first, second);
-                convert(group, first, second);
-                Fields10(_mm_movehl_ps(q[1], q[0]), _mm_movehl_ps(q[3], q[2]), first, second);
-                convert(std::integral_constant<int, g + 1>{}, first, second);
-            };
-            pair(std::integral_constant<int, 0>{});
-            pair(std::integral_constant<int, 2>{});
-            pair(std::integral_constant<int, 4>{});
+                (group(std::integral_constant<int, g>{}), ...);
+            }(std::make_integer_sequence<int, 6>{});
         }
     }
 #endif
@@ -655,9 +674,14 @@ private:
         if constexpr (kInputBits == 8) {
             Fields8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first, second);
         } else {
-            Fields10(_mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))),
-                     _mm_castsi128_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16))), first, second);
+            Fields10(Records(p, p + 8), Records(p + 16, p + 24), first, second);
         }
+    }
+    // Two 8-byte records, one load each (see Groups6).
+    static NACRE_ALWAYS_INLINE __m128 Records(const uint8_t* a, const uint8_t* b)
+    {
+        return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                            reinterpret_cast<const __m64*>(b));
     }
     // Four 8-bit pixels, a word each, split into their (R, B) and (G, A) fields.
     static NACRE_ALWAYS_INLINE void Fields8(__m128i v, __m128i& first, __m128i& second)

@@ -159,6 +159,11 @@ private:
                 ConvertGroups(pixels);
                 return;
             }
+        } else if constexpr (kPairsInRegisters) {
+            if (n == kRunPixels) {
+                ConvertPairs(pixels);
+                return;
+            }
         }
 #endif
         runConvert_(pixels, n, y_, cb_, cr_);
@@ -240,10 +245,53 @@ private:
         out_ += 64;
     }
 
+    // A whole run into the 8-bit pair formats: eight pixels at a time converted into 16-bit
+    // lanes (RgbToYccRun::Lanes8), their four pairs' chroma filtered and the pairs' words
+    // packed in registers, nothing going through the run's arrays.
+    static constexpr bool kPairsInRegisters =
+        kRunsInLanes && Run::kInLanes && (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy);
+
+    void ConvertPairs(const void* pixels)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(pixels);
+        __m128i carryCb, carryCr;
+        for (uint32_t i = 0; i < kRunPixels; i += 8) {
+            __m128i y, cb, cr;
+            runConvert_.Lanes8(p + sizeof(typename Run::Packed) * i, y, cb, cr);
+            if (i == 0) {
+                if (rowStart_) {
+                    lastCb_ = uint32_t(_mm_cvtsi128_si32(cb)) & 0xFFFF, lastCr_ = uint32_t(_mm_cvtsi128_si32(cr)) & 0xFFFF;
+                    rowStart_ = false;
+                }
+                carryCb = _mm_cvtsi32_si128(int(lastCb_)), carryCr = _mm_cvtsi32_si128(int(lastCr_));
+            }
+            StorePairWords(y, FilteredChroma(cb, carryCb), FilteredChroma(cr, carryCr));
+        }
+        lastCb_ = uint32_t(_mm_cvtsi128_si32(carryCb)), lastCr_ = uint32_t(_mm_cvtsi128_si32(carryCr));
+    }
+
+    // Four pairs' words of the 8-bit pair formats: luma as Y0 | Y1 << 16 in each 32-bit lane,
+    // the pairs' filtered chroma a lane each.
+    NACRE_ALWAYS_INLINE void StorePairWords(__m128i y, __m128i cb, __m128i cr)
+    {
+        __m128i words;
+        if constexpr (D == Dst::k2vuy)
+            words = _mm_or_si128(_mm_or_si128(cb, _mm_slli_epi32(cr, 16)), _mm_slli_epi32(y, 8));
+        else if constexpr (D == Dst::kUYVY)
+            words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cr, 8)), _mm_slli_epi32(cb, 24));
+        else
+            words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cb, 8)), _mm_slli_epi32(cr, 24));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
+        out_ += 16;
+    }
+
     // 2·C(2k) + C(2k + 1) and C(2k + 1) of four pairs, in 32-bit lanes, from eight samples.
     static NACRE_ALWAYS_INLINE __m128i FilteredChroma(const uint16_t* c, __m128i& carry)
     {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c));
+        return FilteredChroma(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)), carry);
+    }
+    static NACRE_ALWAYS_INLINE __m128i FilteredChroma(__m128i v, __m128i& carry)
+    {
         const __m128i odd = _mm_srli_epi32(v, 16);
         const __m128i before = _mm_or_si128(_mm_slli_si128(odd, 4), carry);  // C(2k − 1)
         carry = _mm_srli_si128(odd, 12);
@@ -270,20 +318,10 @@ private:
             uint32_t k = 0;
             if constexpr (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy) {
                 // Four pairs a word each: luma already stands as Y0 | Y1 << 16 in each 32-bit lane.
-                for (; k + 4 <= pairs; k += 4) {
-                    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k));
-                    const __m128i cb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCb_ + k));
-                    const __m128i cr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCr_ + k));
-                    __m128i words;
-                    if constexpr (D == Dst::k2vuy)
-                        words = _mm_or_si128(_mm_or_si128(cb, _mm_slli_epi32(cr, 16)), _mm_slli_epi32(y, 8));
-                    else if constexpr (D == Dst::kUYVY)
-                        words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cr, 8)), _mm_slli_epi32(cb, 24));
-                    else
-                        words = _mm_or_si128(_mm_or_si128(y, _mm_slli_epi32(cb, 8)), _mm_slli_epi32(cr, 24));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(out_), words);
-                    out_ += 16;
-                }
+                for (; k + 4 <= pairs; k += 4)
+                    StorePairWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCb_ + k)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairCr_ + k)));
             }
             for (; k < pairs; ++k) StorePair(y_[2 * k], pairCb_[k], y_[2 * k + 1], pairCr_[k]);
         }

@@ -341,6 +341,8 @@ TEST(Ycc422Writer, LanesGiveThePlainPathsBytes)
 {
     ExpectLanesMatchThePlainPath<Dst::kv210, rgb8::Rgb8Samples>();
     ExpectLanesMatchThePlainPath<Dst::k2vuy, rgb8::Rgb8Samples>();
+    ExpectLanesMatchThePlainPath<Dst::kUYVY, rgb8::Rgb8Samples>();
+    ExpectLanesMatchThePlainPath<Dst::kyuvs, rgb8::Rgb8Samples>();
     for (auto expect : {ExpectLanesMatchThePlainPath<Dst::kv210, rgb10::Rgb10Samples>,
                         ExpectLanesMatchThePlainPath<Dst::k2vuy, rgb10::Rgb10Samples>,
                         ExpectLanesMatchThePlainPath<Dst::kUYVY, rgb10::Rgb10Samples>,
