@@ -180,9 +180,9 @@ private:
     // A whole run into 'v210' converted in groups (RgbToYccRun::Groups6): a 'v210' block spans
     // six pixels, so each filtered chroma and each word of the run's four blocks is lane-wise
     // arithmetic, and nothing goes through memory between the packed pixels and the
-    // destination. (The 8-bit pair formats keep the planar run: in groups their chroma filter
-    // takes a vector a channel, where the planar one filters two pixels a lane, and measured
-    // more instructions a pixel.)
+    // destination. (The 8-bit pair formats take eight consecutive pixels at a time instead,
+    // ConvertPairs: in groups their chroma filter would take a vector a channel, where the
+    // pair filter takes two pixels a lane, and measured more instructions a pixel.)
     static constexpr bool kInGroups = kRunsInLanes && Run::kInGroups && D == Dst::kv210;
     static_assert(!kInGroups || kRunPixels == 24);
 
@@ -245,11 +245,13 @@ private:
         out_ += 64;
     }
 
+    // The 8-bit pair formats, whose pair is one 32-bit word (StorePairWords).
+    static constexpr bool kPairWords = D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy;
+
     // A whole run into the 8-bit pair formats: eight pixels at a time converted into 16-bit
     // lanes (RgbToYccRun::Lanes8), their four pairs' chroma filtered and the pairs' words
     // packed in registers, nothing going through the run's arrays.
-    static constexpr bool kPairsInRegisters =
-        kRunsInLanes && Run::kInLanes && (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy);
+    static constexpr bool kPairsInRegisters = kRunsInLanes && Run::kInLanes && kPairWords;
 
     void ConvertPairs(const void* pixels)
     {
@@ -316,7 +318,7 @@ private:
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(pairCr_ + k), cr);
             }
             uint32_t k = 0;
-            if constexpr (D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy) {
+            if constexpr (kPairWords) {
                 // Four pairs a word each: luma already stands as Y0 | Y1 << 16 in each 32-bit lane.
                 for (; k + 4 <= pairs; k += 4)
                     StorePairWords(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y_ + 2 * k)),
