@@ -95,6 +95,16 @@ struct RunSampleOf<PixelWriter, true> {
 // without SSE2).
 template <class PixelWriter>
 class ChromaUpsampler {
+    static constexpr bool kRuns = TakesRuns<PixelWriter>();
+    // Runs of 16 pixels: each run's conversion is short enough for the processor to overlap
+    // it with the codeword lookups of the pairs around it (whose chain of dependent loads
+    // leaves most of its issue slots idle); a long run's conversion stalls that chain until
+    // it drains. Shorter runs pay more for starting each and wait on their own fresh stores.
+    static constexpr uint32_t kRunPairs = [] {
+        if constexpr (kRuns) return std::min<uint32_t>(PixelWriter::kRun / 2, 8u);
+        else return 16u;
+    }();
+
 public:
     static constexpr Dst kDst = PixelWriter::kDst;
     static constexpr bool kUsesSourceAlpha = PixelWriter::kUsesSourceAlpha;
@@ -135,6 +145,23 @@ public:
         }
     }
 
+    // Pairs in groups of kGroupPairs, each pair's place J in its group fixed at compile time
+    // (ForEachPairInGroups). A group is a whole run and starts at a row's start or after
+    // whole runs, so the run is emitted and counted once a group and every pair goes to a
+    // fixed slot.
+    static constexpr uint32_t kGroupPairs = kRuns ? kRunPairs : 1;
+    template <uint32_t J>
+    NACRE_ALWAYS_INLINE void PutWordsInGroup(uint32_t luma0, uint32_t luma1, uint32_t chroma)
+    {
+        static_assert(kRuns && J < kGroupPairs);
+        if constexpr (J == 0) {
+            if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
+        }
+        run_.luma[2 * J] = luma0, run_.luma[2 * J + 1] = luma1;
+        run_.chroma[J] = chroma;
+        if constexpr (J + 1 == kGroupPairs) count_ = kRunPairs;
+    }
+
     void EndRow()
     {
         if constexpr (kRuns) {
@@ -146,15 +173,6 @@ public:
     }
 
 private:
-    static constexpr bool kRuns = TakesRuns<PixelWriter>();
-    // Runs of 16 pixels: each run's conversion is short enough for the processor to overlap
-    // it with the codeword lookups of the pairs around it (whose chain of dependent loads
-    // leaves most of its issue slots idle); a long run's conversion stalls that chain until
-    // it drains. Shorter runs pay more for starting each and wait on their own fresh stores.
-    static constexpr uint32_t kRunPairs = [] {
-        if constexpr (kRuns) return std::min<uint32_t>(PixelWriter::kRun / 2, 8u);
-        else return 16u;
-    }();
     using Sample = typename RunSampleOf<PixelWriter>::Type;
 
     // The gathered pairs as words (luma with alpha at full resolution, chroma a word a pair

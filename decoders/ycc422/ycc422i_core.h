@@ -73,13 +73,13 @@ public:
         this->DecodeInterlacedRow(
             reader, pairs_, [&](uint32_t, const Ycc422Pair& p) { writer.Put(p); },
             [&](const Ycc422Pair& start) {
-                Ycc422Words p = NextPair(reader, PackedPair<kKeepAlpha>(start), 0);
-                this->KeepRowStart(UnpackedPair(p));
-                PutPair(writer, p);
-                for (uint32_t k = 1; k < pairs_; ++k) {
-                    p = NextPair(reader, p, k);
-                    PutPair(writer, p);
-                }
+                Ycc422Words p = PackedPair<kKeepAlpha>(start);
+                ForEachPairInGroups(writer, pairs_,
+                                    [&](uint32_t k, auto phase, auto&& put) NACRE_ALWAYS_INLINE_LAMBDA {
+                                        p = NextPair(reader, p, phase);
+                                        if (phase == 0 && k == 0) this->KeepRowStart(UnpackedPair(p));
+                                        put(p);
+                                    });
             });
     }
 

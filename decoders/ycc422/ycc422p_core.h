@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -365,6 +367,34 @@ NACRE_ALWAYS_INLINE void PutPair(Writer& writer, const Ycc422Words& w)
     else writer.Put(UnpackedPair(w));
 }
 
+// Runs step(k, phase, put) for the pairs k of a row, 0 to pairs − 1, where put(words) hands
+// pair k to the writer and phase is congruent to k modulo 2 (for the refills). A writer that
+// takes groups of pairs (kGroupPairs) gets the row's whole groups unrolled, each pair's place
+// J in its group (and phase) fixed at compile time: the stores and the predictions' carried
+// neighbours then stay in fixed places rather than going through a count and stack copies.
+// The pairs after the last whole group go one at a time.
+template <class Writer, class Step>
+NACRE_ALWAYS_INLINE void ForEachPairInGroups(Writer& writer, uint32_t pairs, Step&& step)
+{
+    uint32_t k = 0;
+    if constexpr (requires { Writer::kGroupPairs; }) {
+        constexpr uint32_t kGroup = Writer::kGroupPairs;
+        static_assert(kGroup == 1 || kGroup % 2 == 0);
+        if constexpr (kGroup > 1) {
+            for (; k + kGroup <= pairs; k += kGroup)
+                [&]<uint32_t... J>(std::integer_sequence<uint32_t, J...>) NACRE_ALWAYS_INLINE_LAMBDA {
+                    (step(k + J, std::integral_constant<uint32_t, J>{},
+                          [&](const Ycc422Words& w) NACRE_ALWAYS_INLINE_LAMBDA {
+                              writer.template PutWordsInGroup<J>(w.luma0, w.luma1, w.chroma);
+                          }),
+                     ...);
+                }(std::make_integer_sequence<uint32_t, kGroup>{});
+        }
+    }
+    for (; k < pairs; ++k)
+        step(k, k, [&](const Ycc422Words& w) NACRE_ALWAYS_INLINE_LAMBDA { PutPair(writer, w); });
+}
+
 // A later coded row's predictions worked two samples to a 32-bit word, a sample in each
 // 16-bit lane: luma with its alpha (Y | A << 16; the alpha lane zero where alpha is not
 // kept) and the pair's chroma (Cb | Cr << 16). Each lane gives the value of the one-sample
@@ -480,6 +510,12 @@ private:
     template <class Writer>
     NACRE_ALWAYS_INLINE void Emit(uint32_t k, const Words& w, Writer& writer)
     {
+        Store(k, w);
+        PutPair(writer, w);
+    }
+
+    NACRE_ALWAYS_INLINE void Store(uint32_t k, const Words& w)
+    {
         uint8_t* e = line_ + size_t(k) * kEntryBytes;
         if constexpr (kWordEntries && kKeepAlpha) {
             Store32(e, w.luma0), Store32(e + 4, w.luma1), Store32(e + 8, w.chroma);
@@ -489,7 +525,6 @@ private:
             e[0] = uint8_t(w.luma0), e[1] = uint8_t(w.chroma), e[2] = uint8_t(w.luma1), e[3] = uint8_t(w.chroma >> 16);
             if constexpr (kKeepAlpha) e[4] = uint8_t(w.luma0 >> 16), e[5] = uint8_t(w.luma1 >> 16);
         }
-        PutPair(writer, w);
     }
 
     // Stream::PredictGradient on packed words: for pair 0 left and aboveLeft are the pair
@@ -500,17 +535,18 @@ private:
         Words left = Load(0);
         left.luma1 = left.luma0;
         Words aboveLeft = left;
-        for (uint32_t k = 0; k < pairs_; ++k) {
+        ForEachPairInGroups(writer, pairs_, [&](uint32_t k, auto phase, auto&& put) NACRE_ALWAYS_INLINE_LAMBDA {
             const Words above = Load(k);
-            const Words r = Pack(Stream::ReadResidualsAt(reader, k));
+            const Words r = Pack(Stream::ReadResidualsAt(reader, phase));
             Words p;
             p.luma0 = Lanes::Gradient(left.luma1, above.luma0, aboveLeft.luma1, r.luma0);
             p.luma1 = Lanes::Gradient(p.luma0, above.luma1, above.luma0, r.luma1);
             p.chroma = Lanes::HalfGradient(left.chroma, above.chroma, aboveLeft.chroma, r.chroma);
-            Emit(k, p, writer);
+            Store(k, p);
+            put(p);
             left = p;
             aboveLeft = above;
-        }
+        });
     }
 
     uint8_t* line_;
