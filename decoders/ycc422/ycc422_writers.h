@@ -137,9 +137,7 @@ public:
     {
         if constexpr (kRuns) {
             if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
-            const uint32_t k = count_++;
-            run_.luma[2 * k] = luma0, run_.luma[2 * k + 1] = luma1;
-            run_.chroma[k] = chroma;
+            Place(count_++, luma0, luma1, chroma);
         } else {
             Put(Ycc422Pair{luma0 & 0xFFFF, chroma & 0xFFFF, luma1 & 0xFFFF, chroma >> 16, luma0 >> 16, luma1 >> 16});
         }
@@ -157,8 +155,7 @@ public:
         if constexpr (J == 0) {
             if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
         }
-        run_.luma[2 * J] = luma0, run_.luma[2 * J + 1] = luma1;
-        run_.chroma[J] = chroma;
+        Place(J, luma0, luma1, chroma);
         if constexpr (J + 1 == kGroupPairs) count_ = kRunPairs;
     }
 
@@ -201,6 +198,13 @@ private:
         return _mm_packs_epi32(_mm_srai_epi32(w0, 16), _mm_srai_epi32(w1, 16));
     }
 #endif
+
+    // Pair k of the run gathered into its slots.
+    NACRE_ALWAYS_INLINE void Place(uint32_t k, uint32_t luma0, uint32_t luma1, uint32_t chroma)
+    {
+        run_.luma[2 * k] = luma0, run_.luma[2 * k + 1] = luma1;
+        run_.chroma[k] = chroma;
+    }
 
     // The first `pixels` pixels of the gathered pairs; nextChroma the chroma after them.
     // With SSE2 eight pixels a step in registers: luma and alpha split from their words,
