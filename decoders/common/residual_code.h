@@ -395,11 +395,15 @@ struct ZeroLedResidualRun {
     static constexpr unsigned kSymbolBits = Run::kSymbolBits;
     static_assert(kWindowBits <= 32);
 
-    // The entry for the reader's window (kWindowBits valid bits needed).
+    // The entry for the reader's window (kWindowBits valid bits needed). The lead is the
+    // likely case: said so, the compiler keeps the lookup in the straight line of the
+    // decoding loop rather than branching out to it and back for every run.
     NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader)
     {
         const uint64_t window = reader.Bits() >> (64 - kWindowBits);
-        return window < Run::kEntries ? Run::kTable[window] : 0;
+        if (window < Run::kEntries) [[likely]]
+            return Run::kTable[window];
+        return 0;
     }
     NACRE_ALWAYS_INLINE static void Consume(BitReader& reader, uint32_t e)
     {
