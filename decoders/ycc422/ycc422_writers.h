@@ -116,6 +116,7 @@ public:
         pixels_.BeginRow(row);
         started_ = false;
         count_ = 0;
+        emitted_ = 0;
     }
 
     inline void Put(const Ycc422Pair& p)
@@ -147,15 +148,51 @@ public:
     // (ForEachPairInGroups). A group is a whole run and starts at a row's start or after
     // whole runs, so the run is emitted and counted once a group and every pair goes to a
     // fixed slot.
+    //
+    // With SSE2 a group's run is handed over in two blocks of eight pixels, each a few pairs
+    // after its last sample is placed: the first (pairs 0 to 3 and the chroma of pair 4)
+    // once pair kFirstBlockAt is placed, the second at the next group's pair kSecondBlockAt,
+    // or by the row's last pairs and its end. Each block's conversion then lies among the
+    // codeword lookups of the pairs around it, whose chain it overlaps, rather than a whole
+    // run's conversion between two pairs, which stalls that chain until it drains. On the
+    // photo that is 3 to 9 % faster into 32 and 'b64a'; a block emitted just after its
+    // last slot is stored (at pairs 0 and 4) measured slower, its loads waiting on the
+    // fresh stores.
     static constexpr uint32_t kGroupPairs = kRuns ? kRunPairs : 1;
+#if defined(__SSE2__)
+    static constexpr bool kSplitBlocks = kRuns && kRunPairs == 8;
+    static constexpr uint32_t kBlockPixels = 8;
+    static constexpr uint32_t kSecondBlockAt = 2, kFirstBlockAt = 6;
+    static_assert(!kSplitBlocks ||
+                  (kSecondBlockAt < kBlockPixels / 2 && kFirstBlockAt >= kBlockPixels / 2 && kFirstBlockAt < kRunPairs));
+#endif
     template <uint32_t J>
     NACRE_ALWAYS_INLINE void PutWordsInGroup(uint32_t luma0, uint32_t luma1, uint32_t chroma)
     {
         static_assert(kRuns && J < kGroupPairs);
-        if constexpr (J == 0) {
-            if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
+#if defined(__SSE2__)
+        if constexpr (kSplitBlocks) {
+            // The previous group's second block needs this chroma after its last pair; the
+            // slots this group fills before that block is emitted are the first block's.
+            if constexpr (J == 0) {
+                if (count_ == kRunPairs) run_.chroma[kRunPairs] = chroma;
+            }
+            Place(J, luma0, luma1, chroma);
+            if constexpr (J == kSecondBlockAt) {
+                if (count_ == kRunPairs) EmitPixels(kBlockPixels, 2 * kRunPairs);
+            }
+            if constexpr (J == kFirstBlockAt) {
+                EmitPixels(0, kBlockPixels);
+                emitted_ = kBlockPixels;
+            }
+        } else
+#endif
+        {
+            if constexpr (J == 0) {
+                if (count_ == kRunPairs) EmitRun(2 * kRunPairs, chroma);
+            }
+            Place(J, luma0, luma1, chroma);
         }
-        Place(J, luma0, luma1, chroma);
         if constexpr (J + 1 == kGroupPairs) count_ = kRunPairs;
     }
 
@@ -206,29 +243,14 @@ private:
         run_.chroma[k] = chroma;
     }
 
-    // The first `pixels` pixels of the gathered pairs; nextChroma the chroma after them.
-    // With SSE2 eight pixels a step in registers: luma and alpha split from their words,
-    // each chroma word k and its mean with word k + 1 (pavgw, exactly the rounded mean of
-    // each unsigned lane) interleaved into Cb and Cr, and the block handed to the writer's
-    // PutLanes. Lanes past the pixels hold earlier samples, never stored.
+    // The first `pixels` pixels of the gathered pairs, less those already handed over;
+    // nextChroma the chroma after them.
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
     {
         run_.chroma[count_] = nextChroma;
 #if defined(__SSE2__)
-        for (uint32_t i = 0; i < pixels; i += 8) {
-            const __m128i* luma = reinterpret_cast<const __m128i*>(run_.luma + i);
-            const __m128i l0 = _mm_loadu_si128(luma), l1 = _mm_loadu_si128(luma + 1);
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2 + 1));
-            const __m128i between = _mm_avg_epu16(here, next);
-            // Cb lanes: each word's Cb, then its mean with the next word's, so the low lanes
-            // of `here` under the low lanes of `between` moved up; Cr likewise from the high.
-            const __m128i high = _mm_set1_epi32(int32_t(0xFFFF0000u));
-            const __m128i cb = _mm_or_si128(_mm_andnot_si128(high, here), _mm_slli_epi32(between, 16));
-            const __m128i cr = _mm_or_si128(_mm_srli_epi32(here, 16), _mm_and_si128(between, high));
-            pixels_.PutLanes(LowLanes(l0, l1), cb, cr, kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(),
-                             std::min(pixels - i, 8u));
-        }
+        EmitPixels(emitted_, pixels);
+        emitted_ = 0;
 #else
         for (uint32_t i = 0; i < 2 * count_; ++i) {
             run_.y[i] = Sample(run_.luma[i]);
@@ -241,6 +263,31 @@ private:
 #endif
         count_ = 0;
     }
+
+#if defined(__SSE2__)
+    // Pixels `from` (a multiple of eight) to `to` − 1 of the gathered pairs, the chroma after
+    // the last of them in its slot, eight a step in registers: luma and alpha split from
+    // their words, each chroma word k and its mean with word k + 1 (pavgw, exactly the
+    // rounded mean of each unsigned lane) interleaved into Cb and Cr, and the block handed
+    // to the writer's PutLanes. Lanes past the pixels hold earlier samples, never stored.
+    NACRE_ALWAYS_INLINE void EmitPixels(uint32_t from, uint32_t to)
+    {
+        for (uint32_t i = from; i < to; i += 8) {
+            const __m128i* luma = reinterpret_cast<const __m128i*>(run_.luma + i);
+            const __m128i l0 = _mm_loadu_si128(luma), l1 = _mm_loadu_si128(luma + 1);
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2 + 1));
+            const __m128i between = _mm_avg_epu16(here, next);
+            // Cb lanes: each word's Cb, then its mean with the next word's, so the low lanes
+            // of `here` under the low lanes of `between` moved up; Cr likewise from the high.
+            const __m128i high = _mm_set1_epi32(int32_t(0xFFFF0000u));
+            const __m128i cb = _mm_or_si128(_mm_andnot_si128(high, here), _mm_slli_epi32(between, 16));
+            const __m128i cr = _mm_or_si128(_mm_srli_epi32(here, 16), _mm_and_si128(between, high));
+            pixels_.PutLanes(LowLanes(l0, l1), cb, cr, kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(),
+                             std::min(to - i, 8u));
+        }
+    }
+#endif
 
     // full[2k] = half[k], full[2k + 1] = (half[k] + half[k + 1] + 1) >> 1 for k < pairs.
     static NACRE_ALWAYS_INLINE void Upsample(const Sample* half, Sample* full, uint32_t pairs)
@@ -256,6 +303,7 @@ private:
     bool evenWidth_;
     bool started_ = false;
     uint32_t count_ = 0;
+    uint32_t emitted_ = 0;  // pixels of the gathered run already handed over
     Run run_;
 };
 
