@@ -23,7 +23,7 @@ struct ResidualLanes {
 // The residuals of coded pairs as the SSE2 blocks take them: each pair as two words of two
 // 10-bit symbols, Y0 | Cb << 10 and Y1 | Cr << 10, which is how a run's lookup entry holds
 // them, so a pair that takes the one-lookup path is never split into samples and joined
-// again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadPairAt's.
+// again. The codewords, refills and bits consumed are Ycc422PackedResiduals::ReadWordsAt's.
 //
 // Without alpha each run's lookup is split in two (Run::Take): its length from a table of
 // one byte an entry, which alone stands between one lookup and the next and stays in the

@@ -88,7 +88,7 @@ private:
     NACRE_ALWAYS_INLINE static Ycc422Words NextPair(BitReader& reader, const Ycc422Words& left, uint32_t k)
     {
         using Lanes = Ycc422PackedLanes<Traits>;
-        const Ycc422Words r = PackedPair<kKeepAlpha>(Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k));
+        const Ycc422Words r = Ycc422PackedResiduals<Traits>::template ReadWordsAt<kKeepAlpha>(reader, k);
         Ycc422Words p;
         p.luma0 = Lanes::Left(left.luma1, r.luma0);
         p.luma1 = Lanes::Left(p.luma0, r.luma1);

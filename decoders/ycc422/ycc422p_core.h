@@ -65,6 +65,12 @@ constexpr AlphaMode AlphaModeFor(bool sourceAlpha, bool writerUsesAlpha)
     return !sourceAlpha ? AlphaMode::kAbsent : writerUsesAlpha ? AlphaMode::kKept : AlphaMode::kDropped;
 }
 
+// A pair as packed words, a sample in each 16-bit lane: Y0 | A0 << 16, Y1 | A1 << 16 and
+// Cb | Cr << 16 (the alpha lanes zero where alpha is not kept).
+struct Ycc422Words {
+    uint32_t luma0, luma1, chroma;
+};
+
 // Residuals of coded pairs, in stream order (Y0, Cb, Y1, Cr; with alpha A0, Y0, Cb, A1, Y1,
 // Cr), grouped for few lookups and refills. A run of two or three codewords is one lookup
 // where it lies within the lookup's window (8-bit symbols: 12 bits; deeper ones: see
@@ -194,11 +200,33 @@ struct Ycc422PackedResiduals {
     static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || 4 * kRunBits <= 56 ? 2 : 1;
     static_assert(Traits::kDepth == 8 || 2 * kPairsPerRefill * kRunBits <= 56);
 
-    // Pair k of a row's coded pairs, which refills before every kPairsPerRefill-th pair.
-    NACRE_ALWAYS_INLINE static Ycc422Pair ReadPairAt(BitReader& reader, uint32_t k)
+    // Pair k of a row's coded pairs as packed words (Ycc422Words; the alpha lanes filled
+    // where kWithAlpha), refilling before every kPairsPerRefill-th pair. The words are formed
+    // from the runs' symbols as they come, without unpacking them into samples first.
+    template <bool kWithAlpha>
+    NACRE_ALWAYS_INLINE static Ycc422Words ReadWordsAt(BitReader& reader, uint32_t k)
     {
         if (k % kPairsPerRefill == 0) reader.Refill();
-        return ReadPair(reader);
+        if constexpr (Traits::kDepth == 8 && Traits::kAlpha) {
+            // A0 | Y0 << 8 | Cb << 16 and A1 | Y1 << 8 | Cr << 16.
+            const uint32_t first = Run<Secondary, Primary, Secondary>(reader);
+            const uint32_t second = Run<Secondary, Primary, Secondary>(reader);
+            Ycc422Words w{(first >> 8) & 255, (second >> 8) & 255, (first >> 16) | (second >> 16) << 16};
+            if constexpr (kWithAlpha) w.luma0 |= (first & 255) << 16, w.luma1 |= (second & 255) << 16;
+            return w;
+        } else if constexpr (Traits::kDepth == 8) {
+            // Y0 | Cb << 8 | Y1 << 16 | Cr << 24.
+            uint32_t unused = 0;
+            const uint32_t r = Read(reader, unused);
+            return Ycc422Words{r & 255, (r >> 16) & 255, (r >> 8) & 0x00FF00FF};
+        } else {
+            // Y0 | Cb << 10 and Y1 | Cr << 10 in the low and the high half.
+            uint32_t a0 = 0, a1 = 0;
+            const uint64_t r = PairWords(reader, a0, a1);
+            Ycc422Words w{uint32_t(r) & 1023, uint32_t(r >> 32) & 1023, uint32_t(r) >> 10 | uint32_t(r >> 42) << 16};
+            if constexpr (kWithAlpha) w.luma0 |= a0 << 16, w.luma1 |= a1 << 16;
+            return w;
+        }
     }
 
     // One pair's residuals, after a refill.
@@ -249,12 +277,6 @@ struct Ycc422Stream {
     {
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
-    }
-    // Pair k of a run of coded pairs, refilling only where the pairs after the last refill
-    // could need it (Ycc422PackedResiduals::ReadPairAt).
-    static NACRE_ALWAYS_INLINE Ycc422Pair ReadResidualsAt(BitReader& reader, uint32_t k)
-    {
-        return Ycc422PackedResiduals<Traits>::ReadPairAt(reader, k);
     }
 
     // A raw pair: two halves, (A0,) Y0, Cb and (A1,) Y1, Cr, at kDepth bits a sample.
@@ -339,12 +361,6 @@ struct Ycc422Stream {
             codedRow();
         }
     }
-};
-
-// A pair as packed words, a sample in each 16-bit lane: Y0 | A0 << 16, Y1 | A1 << 16 and
-// Cb | Cr << 16 (the alpha lanes zero where alpha is not kept).
-struct Ycc422Words {
-    uint32_t luma0, luma1, chroma;
 };
 
 template <bool kWithAlpha>
@@ -436,7 +452,8 @@ struct Ycc422PackedLanes {
 // at or above lineBuffer, one entry a pair. Entries of 16-bit samples hold the packed words
 // (Ycc422PackedLanes) as they are: Y0 | A0 << 16, Y1 | A1 << 16, Cb | Cr << 16 when alpha
 // is kept (12 bytes), else Y0, Y1 as 16-bit samples and Cb | Cr << 16 (8 bytes). Entries of
-// 8-bit samples hold Y0, Cb, Y1, Cr (and A0, A1 when alpha is kept) as bytes.
+// 8-bit samples hold Y0 | Cb << 8 | Y1 << 16 | Cr << 24 (and A0 | A1 << 8 after it when
+// alpha is kept), each word loaded and stored whole.
 template <class Traits, AlphaMode kAlphaMode>
 class Ycc422ProgressiveCore : public Ycc422Stream<Traits> {
     using Stream = Ycc422Stream<Traits>;
@@ -501,8 +518,12 @@ private:
         if constexpr (kWordEntries && kKeepAlpha) return Words{Load32(e), Load32(e + 4), Load32(e + 8)};
         else if constexpr (kWordEntries) return Words{Load16(e), Load16(e + 2), Load32(e + 4)};
         else {
-            Words w{e[0], e[2], uint32_t(e[1]) | uint32_t(e[3]) << 16};
-            if constexpr (kKeepAlpha) w.luma0 |= uint32_t(e[4]) << 16, w.luma1 |= uint32_t(e[5]) << 16;
+            const uint32_t v = Load32(e);
+            Words w{v & 255, (v >> 16) & 255, (v >> 8) & 0x00FF00FF};
+            if constexpr (kKeepAlpha) {
+                const uint32_t a = Load16(e + 4);
+                w.luma0 |= (a & 255) << 16, w.luma1 |= (a >> 8) << 16;
+            }
             return w;
         }
     }
@@ -522,8 +543,10 @@ private:
         } else if constexpr (kWordEntries) {
             Store16(e, w.luma0), Store16(e + 2, w.luma1), Store32(e + 4, w.chroma);
         } else {
-            e[0] = uint8_t(w.luma0), e[1] = uint8_t(w.chroma), e[2] = uint8_t(w.luma1), e[3] = uint8_t(w.chroma >> 16);
-            if constexpr (kKeepAlpha) e[4] = uint8_t(w.luma0 >> 16), e[5] = uint8_t(w.luma1 >> 16);
+            // The lanes hold 8-bit samples: Cb and Cr shift into bytes 1 and 3, and Y1 into
+            // byte 2, its alpha out of the word.
+            Store32(e, (kKeepAlpha ? w.luma0 & 255 : w.luma0) | w.chroma << 8 | w.luma1 << 16);
+            if constexpr (kKeepAlpha) Store16(e + 4, (w.luma0 >> 16) | (w.luma1 >> 16) << 8);
         }
     }
 
@@ -537,7 +560,7 @@ private:
         Words aboveLeft = left;
         ForEachPairInGroups(writer, pairs_, [&](uint32_t k, auto phase, auto&& put) NACRE_ALWAYS_INLINE_LAMBDA {
             const Words above = Load(k);
-            const Words r = Pack(Stream::ReadResidualsAt(reader, phase));
+            const Words r = Ycc422PackedResiduals<Traits>::template ReadWordsAt<kKeepAlpha>(reader, phase);
             Words p;
             p.luma0 = Lanes::Gradient(left.luma1, above.luma0, aboveLeft.luma1, r.luma0);
             p.luma1 = Lanes::Gradient(p.luma0, above.luma1, above.luma0, r.luma1);

@@ -1,9 +1,10 @@
-// The residuals of the 10-bit 4:2:2 coded pairs as the cores read them, the scalar core's
-// pairs (Ycc422PackedResiduals::ReadPairAt: runs of two codewords, alpha-led runs of three,
-// a refill every two pairs) and the SSE2 blocks' pair words (PackedPairWords::PairAt), equal
-// the codewords read one at a time, each after a refill of its own: the same residuals and
-// the same position after every pair. Random bits put many pairs off the one-lookup paths
-// (long codewords, alpha not zero, one right after another); sparse bits keep most on them.
+// The residuals of the 4:2:2 coded pairs as the cores read them, the scalar cores' packed
+// words (Ycc422PackedResiduals::ReadWordsAt: runs of two or three codewords, alpha-led runs,
+// a refill every one or two pairs) and the 10-bit SSE2 blocks' pair words
+// (PackedPairWords::PairAt), equal the codewords read one at a time, each after a refill of
+// its own: the same residuals and the same position after every pair. Random bits put many
+// pairs off the one-lookup paths (long codewords, alpha not zero, one right after another);
+// sparse bits keep most on them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "decoders/ycc422/ycbcr10bv422i_family.h"
 #include "decoders/ycc422/ycbcr10bv422p_family.h"
+#include "decoders/ycc422/ycbcr8bv422p_family.h"
 #include "decoders/ycc422/ycc10_sse2.h"
 #include "decoders/ycc422/ycc422p_core.h"
 
@@ -22,26 +24,33 @@ void ExpectPairReadsEqualSingleReadsIn(const std::vector<uint8_t>& bytes)
 {
     using Primary = typename Traits::PrimaryCode;
     using Secondary = typename Traits::SecondaryCode;
-    BitReader pairs(bytes.data(), bytes.size(), 0, 0), words(bytes.data(), bytes.size(), 0, 0),
-        single(bytes.data(), bytes.size(), 0, 0);
+    BitReader pairs(bytes.data(), bytes.size(), 0, 0), withoutAlpha(bytes.data(), bytes.size(), 0, 0),
+        words(bytes.data(), bytes.size(), 0, 0), single(bytes.data(), bytes.size(), 0, 0);
     const auto read = [&](auto code) { return single.Refill(), decltype(code)::Decode(single); };
     for (uint32_t k = 0; 96 * (k + 1) < 8 * bytes.size(); ++k) {
-        const Ycc422Pair got = Ycc422PackedResiduals<Traits>::ReadPairAt(pairs, k);
-        const uint64_t word = PackedPairWords<Traits>::PairAt(words, k);
+        // With alpha, the alpha lanes filled (a routine that keeps it) and left zero.
+        const Ycc422Words got = Ycc422PackedResiduals<Traits>::template ReadWordsAt<Traits::kAlpha>(pairs, k);
         Ycc422Pair e{};
         if (Traits::kAlpha) e.a0 = read(Secondary{});
         e.y0 = read(Primary{}), e.cb = read(Secondary{});
         if (Traits::kAlpha) e.a1 = read(Secondary{});
         e.y1 = read(Primary{}), e.cr = read(Secondary{});
-        ASSERT_EQ(got.y0, e.y0) << k;
-        ASSERT_EQ(got.cb, e.cb) << k;
-        ASSERT_EQ(got.y1, e.y1) << k;
-        ASSERT_EQ(got.cr, e.cr) << k;
-        ASSERT_EQ(got.a0, e.a0) << k;
-        ASSERT_EQ(got.a1, e.a1) << k;
-        ASSERT_EQ(word, (e.y0 | e.cb << 10) | uint64_t(e.y1 | e.cr << 10) << 32) << k;
+        ASSERT_EQ(got.luma0, e.y0 | e.a0 << 16) << k;
+        ASSERT_EQ(got.luma1, e.y1 | e.a1 << 16) << k;
+        ASSERT_EQ(got.chroma, e.cb | e.cr << 16) << k;
         ASSERT_EQ(pairs.BitPosition(), single.BitPosition()) << k;
-        ASSERT_EQ(words.BitPosition(), single.BitPosition()) << k;
+        if constexpr (Traits::kAlpha) {
+            const Ycc422Words dropped = Ycc422PackedResiduals<Traits>::template ReadWordsAt<false>(withoutAlpha, k);
+            ASSERT_EQ(dropped.luma0, e.y0) << k;
+            ASSERT_EQ(dropped.luma1, e.y1) << k;
+            ASSERT_EQ(dropped.chroma, e.cb | e.cr << 16) << k;
+            ASSERT_EQ(withoutAlpha.BitPosition(), single.BitPosition()) << k;
+        }
+        if constexpr (Traits::kDepth == 10) {
+            const uint64_t word = PackedPairWords<Traits>::PairAt(words, k);
+            ASSERT_EQ(word, (e.y0 | e.cb << 10) | uint64_t(e.y1 | e.cr << 10) << 32) << k;
+            ASSERT_EQ(words.BitPosition(), single.BitPosition()) << k;
+        }
     }
 }
 
@@ -82,10 +91,8 @@ uint32_t SymbolOfLength(unsigned length)
 }
 
 template <class Traits>
-void ExpectPairReadsEqualSingleReads()
+void ExpectRandomPairReadsEqualSingleReads()
 {
-    using Primary = typename Traits::PrimaryCode;
-    using Secondary = typename Traits::SecondaryCode;
     uint32_t state = 4242;
     const auto random = [&] { return state = state * 1664525u + 1013904223u, state >> 24; };
     for (const bool sparse : {false, true}) {
@@ -93,6 +100,14 @@ void ExpectPairReadsEqualSingleReads()
         for (uint8_t& b : bytes) b = uint8_t(sparse ? random() & random() & random() : random());
         ExpectPairReadsEqualSingleReadsIn<Traits>(bytes);
     }
+}
+
+template <class Traits>
+void ExpectPairReadsEqualSingleReads()
+{
+    using Primary = typename Traits::PrimaryCode;
+    using Secondary = typename Traits::SecondaryCode;
+    ExpectRandomPairReadsEqualSingleReads<Traits>();
     // Pairs of 16-bit codewords, each followed by runs that fill the one-lookup window to
     // the last bit (after one another, the counted bits run lowest).
     using Codes = Ycc422PackedResiduals<Traits>;
@@ -119,6 +134,12 @@ TEST(Ycc422Residuals, TenBitPairReadsEqualSingleReads)
     ExpectPairReadsEqualSingleReads<YCbCr10bv422pTraits<true>>();
     ExpectPairReadsEqualSingleReads<YCbCr10bv422iTraits<false>>();
     ExpectPairReadsEqualSingleReads<YCbCr10bv422iTraits<true>>();
+}
+
+TEST(Ycc422Residuals, EightBitPairReadsEqualSingleReads)
+{
+    ExpectRandomPairReadsEqualSingleReads<YCbCr8bv422pTraits<false>>();
+    ExpectRandomPairReadsEqualSingleReads<YCbCr8bv422pTraits<true>>();
 }
 
 }  // namespace
