@@ -55,14 +55,9 @@ public:
     }
 
 private:
-    NACRE_ALWAYS_INLINE static Ycc422Pair Residuals(BitReader& reader)
-    {
-        reader.Refill();
-        return Ycc422PackedResiduals<Traits>::ReadPair(reader);
-    }
     inline void ScalarPair(BitReader& reader, Ycc422Pair& left)
     {
-        left = Stream::template PredictLeft<false>(left, Residuals(reader));
+        left = Stream::template PredictLeft<false>(left, Stream::ReadResiduals(reader));
         pairs_out_.Put(left);
     }
 

@@ -71,6 +71,19 @@ struct Ycc422Words {
     uint32_t luma0, luma1, chroma;
 };
 
+// A pair's samples as packed words (the alpha lanes filled where kWithAlpha), and back.
+template <bool kWithAlpha>
+NACRE_ALWAYS_INLINE Ycc422Words PackedPair(const Ycc422Pair& p)
+{
+    if constexpr (kWithAlpha) return Ycc422Words{p.y0 | p.a0 << 16, p.y1 | p.a1 << 16, p.cb | p.cr << 16};
+    else return Ycc422Words{p.y0, p.y1, p.cb | p.cr << 16};
+}
+
+NACRE_ALWAYS_INLINE Ycc422Pair UnpackedPair(const Ycc422Words& w)
+{
+    return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16, w.luma0 >> 16, w.luma1 >> 16};
+}
+
 // Residuals of coded pairs, in stream order (Y0, Cb, Y1, Cr; with alpha A0, Y0, Cb, A1, Y1,
 // Cr), grouped for few lookups and refills. A run of two or three codewords is one lookup
 // where it lies within the lookup's window (8-bit symbols: 12 bits; deeper ones: see
@@ -106,23 +119,12 @@ struct Ycc422PackedResiduals {
         }
     }
 
-    // One pair, after a refill: Y0 | Cb << 8 | Y1 << 16 | Cr << 24, and with alpha the alpha
-    // residuals A0 | A1 << 8 into `alpha` (runs A0 Y0 Cb and A1 Y1 Cr).
-    NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader, uint32_t& alpha)
+    // One pair of 8-bit symbols without alpha: Y0 | Cb << 8 | Y1 << 16 | Cr << 24.
+    NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader)
     {
-        if constexpr (Traits::kAlpha) {
-            const uint32_t first = Run<Secondary, Primary, Secondary>(reader);
-            const uint32_t second = Run<Secondary, Primary, Secondary>(reader);
-            alpha = (first & 255) | (second & 255) << 8;
-            return (first >> 8) | (second >> 8) << 16;
-        } else {
-            const uint32_t first = Run<Primary, Secondary>(reader);
-            return first | Run<Primary, Secondary>(reader) << 16;
-        }
-    }
-    NACRE_ALWAYS_INLINE static Ycc422Pair Unpacked(uint32_t r, uint32_t alpha)
-    {
-        return Ycc422Pair{r & 255, (r >> 8) & 255, (r >> 16) & 255, r >> 24, alpha & 255, alpha >> 8};
+        static_assert(!Traits::kAlpha);
+        const uint32_t first = Run<Primary, Secondary>(reader);
+        return first | Run<Primary, Secondary>(reader) << 16;
     }
 
     // Deeper symbols (10 bits) go by runs on a window of kRunWindow bits (14, or the
@@ -200,13 +202,21 @@ struct Ycc422PackedResiduals {
     static constexpr uint32_t kPairsPerRefill = Traits::kDepth == 8 || 4 * kRunBits <= 56 ? 2 : 1;
     static_assert(Traits::kDepth == 8 || 2 * kPairsPerRefill * kRunBits <= 56);
 
-    // Pair k of a row's coded pairs as packed words (Ycc422Words; the alpha lanes filled
-    // where kWithAlpha), refilling before every kPairsPerRefill-th pair. The words are formed
-    // from the runs' symbols as they come, without unpacking them into samples first.
+    // Pair k of a row's coded pairs as packed words (ReadWords), refilling before every
+    // kPairsPerRefill-th pair.
     template <bool kWithAlpha>
     NACRE_ALWAYS_INLINE static Ycc422Words ReadWordsAt(BitReader& reader, uint32_t k)
     {
         if (k % kPairsPerRefill == 0) reader.Refill();
+        return ReadWords<kWithAlpha>(reader);
+    }
+
+    // One pair's residuals after a refill, as packed words (Ycc422Words; the alpha lanes
+    // filled where kWithAlpha). The words are formed from the runs' symbols as they come,
+    // without unpacking them into samples first.
+    template <bool kWithAlpha>
+    NACRE_ALWAYS_INLINE static Ycc422Words ReadWords(BitReader& reader)
+    {
         if constexpr (Traits::kDepth == 8 && Traits::kAlpha) {
             // A0 | Y0 << 8 | Cb << 16 and A1 | Y1 << 8 | Cr << 16.
             const uint32_t first = Run<Secondary, Primary, Secondary>(reader);
@@ -216,8 +226,7 @@ struct Ycc422PackedResiduals {
             return w;
         } else if constexpr (Traits::kDepth == 8) {
             // Y0 | Cb << 8 | Y1 << 16 | Cr << 24.
-            uint32_t unused = 0;
-            const uint32_t r = Read(reader, unused);
+            const uint32_t r = Read(reader);
             return Ycc422Words{r & 255, (r >> 16) & 255, (r >> 8) & 0x00FF00FF};
         } else {
             // Y0 | Cb << 10 and Y1 | Cr << 10 in the low and the high half.
@@ -229,20 +238,10 @@ struct Ycc422PackedResiduals {
         }
     }
 
-    // One pair's residuals, after a refill.
+    // One pair's residuals, after a refill, as samples.
     NACRE_ALWAYS_INLINE static Ycc422Pair ReadPair(BitReader& reader)
     {
-        if constexpr (Traits::kDepth == 8) {
-            uint32_t alpha = 0;
-            const uint32_t r = Read(reader, alpha);
-            return Unpacked(r, alpha);
-        } else {
-            Ycc422Pair r{};
-            const uint64_t w = PairWords(reader, r.a0, r.a1);
-            r.y0 = uint32_t(w) & 1023, r.cb = uint32_t(w) >> 10;
-            r.y1 = uint32_t(w >> 32) & 1023, r.cr = uint32_t(w >> 42);
-            return r;
-        }
+        return UnpackedPair(ReadWords<Traits::kAlpha>(reader));
     }
 };
 
@@ -273,7 +272,7 @@ struct Ycc422Stream {
     // The residuals of one coded pair, in stream order, after one refill (Ycc422PackedResiduals).
     // Alpha residuals are resolved (their length is needed) and left unused when the routine
     // drops alpha.
-    static inline Ycc422Pair ReadResiduals(BitReader& reader)
+    NACRE_ALWAYS_INLINE static Ycc422Pair ReadResiduals(BitReader& reader)
     {
         reader.Refill();
         return Ycc422PackedResiduals<Traits>::ReadPair(reader);
@@ -362,18 +361,6 @@ struct Ycc422Stream {
         }
     }
 };
-
-template <bool kWithAlpha>
-NACRE_ALWAYS_INLINE Ycc422Words PackedPair(const Ycc422Pair& p)
-{
-    if constexpr (kWithAlpha) return Ycc422Words{p.y0 | p.a0 << 16, p.y1 | p.a1 << 16, p.cb | p.cr << 16};
-    else return Ycc422Words{p.y0, p.y1, p.cb | p.cr << 16};
-}
-
-NACRE_ALWAYS_INLINE Ycc422Pair UnpackedPair(const Ycc422Words& w)
-{
-    return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16, w.luma0 >> 16, w.luma1 >> 16};
-}
 
 // Hands a pair to the writer as words where it takes them (PutWords), else unpacked.
 template <class Writer>

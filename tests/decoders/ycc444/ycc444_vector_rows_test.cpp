@@ -9,23 +9,20 @@
 #include <vector>
 
 #include "decode_harness.h"
-#include "decoders/ycc444/ycc444_binding.h"
-#include "twin_check.h"
+#include "ycc444_vector_rows.h"
 
 namespace nacre::test {
+
+std::vector<VectorRowsLine>& Ycc444VectorRowsLines()
+{
+    static std::vector<VectorRowsLine> lines;
+    return lines;
+}
+
 namespace {
 
-constexpr VectorRowsLine kLines[] = {
-#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask) \
-    NACRE_VECTOR_ROWS_LINE(ycc444::Ycc444Binding, source, part, dst, sig, bpp, mask)
-#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask)
-#include "decoders/ycc444/ycc444i_routines.def"
-#include "decoders/ycc444/ycc444p_routines.def"
-#undef NACRE_ROUTINE
-#undef NACRE_ROUTINE_SSE
-};
-
-std::vector<const VectorRowsLine*> VectorLines() { return VectorRowsOnly(kLines); }
+// Parameters are taken once the tests start, after every part has added its lines.
+std::vector<const VectorRowsLine*> VectorLines() { return VectorRowsOnly(Ycc444VectorRowsLines()); }
 
 class Ycc444VectorRows : public ::testing::TestWithParam<const VectorRowsLine*> {};
 
@@ -41,7 +38,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Ycc444VectorRows);
 TEST(Ycc444VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
     if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
-    const auto lanes = [](Source s, Dst d) { return VectorRowsCover(kLines, s, d); };
+    const auto lanes = [](Source s, Dst d) { return VectorRowsCover(Ycc444VectorRowsLines(), s, d); };
     for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p, Source::kYCbCrA8bv4444p}) {
         for (Dst d : {Dst::k32, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
         EXPECT_FALSE(lanes(s, Dst::k2vuy)) << Info(s).name;
