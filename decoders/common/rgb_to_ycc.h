@@ -37,6 +37,7 @@
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"  // NACRE_ALWAYS_INLINE
+#include "decoders/common/record_loads.h"
 
 namespace nacre {
 
@@ -617,43 +618,22 @@ public:
             lanes_(first, second, y, cb, cr);
             sink(group, y, cb, cr);
         };
-        if constexpr (kInputBits == 8) {
-            // Pixels 6l .. 6l + 3 of each run transposed into groups 0-3, 6l + 4 and 6l + 5 into 4 and 5.
-            __m128i q[4], m[4];
-            for (int l = 0; l < 4; ++l) {
-                q[l] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24 * l));
-                m[l] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 24 * l + 16));
-            }
-            const __m128i t0 = _mm_unpacklo_epi32(q[0], q[1]), t1 = _mm_unpacklo_epi32(q[2], q[3]);
-            const __m128i t2 = _mm_unpackhi_epi32(q[0], q[1]), t3 = _mm_unpackhi_epi32(q[2], q[3]);
-            const __m128i u0 = _mm_unpacklo_epi32(m[0], m[1]), u1 = _mm_unpacklo_epi32(m[2], m[3]);
-            const __m128i groups[6] = {_mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
-                                       _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3),
-                                       _mm_unpacklo_epi64(u0, u1), _mm_unpackhi_epi64(u0, u1)};
-            [&]<int... g>(std::integer_sequence<int, g...>) NACRE_ALWAYS_INLINE_LAMBDA {
-                const auto fields = [&](__m128i v, auto group) NACRE_ALWAYS_INLINE_LAMBDA {
-                    __m128i first, second;
-                    Fields8(v, first, second);
-                    convert(group, first, second);
-                };
-                (fields(groups[g], std::integral_constant<int, g>{}), ...);
-            }(std::make_integer_sequence<int, 6>{});
-        } else {
-            // Group g takes pixel 6l + g of each run of six, one 8-byte load a record: the
-            // decoding loop has just stored each record on its own, and a wider load over two
-            // of them would wait for both stores to reach the cache instead of taking them
-            // from the store queue.
-            [&]<int... g>(std::integer_sequence<int, g...>) NACRE_ALWAYS_INLINE_LAMBDA {
-                const auto group = [&](auto at) NACRE_ALWAYS_INLINE_LAMBDA {
-                    constexpr int k = decltype(at)::value;
-                    __m128i first, second;
-                    Fields10(Records(p + 8 * k, p + 8 * (6 + k)), Records(p + 8 * (12 + k), p + 8 * (18 + k)), first,
-                             second);
-                    convert(at, first, second);
-                };
-                (group(std::integral_constant<int, g>{}), ...);
-            }(std::make_integer_sequence<int, 6>{});
-        }
+        // Group g takes pixel 6l + g of each run of six, one load a pixel: the decoding loop
+        // has just stored each on its own (record_loads.h).
+        [&]<int... g>(std::integer_sequence<int, g...>) NACRE_ALWAYS_INLINE_LAMBDA {
+            const auto group = [&](auto at) NACRE_ALWAYS_INLINE_LAMBDA {
+                constexpr int k = decltype(at)::value;
+                constexpr int b = sizeof(Packed);
+                __m128i first, second;
+                if constexpr (kInputBits == 8)
+                    Fields8(LoadRecords4x4(p + b * k, p + b * (6 + k), p + b * (12 + k), p + b * (18 + k)), first, second);
+                else
+                    Fields10(LoadRecords2x8(p + b * k, p + b * (6 + k)), LoadRecords2x8(p + b * (12 + k), p + b * (18 + k)),
+                             first, second);
+                convert(at, first, second);
+            };
+            (group(std::integral_constant<int, g>{}), ...);
+        }(std::make_integer_sequence<int, 6>{});
     }
 #endif
 
@@ -674,14 +654,8 @@ private:
         if constexpr (kInputBits == 8) {
             Fields8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first, second);
         } else {
-            Fields10(Records(p, p + 8), Records(p + 16, p + 24), first, second);
+            Fields10(LoadRecords2x8(p, p + 8), LoadRecords2x8(p + 16, p + 24), first, second);
         }
-    }
-    // Two 8-byte records, one load each (see Groups6).
-    static NACRE_ALWAYS_INLINE __m128 Records(const uint8_t* a, const uint8_t* b)
-    {
-        return _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-                            reinterpret_cast<const __m64*>(b));
     }
     // Four 8-bit pixels, a word each, split into their (R, B) and (G, A) fields.
     static NACRE_ALWAYS_INLINE void Fields8(__m128i v, __m128i& first, __m128i& second)
