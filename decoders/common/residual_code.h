@@ -410,6 +410,26 @@ struct ZeroLedResidualRun {
         reader.Consume(kLeadBits);
         reader.Consume(e & Run::kLengthMask);
     }
+
+    // The lengths of lead and run together, a byte an entry (0 where the run's entry is 0).
+    static constexpr std::array<uint8_t, Run::kEntries> kLengths = [] {
+        std::array<uint8_t, Run::kEntries> lengths{};
+        for (size_t i = 0; i < Run::kEntries; ++i)
+            lengths[i] = uint8_t(Run::kLengths[i] ? Run::kLengths[i] + kLeadBits : 0);
+        return lengths;
+    }();
+    // As WindowedResidualRun::Take: where the lead is symbol 0's codeword and the run fits,
+    // both are consumed and `entry` is the run's entry; else nothing is consumed.
+    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry)
+    {
+        const uint64_t window = reader.Bits() >> (64 - kWindowBits);
+        if (window >= Run::kEntries) [[unlikely]]
+            return false;
+        const uint32_t length = kLengths[window];
+        entry = Run::kTable[window];
+        reader.Consume(length);
+        return length != 0;
+    }
     NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return Run::Symbols(e); }
 };
 
