@@ -20,6 +20,12 @@ endif()
 
 add_subdirectory(core)
 add_subdirectory(decoders)
+# Flags of the decoder library alone, after the build type's (the Wine tests' build compiles
+# it unoptimised: component/CMakeLists.txt).
+set(NACRE_DECODER_FLAGS "" CACHE STRING "Compile options of the decoder library, after the build type's")
+foreach(target nacre_core nacre_decoders nacre_dispatch)
+  target_compile_options(${target} PRIVATE ${NACRE_DECODER_FLAGS})
+endforeach()
 add_subdirectory(platform/quicktime)
 add_subdirectory(component)
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the main job: a sample frame of every
+# Installs what is missing, builds what the main job runs, and runs it: a sample frame of every
 # source format that decodes is made with the test encoder from a synthetic test
 # picture, and nacre-host decodes the frames through the QuickTime decompressor
 # components, as a QuickTime application would, into PNG files; then it times
@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default
-cmake --build --preset default
+# Only the two tools, the component library and the stand-in QuickTime they load: no test
+# program, no Windows file. The build folder is the test command's, which reuses them.
+cmake --build --preset default --target nacre-samples nacre-host
 
 tools=build/default/tools
 out=build/samples
