@@ -7,8 +7,9 @@
 #     scripts/fuzz.sh [-t SECONDS] [-j PARALLEL] [-p PRESET] [TARGET...]
 #
 # -t  seconds per target (default 30); -j  targets run at once (default 1);
-# -p  the build: fuzz (optimised, the default) or fuzz-quick (unoptimised: builds in a
-#     fraction of the time and runs slower, for short runs such as CI's), in build/PRESET;
+# -p  the build: fuzz (optimised, the default) or asan (the sanitizer test build, unoptimised,
+#     which builds the targets beside the tests: runs slower, for short runs such as CI's),
+#     in build/PRESET;
 # targets: dispatch routines component installer (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,7 +30,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(dispatch routines component installer)
 
 scripts/install-deps.sh
-case $preset in fuzz | fuzz-quick) ;; *) echo "unknown build: $preset" >&2; exit 2 ;; esac
+case $preset in fuzz | asan) ;; *) echo "unknown build: $preset" >&2; exit 2 ;; esac
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --target $(printf 'fuzz_%s ' "${targets[@]}")
 

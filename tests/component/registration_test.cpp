@@ -1,7 +1,6 @@
 // The component file: the resource fork after the library image, its trailer, every
 // resource of the eight components, and their registration by the in-process QuickTime.
 #include <fstream>
-#include <iterator>
 #include <map>
 
 #include "component_harness.h"
@@ -12,10 +11,18 @@ namespace {
 
 using qt::rsrc::Resource;
 
-std::vector<uint8_t> ComponentFileBytes()
+// Read once for every test: the file carries the library's debugging information (tens of
+// megabytes), which the sanitizer build reads slowly.
+const std::vector<uint8_t>& ComponentFileBytes()
 {
-    std::ifstream in(NACRE_COMPONENT_FILE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    static const std::vector<uint8_t> bytes = [] {
+        std::ifstream in(NACRE_COMPONENT_FILE, std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> b(in ? size_t(in.tellg()) : 0);
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(b.data()), std::streamsize(b.size()));
+        return b;
+    }();
+    return bytes;
 }
 
 uint32_t Big32(const std::vector<uint8_t>& b, size_t at)
@@ -29,7 +36,7 @@ std::string Pascal(const std::vector<uint8_t>& b, size_t at = 0)
 }
 
 struct ComponentFile : ::testing::Test {
-    std::vector<uint8_t> file = ComponentFileBytes();
+    const std::vector<uint8_t>& file = ComponentFileBytes();
     std::vector<Resource> resources;
 
     void SetUp() override
