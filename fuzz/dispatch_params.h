@@ -12,7 +12,7 @@ struct DispatchParams {
     uint8_t dstIndex;          // catalogue index, modulo its size + 1 (the last: a format none serves)
     uint16_t width;            // signed
     uint8_t height;            // minus 2
-    uint8_t rowBytes;          // bits 0-6 padding past the real row size, bit 7 bottom-up
+    uint8_t rowBytes;          // the stride: see FuzzStride
     uint8_t phases;            // bits 0-3 destination, 4-7 line buffer
     uint8_t flagsAndSrcPhase;  // bits 0-2 flags, 5-7 source phase
     uint8_t colorSpace;        // index into a table of valid and odd values

@@ -1,11 +1,16 @@
 // The component's band cycle (BeginBand, DrawBand, EndBand) as QuickTime drives it, through
 // our stand-in: the component file registered once, then for each input a decompression
 // sequence on one of the eight components with a fuzzed image description (dimensions,
-// 'Zaro', 'gama', 'colr', 'cdci' and unknown extensions of fuzzed length), destination,
-// QuickTime version and host, the frame delivered whole or in pieces, with a data size
-// that may disagree with it, on the caller's thread or queued to the worker threads.
+// 'Zaro', 'gama', 'colr', 'cdci' and unknown extensions of fuzzed length), QuickTime version,
+// host, accuracy and final destination, into one of the destinations the component offers
+// for them (or one it does not), with rows top-down or bottom-up, padded, aligned or one
+// byte short; then up to four frames in the sequence, each delivered whole or in pieces,
+// with a data size that may disagree with it, on the caller's thread or queued to the
+// worker threads. Nothing may be written in a row's padding.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +28,19 @@ namespace {
 constexpr uint64_t kMaxDestinationBytes = 4u << 20;
 
 void Completed(OSErr, int16_t, RefCon refCon) { ++*reinterpret_cast<int*>(refCon); }
+
+// The data size a frame is delivered with: its own, or one that disagrees with it (never
+// more than the bytes there are: QuickTime's caller owns that buffer).
+int32_t DeliveredBytes(uint8_t delivery, size_t size)
+{
+    const int32_t own = int32_t(size);
+    switch (delivery & 3) {
+    case 1: return own / 2;
+    case 2: return own > 0 ? own - 1 : 0;
+    case 3: return 0;
+    default: return own;
+    }
+}
 
 }  // namespace
 
@@ -45,67 +63,65 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int16_t width = int16_t(p.width);
     const int16_t height = int16_t(FuzzHeight(p.height));
     ImageDescriptionHandle desc = qt::NewImageDescription(NACRE_FOUR_CC('N', 'c', 'r', '0'), width, height, 0);
+    struct DescriptionOwner {
+        ImageDescriptionHandle h;
+        ~DescriptionOwner() { DisposeHandle(reinterpret_cast<Handle>(h)); }
+    } descOwner{desc};
     for (unsigned i = 0; i < p.extensionCount % 6u; ++i) {
         const uint32_t type = kExtensionTypes[in.Get<uint8_t>() % 5];
         const auto bytes = in.Take(in.Get<uint8_t>());
         qt::AddImageDescriptionExtension(desc, type, bytes);
     }
-    const auto frameSpan = in.Rest();
-    ExactBuffer frame(frameSpan.size(), 0);
-    if (!frameSpan.empty()) std::memcpy(frame.data(), frameSpan.data(), frameSpan.size());
 
-    qt::ResetMachine();
-    static constexpr uint32_t kVersions[] = {0x06000000, 0x06500000, 0x07000000, 0x07600000};
-    qt::SetQuickTimeVersion(kVersions[p.machine & 3]);
-    if (p.machine & 4)
-        qt::SetHostExecutable("C:\\Program Files\\Adobe\\After Effects\\Support Files\\AfterFX.exe",
-                              qt::HostVersion{7u << 16, 7u << 16});
+    SetFuzzedMachine(p);
+    FinalDestination final;
+    qt::SequenceSetup setup = FuzzedSetup(p, desc, final);
+    const OSType dstCode = FuzzedDestination(p, OfferedDestinations(setup));
 
-    const size_t dstIndex = p.dstIndex % (size_t(Dst::kCount) + 1);
-    const uint32_t dstCode = dstIndex < size_t(Dst::kCount) ? kPixelFormats[dstIndex].code : 0x79757632;  // 'yuv2'
-    const Dst dstForSize = dstIndex < size_t(Dst::kCount) ? Dst(dstIndex) : Dst::kb64a;
-    const uint64_t realRow = width > 0 ? RealRowBytes(dstForSize, width) : 0;
-    // One byte short of a real row now and then: the component must refuse it.
-    const uint64_t absRowBytes = (p.rowBytes & 0x80) && realRow > 0 ? realRow - 1 : realRow + (p.rowBytes & 0x7F);
-    const int32_t rows = CapHeight(height, absRowBytes, kMaxDestinationBytes);
-    if (rows != height) {
-        DisposeHandle(reinterpret_cast<Handle>(desc));
-        return 0;  // a destination too large to fuzz with
-    }
-    ExactBuffer dst(height > 0 ? size_t(height) * absRowBytes : 16, (p.machine & 32) ? 8 : 0, 0xA5);
-
-    qt::SequenceSetup setup;
-    const ComponentDescription looking{decompressorComponentType, NACRE_FOUR_CC('N', 'c', 'r', '0' + p.subtype % 8),
-                                       NACRE_FOUR_CC('F', 'n', 'L', 'k'), 0, 0};
-    setup.codec = FindNextComponent(nullptr, &looking);
-    setup.description = desc;
+    // Rows as long as the decoders store for the format (for a code none writes, as long as
+    // the widest pixels take), or one byte short now and then: the component must refuse it.
+    const std::optional<Dst> layout = DecodedLayout(dstCode);
+    const uint64_t realRow = width > 0 ? RealRowBytes(layout.value_or(Dst::kb64a), width) : 0;
+    Stride stride = FuzzStride(p.rowBytes, realRow);
+    if ((p.machine & 0x80) && realRow > 0) stride.bytes = realRow - 1;
+    const int32_t rows = CapHeight(height, stride.bytes, kMaxDestinationBytes);
+    if (rows != height) return 0;  // a destination too large to fuzz with
+    ExactBuffer dst(height > 0 ? size_t(height) * stride.bytes : 16, (p.machine & 16) ? 8 : 0, kDestinationFill);
     setup.destination.baseAddr = reinterpret_cast<Ptr>(dst.data());
-    setup.destination.rowBytes = int32_t(absRowBytes);
+    setup.destination.rowBytes = stride.RowBytes();
     setup.destination.pixelFormat = dstCode;
     setup.destination.bounds = {0, 0, height, width};
-    setup.accuracy = (p.machine & 8) ? 0x300 : codecNormalQuality;
 
-    // The data size the frame is delivered with: its own, or one that disagrees with it
-    // (never more than the bytes there are: QuickTime's caller owns that buffer).
-    int32_t delivered = int32_t(frame.size());
-    switch (p.dataSize % 4) {
-    case 1: delivered = delivered / 2; break;
-    case 2: delivered = delivered > 0 ? delivered - 1 : 0; break;
-    case 3: delivered = 0; break;
-    default: break;
+    // The frames, each in a buffer of its own length. A description shared across frames
+    // says the shortest frame's size (an application's description never claims more bytes
+    // than its frames hold).
+    struct Delivery {
+        FrameParams params;
+        std::unique_ptr<ExactBuffer> bytes;
+    };
+    std::vector<Delivery> frames(1 + (p.sequence & 3));
+    for (size_t i = 0; i < frames.size(); ++i) {
+        frames[i].params = in.Read<FrameParams>();
+        const auto bytes = i + 1 < frames.size() ? in.Take(frames[i].params.length) : in.Rest();
+        frames[i].bytes = std::make_unique<ExactBuffer>(bytes.size(), 0);
+        if (!bytes.empty()) std::memcpy(frames[i].bytes->data(), bytes.data(), bytes.size());
+        (*desc)->dataSize = i == 0 ? int32_t(bytes.size()) : std::min((*desc)->dataSize, int32_t(bytes.size()));
     }
 
     qt::DecompressionSequence* seq = nullptr;
-    if (qt::DecompressSequenceBegin(&seq, setup) == noErr) {
-        if (p.machine & 16) {
+    if (qt::DecompressSequenceBegin(&seq, setup) != noErr) return 0;
+    for (const Delivery& f : frames) {
+        const int32_t delivered = DeliveredBytes(f.params.delivery, f.bytes->size());
+        if (f.params.delivery & 8) {
             int done = 0;
-            qt::DecompressSequenceFrameAsync(seq, frame.data(), delivered, {Completed, reinterpret_cast<RefCon>(&done)});
+            qt::DecompressSequenceFrameAsync(seq, f.bytes->data(), delivered,
+                                             {Completed, reinterpret_cast<RefCon>(&done)});
             qt::DecompressSequenceFlush(seq);
         } else {
-            qt::DecompressSequenceFrame(seq, frame.data(), delivered, p.chunkBytes);
+            qt::DecompressSequenceFrame(seq, f.bytes->data(), delivered, (f.params.delivery & 4) ? p.chunkBytes : 0);
         }
-        qt::DecompressSequenceEnd(seq);
+        if (height > 0) CheckRowPadding(dst, height, realRow, stride.bytes);
     }
-    DisposeHandle(reinterpret_cast<Handle>(desc));
+    qt::DecompressSequenceEnd(seq);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The length-aware dispatch entry over every (destination, source) pair the routine tables
 // serve: fuzzed dispatcher, destination, dimensions, rowBytes sign and padding, destination,
 // source and line-buffer alignment, flags, colour space, start position and frame bytes of
-// fuzzed length in a buffer of exactly that length.
+// fuzzed length in a buffer of exactly that length. Nothing may be written in a row's padding.
 #include <cstdint>
 
 #include "core/frame_header.h"
@@ -27,10 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int32_t width = FuzzWidth(p.width);
     const uint64_t realRow = width > 0 ? RealRowBytes(dstForSize, width) : 0;
-    const uint64_t absRowBytes = realRow + (p.rowBytes & 0x7F);
-    const int32_t height = CapHeight(FuzzHeight(p.height), absRowBytes, kMaxDestinationBytes);
-    const int32_t rowBytes = (p.rowBytes & 0x80) ? -int32_t(absRowBytes) : int32_t(absRowBytes);
-    ExactBuffer dst(height > 0 ? size_t(height) * absRowBytes : 16, p.phases & 15, 0xA5);
+    const Stride stride = FuzzStride(p.rowBytes, realRow);
+    const int32_t height = CapHeight(FuzzHeight(p.height), stride.bytes, kMaxDestinationBytes);
+    ExactBuffer dst(height > 0 ? size_t(height) * stride.bytes : 16, p.phases & 15, kDestinationFill);
 
     // The line buffer the frame's source documents at this width (none for an unknown source).
     uint32_t lineBytes = 16;
@@ -51,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                   0x101,             INT32_MIN};
     int32_t wordIndex = int32_t(wordIndexStart);
     uint32_t bitOffset = p.bitOffset % 40;
-    NacreDecodeFrameWithLength(which, dstCode, width, height, rowBytes, dst.data(), kColorSpaces[p.colorSpace % 8],
-                               &wordIndex, &bitOffset, src.data(), p.flagsAndSrcPhase & 7,
-                               (p.lineBufferMode & 3) == 3 ? nullptr : line.data(), src.size());
+    NacreDecodeFrameWithLength(which, dstCode, width, height, stride.RowBytes(), dst.data(),
+                               kColorSpaces[p.colorSpace % 8], &wordIndex, &bitOffset, src.data(),
+                               p.flagsAndSrcPhase & 7, (p.lineBufferMode & 3) == 3 ? nullptr : line.data(), src.size());
+    CheckRowPadding(dst, height, realRow, stride.bytes);
     return 0;
 }

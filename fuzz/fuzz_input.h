@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -94,6 +95,39 @@ private:
     size_t size_;
     size_t phase_;
 };
+
+// The byte every destination is filled with before a decode.
+inline constexpr uint8_t kDestinationFill = 0xA5;
+
+// What every decode must leave alone inside the destination (AddressSanitizer watches what
+// lies outside it): the padding of each of `rows` rows, the bytes from the row's real
+// length to its stride, filled with kDestinationFill. A decode that changes one is a
+// fault, reported as a crash.
+inline void CheckRowPadding(const ExactBuffer& dst, int32_t rows, uint64_t realRow, uint64_t stride)
+{
+    for (int32_t y = 0; y < rows; ++y)
+        for (uint64_t i = realRow; i < stride; ++i)
+            if (dst.data()[uint64_t(y) * stride + i] != kDestinationFill) {
+                std::fprintf(stderr, "decode wrote byte %llu of row %d, in the row's padding (real length %llu, stride %llu)\n",
+                             (unsigned long long)i, int(y), (unsigned long long)realRow, (unsigned long long)stride);
+                std::abort();
+            }
+}
+
+// A destination row stride from a raw parameter byte: bits 0-5 padding past the real row
+// size, bit 6 the stride then rounded up to a multiple of 16 (what the dispatchers' SSE2
+// gate asks), bit 7 bottom-up (a negative rowBytes).
+struct Stride {
+    uint64_t bytes;
+    bool bottomUp;
+    int32_t RowBytes() const { return bottomUp ? -int32_t(bytes) : int32_t(bytes); }
+};
+inline Stride FuzzStride(uint8_t raw, uint64_t realRow)
+{
+    uint64_t bytes = realRow + (raw & 0x3F);
+    if (raw & 0x40) bytes = (bytes + 15) & ~uint64_t{15};
+    return {bytes, (raw & 0x80) != 0};
+}
 
 // Dimensions from raw parameter bytes: a signed 16-bit width (zero and negative widths
 // test the refusals) and a height from -2 to 253, the height then cut so that the

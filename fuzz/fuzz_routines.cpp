@@ -1,9 +1,10 @@
-// Every named routine (through its dispatch entry, called as the C routine calls it: no
-// frame end) with its source readable exactly as far as the public header documents: the
+// Every named routine, those no dispatcher reaches included (through its dispatch entry,
+// called as the C routine calls it: no frame end) with its source readable exactly as far as the public header documents: the
 // worst-case frame size past the start word, one row of the longest codewords and 8 bytes.
 // The longest row is counted from the test encoder's description of the family, not from
 // the decoder. Fuzzed dimensions, rowBytes, alignment, colour space, opaqueAlpha and start
 // position; the frame bytes are the input's, then a fuzzed fill up to the documented end.
+// Nothing may be written in a row's padding.
 #include <cstdint>
 #include <cstring>
 
@@ -20,7 +21,6 @@ using namespace nacre::fuzz;
 
 namespace {
 
-constexpr size_t kRoutineCount = sizeof(kRoutineRows) / sizeof(kRoutineRows[0]);
 constexpr uint64_t kMaxDestinationBytes = 4u << 20;
 constexpr uint64_t kMaxPixels = 1u << 16;
 
@@ -56,18 +56,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto p = in.Read<RoutineParams>();
     const auto frame = in.Rest();
 
-    const RoutineRow& routine = kRoutineRows[p.routine % kRoutineCount];
+    const RoutineRow& routine = FuzzedRoutine(p.routine % kFuzzedRoutines);
     const testenc::SourceFamily* family = EncoderFamily(routine.source);
     if (!family) return 0;
 
     const int32_t width = FuzzWidth(p.width);
     const uint64_t realRow = width > 0 ? RealRowBytes(routine.dst, width) : 0;
-    const uint64_t absRowBytes = realRow + (p.rowBytes & 0x7F);
-    int32_t height = CapHeight(FuzzHeight(p.height), absRowBytes, kMaxDestinationBytes);
+    const Stride stride = FuzzStride(p.rowBytes, realRow);
+    int32_t height = CapHeight(FuzzHeight(p.height), stride.bytes, kMaxDestinationBytes);
     if (width > 0 && height > 0 && uint64_t(width) * uint64_t(height) > kMaxPixels)
         height = int32_t(kMaxPixels / uint64_t(width) > 0 ? kMaxPixels / uint64_t(width) : 1);
-    const int32_t rowBytes = (p.rowBytes & 0x80) ? -int32_t(absRowBytes) : int32_t(absRowBytes);
-    ExactBuffer dst(height > 0 ? size_t(height) * absRowBytes : 16, p.phases & 15, 0xA5);
+    ExactBuffer dst(height > 0 ? size_t(height) * stride.bytes : 16, p.phases & 15, kDestinationFill);
     ExactBuffer line(width > 0 ? test::LineBufferBytesOf(routine.source, width) : 16, p.phases >> 4, 0x5A);
 
     int32_t wordIndex = int32_t(p.wordIndex % 8) - 1;
@@ -87,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                   kColorSpaceOther,  kColorSpaceNone,   -1,
                                                   0x101,             INT32_MIN};
     const uint32_t opaqueAlpha = p.opaqueAlpha < 2 ? p.opaqueAlpha : p.opaqueAlpha == 2 ? 0x80000000u : p.opaqueAlpha;
-    const DecodeCall call{width,     height, rowBytes,   dst.data(), kColorSpaces[p.colorSpace % 8],
-                          &wordIndex, &bitOffset, src.data(), line.data(), opaqueAlpha, nullptr};
+    const DecodeCall call{width,     height,     stride.RowBytes(), dst.data(), kColorSpaces[p.colorSpace % 8],
+                          &wordIndex, &bitOffset, src.data(),        line.data(), opaqueAlpha, nullptr};
     routine.entry(call);
+    CheckRowPadding(dst, height, realRow, stride.bytes);
     return 0;
 }

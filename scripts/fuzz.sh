@@ -40,10 +40,13 @@ run() {
   # The seed and regression folders that exist (git keeps no empty folder).
   local dirs=("$work")
   for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do [ -d "$d" ] && dirs+=("$d"); done
-  # One process per target; -rss_limit_mb holds each under 2 GiB.
+  # One process per target; -rss_limit_mb holds each under 2 GiB. The decoding targets may
+  # grow inputs to 256 KiB, frames far larger than their seeds (the widest some tens of KiB).
+  local options=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1)
+  case $t in dispatch | routines | component) options+=(-max_len=262144) ;; esac
   local status=0
-  build/$preset/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" "${dirs[@]}" >"build/$preset/$t.log" 2>&1 || status=$?
+  build/$preset/fuzz/fuzz_"$t" "${options[@]}" -artifact_prefix="$artifacts/" "${dirs[@]}" \
+    >"build/$preset/$t.log" 2>&1 || status=$?
   echo "fuzz_$t: $(grep -a -E '^stat::number_of_executed_units' "build/$preset/$t.log" | awk '{print $2}') executions," \
        "$(grep -a -oE 'cov: [0-9]+ ft: [0-9]+' "build/$preset/$t.log" | tail -1) (log: build/$preset/$t.log)"
   if [ $status -ne 0 ]; then

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -87,26 +86,8 @@ std::string DefaultComponentFile()
     return NACRE_BUILT_COMPONENT_FILE;
 }
 
-// The whole of a regular file, or a message saying why not.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string* error)
-{
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        *error = path + ": is a folder, not a frame file";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = path + ": cannot be read";
-        return std::nullopt;
-    }
-    try {
-        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    } catch (const std::ios_base::failure&) {
-        *error = path + ": cannot be read";
-        return std::nullopt;
-    }
-}
+// The most bytes one frame can be delivered in: QuickTime's data sizes are 32-bit.
+constexpr uint64_t kMostDeliveredBytes = INT32_MAX;
 
 struct Frame {
     std::string path;
@@ -114,12 +95,40 @@ struct Frame {
     const nacre::SourceInfo* source;
 };
 
-// Reads a frame file and checks what can be checked before decoding it.
+// Reads `in` onto the end of `bytes` until it ends or `most` bytes are there; false when
+// the stream fails. Nothing beyond `most` is read, whatever the file, device or pipe.
+bool ReadUpTo(std::istream& in, std::vector<uint8_t>& bytes, uint64_t most)
+{
+    constexpr size_t kPiece = 1 << 20;
+    while (bytes.size() < most) {
+        const size_t have = bytes.size();
+        const size_t want = size_t(std::min<uint64_t>(kPiece, most - have));
+        bytes.resize(have + want);
+        in.read(reinterpret_cast<char*>(bytes.data() + have), std::streamsize(want));
+        bytes.resize(have + size_t(in.gcount()));
+        if (in.eof()) return true;
+        if (!in) return false;
+    }
+    return true;
+}
+
+// Reads a frame file and checks what can be checked before decoding it. The header names
+// the source, and with the width and height that bounds the frame: a file is read no
+// further than the largest frame it can be and one byte more, so that any file, device or
+// pipe is refused in bounded time and memory.
 std::optional<Frame> ReadFrame(const std::string& path, const Options& o, std::string* error)
 {
-    auto bytes = ReadWholeFile(path, error);
-    if (!bytes) return std::nullopt;
-    Frame f{path, std::move(*bytes), nullptr};
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        *error = path + ": is a folder, not a frame file";
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    Frame f{path, {}, nullptr};
+    if (!in || !ReadUpTo(in, f.bytes, kNacreFrameHeaderBytes)) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
     if (f.bytes.size() < kNacreFrameHeaderBytes) {
         *error = path + ": truncated frame: " + std::to_string(f.bytes.size()) + " bytes, shorter than the " +
                  std::to_string(kNacreFrameHeaderBytes) + "-byte frame header";
@@ -143,22 +152,38 @@ std::optional<Frame> ReadFrame(const std::string& path, const Options& o, std::s
         *error = path + ": unknown source format code " + Hex(code);
         return std::nullopt;
     }
-    // Against the sizes a frame of the source can have at this width and height (in 64 bits:
-    // the largest frames are bigger than a 32-bit count): at most the worst case, and at
-    // least a row flag and one bit a pixel for every row, since every codeword takes a bit.
+    // The sizes a frame of the source can have at this width and height (in 64 bits: the
+    // largest frames are bigger than a 32-bit count): at most the worst case, and at least
+    // a row flag and one bit a pixel for every row, since every codeword takes a bit.
     const uint64_t w = uint64_t(o.width), h = uint64_t(o.height);
     const uint64_t smallest = uint64_t(kNacreFrameHeaderBytes) + (h * (1 + w) + 7) / 8;
-    if (f.bytes.size() < smallest) {
-        *error = path + ": truncated frame: " + std::to_string(f.bytes.size()) + " bytes, fewer than any " +
-                 std::to_string(o.width) + "x" + std::to_string(o.height) + " frame holds";
-        return std::nullopt;
-    }
     const uint64_t largest = uint64_t(kNacreFrameHeaderBytes) +
                              nacre::WorstCaseFrameBytes<uint64_t>(nacre::Source(f.source - nacre::kSourceInfo), w, h) + 16;
-    if (f.bytes.size() > largest) {
-        *error = path + ": wrong size: " + std::to_string(f.bytes.size()) + " bytes is more than any " +
-                 std::to_string(o.width) + "x" + std::to_string(o.height) + " " + f.source->name +
-                 " frame holds; give its real width and height";
+    const uint64_t most = std::min(largest, kMostDeliveredBytes);
+    // A regular file tells its size: one too long is refused unread. Anything else is read
+    // to one byte past the most it may hold, beyond which its length stays unknown.
+    const uintmax_t fileSize = fs::is_regular_file(path, ec) ? fs::file_size(path, ec) : 0;
+    const bool unread = !ec && fileSize > most;
+    if (!unread && !ReadUpTo(in, f.bytes, most + 1)) {
+        *error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    const uint64_t size = unread ? uint64_t(fileSize) : f.bytes.size();
+    const std::string length = unread || size <= most ? std::to_string(size) + " bytes, " : "";
+    const std::string frameSize = std::to_string(o.width) + "x" + std::to_string(o.height);
+    if (size > largest) {
+        *error = path + ": wrong size: " + length + "longer than any " + frameSize + " " + f.source->name +
+                 " frame (at most " + std::to_string(largest) + " bytes); give its real width and height";
+        return std::nullopt;
+    }
+    if (size > most) {
+        *error = path + ": too large: " + length + "longer than the " + std::to_string(kMostDeliveredBytes) +
+                 " bytes QuickTime delivers as one frame";
+        return std::nullopt;
+    }
+    if (size < smallest) {
+        *error = path + ": truncated frame: " + std::to_string(size) + " bytes, fewer than any " + frameSize +
+                 " frame holds";
         return std::nullopt;
     }
     return f;
@@ -270,6 +295,24 @@ int Run(const Options& o)
                     "'; known: universal, rgb8, rgb10, ycc444-8, ycc444-10, ycc422-8, ycc422-10, 8bw, Ncr0 to Ncr7");
     if (o.repeat < 1) return Fail("--repeat must be 1 or more");
     if (o.chunk < 0) return Fail("--chunk must be 0 (whole frames) or more");
+    if (o.accuracy != "normal" && o.accuracy != "high")
+        return Fail("unknown accuracy '" + o.accuracy + "'; known: normal, high");
+
+    // The output folder, checked before anything is read, decoded or written.
+    const bool writing = !o.noOutput;
+    const fs::path outDir = o.output;
+    fs::path outFolder;
+    if (writing) {
+        std::error_code ec;
+        if (outDir.empty()) return Fail("the output folder is empty: give -o a folder, or --no-output");
+        outFolder = fs::absolute(outDir, ec).lexically_normal();
+        if (ec) return Fail("unusable output folder " + outDir.string() + ": " + ec.message());
+        // The folder, or the nearest of its parents that exists (the rest is created), must be a folder.
+        fs::path existing = outFolder;
+        while (!fs::exists(existing, ec) && existing != existing.parent_path()) existing = existing.parent_path();
+        if (!fs::is_directory(existing, ec))
+            return Fail("unusable output folder " + outDir.string() + ": " + existing.string() + " is not a folder");
+    }
 
     // The machine: QuickTime's version, and the host QuickTime tells the component about.
     nacre::qt::SetQuickTimeVersion(*quickTime);
@@ -346,13 +389,11 @@ int Run(const Options& o)
     }
 
     // Outputs go to a staging folder and move into place only when every frame has decoded.
-    const bool writing = !o.noOutput;
-    const fs::path outDir = o.output;
     const fs::path staging = outDir / (".nacre-host-" + std::to_string(getpid()));
     std::error_code ec;
     OutputCleanup cleanup;
     if (writing) {
-        fs::path folder = fs::absolute(outDir, ec).lexically_normal();
+        fs::path folder = outFolder;
         if (folder.filename().empty()) folder = folder.parent_path();
         while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path()) {
             cleanup.createdFolders.push_back(folder);
@@ -372,7 +413,9 @@ int Run(const Options& o)
     for (int pass = 0; pass < o.repeat; ++pass) {
         for (const Frame& f : frames) {
             const auto start = std::chrono::steady_clock::now();
-            const OSErr r = nacre::qt::DecompressSequenceFrame(seq, f.bytes.data(), int32_t(f.bytes.size()), o.chunk);
+            // A piece larger than the frame is the frame.
+            const OSErr r = nacre::qt::DecompressSequenceFrame(seq, f.bytes.data(), int32_t(f.bytes.size()),
+                                                               int32_t(std::min<size_t>(size_t(o.chunk), f.bytes.size())));
             decodeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             if (r != noErr) return Fail(DecodeError(r, f, o, *format));
             ++decoded;
@@ -442,7 +485,7 @@ int Run(const Options& o)
         std::printf("the same frames through the dispatcher directly: %.1f frames/s\n", decoded / directSeconds);
     if (!outputs.empty())
         std::printf("wrote %zu %s file%s to %s\n", outputs.size(), png ? "PNG" : "raw", outputs.size() == 1 ? "" : "s",
-                    fs::absolute(outDir).lexically_normal().c_str());
+                    outFolder.c_str());
     return 0;
 }
 

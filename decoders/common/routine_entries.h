@@ -45,4 +45,18 @@ inline constexpr RoutineRow kRoutineRows[] = {
 #undef NACRE_ROUTINE_SSE
 };
 
+// The lines of the routines no dispatcher reaches, as rows of the same kind (callers that
+// walk every named routine, such as the fuzz targets, take both tables).
+inline constexpr RoutineRow kDirectRoutineRows[] = {
+#define NACRE_ROUTINE(source, part, dst, sig, bpp, mask)
+#define NACRE_ROUTINE_SSE(source, part, dst, sig, bpp, mask, ...)
+#define NACRE_ROUTINE_DIRECT(name, source, part, dst, sig, bpp, mask)                                     \
+    {"Nacre" #name "To" #part "Decode", Source::k##source, Dst::k##dst, false,                            \
+     &entry::Nacre##name##To##part##Decode, bpp, mask, kDecodeErrDestRange},
+#include "core/routine_tables.def"
+#undef NACRE_ROUTINE
+#undef NACRE_ROUTINE_SSE
+#undef NACRE_ROUTINE_DIRECT
+};
+
 }  // namespace nacre

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/nacre_decoder.h"
+#include "decoders/common/worst_case_sizes.h"
 #include "support/test_encoder.h"
 
 namespace {
@@ -208,6 +209,7 @@ TEST_F(HostTest, ErrorsLeaveNothingBehind)
         {"-W 30 -H 10 -c rgb10" + out + ok.string(), "does not offer"},
         {"-W 30 -H 10 -f yuvu" + out + ok.string(), "does not offer"},
         {"-W 30 -H 10 -c nope" + out + ok.string(), "unknown component 'nope'"},
+        {"-W 30 -H 10 --accuracy bogus" + out + ok.string(), "unknown accuracy 'bogus'"},
         {"-W 30 -H 10" + out + (dir / "missing.nacre").string(), "cannot be read"},
         {"-W 30 -H 10 --component-file " + ok.string() + out + ok.string(), "no resource trailer"},
         {"-W 30 -H 10" + out + dir.string(), "is a folder, not a frame file"},
@@ -243,6 +245,110 @@ TEST_F(HostTest, FailuresRemoveTheFoldersTheyCreated)
     const HostRun run = Host("-W 30 -H 10 -o " + (dir / "new/deeper/out").string() + " " + ok.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(dir / "new/deeper/out/ok.png"));
+}
+
+// An output folder that cannot be used is refused before anything is decoded or written:
+// an empty name (which would put the pictures in the current folder), a file, a folder
+// under a file.
+TEST_F(HostTest, UnusableOutputFoldersAreRefusedFirst)
+{
+    const fs::path ok = Write("ok.nacre", FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5));
+    const fs::path file = Write("file", {1, 2, 3});
+    const struct {
+        std::string folder, message;
+    } rows[] = {
+        {"''", "the output folder is empty"},
+        {file.string(), "is not a folder"},
+        {(file / "below").string(), file.string() + " is not a folder"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const HostRun run = Host("-W 30 -H 10 -o " + row.folder + " " + ok.string(), "cd " + (dir / "out").string() + " && ");
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_TRUE(Outputs().empty());
+        EXPECT_EQ(fs::file_size(file), 3u);
+    }
+}
+
+// The host under a memory limit: an address-space limit, or under AddressSanitizer (which
+// needs far more address space than any such limit allows) a limit on each allocation.
+// `feed` is a command whose output is piped into the host.
+std::string MemoryLimited(const std::string& feed = "")
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr bool kAsan = true;
+#elif defined(__has_feature)
+    constexpr bool kAsan = __has_feature(address_sanitizer);
+#else
+    constexpr bool kAsan = false;
+#endif
+    const std::string pipe = feed.empty() ? "" : feed + " | ";
+    return kAsan ? pipe + "ASAN_OPTIONS=max_allocation_size_mb=256 " : "ulimit -v 400000; " + pipe;
+}
+
+// Any file, device or pipe is refused in bounded time and memory: a frame is read no further
+// than the largest frame of its source and size, and one byte more.
+TEST_F(HostTest, BoundedOnAnyInput)
+{
+    const std::vector<uint8_t> good = FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5);
+    const fs::path ok = Write("ok.nacre", good);
+    const fs::path sparse = Write("sparse.nacre", good);
+    fs::resize_file(sparse, 1200000000);
+    const fs::path huge = Write("huge.nacre", good);
+    fs::resize_file(huge, uint64_t(INT32_MAX) + 1);
+    const std::string out = " -o " + (dir / "out").string() + " ";
+    const struct {
+        std::string args, feed, message;
+    } rows[] = {
+        {"-W 30 -H 10" + out + sparse.string(), "", "wrong size: 1200000000 bytes, longer than any 30x10 RGB8bfp"},
+        {"-W 30 -H 10" + out + "/dev/stdin", "{ cat " + ok.string() + "; cat /dev/zero; }",
+         "wrong size: longer than any 30x10 RGB8bfp"},
+        {"-W 30 -H 10" + out + "/dev/zero", "", "not a Nacre frame"},
+        // A 32767x32767 frame may be larger than the most QuickTime delivers at once.
+        {"-W 32767 -H 32767" + out + huge.string(), "", "too large: 2147483648 bytes"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args);
+        const HostRun run = Host(row.args, MemoryLimited(row.feed));
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_TRUE(Outputs().empty());
+    }
+    fs::remove(sparse);
+    fs::remove(huge);
+
+    // Pieces larger than the frame are the frame: nothing of their size is allocated.
+    const HostRun chunked = Host("-W 30 -H 10 --chunk 2147483647" + out + ok.string(), MemoryLimited());
+    ASSERT_EQ(chunked.status, 0) << chunked.output;
+    EXPECT_TRUE(ReadPng(dir / "out" / "ok.png"));
+}
+
+// The bound itself: a frame as long as the largest its source and size allow decodes, one
+// byte more is refused, read from a file or from a pipe.
+TEST_F(HostTest, FramesUpToTheLargestTheirSizeHolds)
+{
+    std::vector<uint8_t> frame = FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5);
+    const uint64_t largest = kNacreFrameHeaderBytes + nacre::WorstCaseFrameBytes<uint64_t>(nacre::Source::kRGB8bfp, 30, 10) + 16;
+    for (const uint64_t size : {largest, largest + 1}) {
+        frame.resize(size_t(size), 0);
+        const fs::path path = Write("long.nacre", frame);
+        for (const bool piped : {false, true}) {
+            SCOPED_TRACE(std::to_string(size) + (piped ? " piped" : " file"));
+            fs::remove_all(dir / "out");
+            const HostRun run = Host("-W 30 -H 10 -o " + (dir / "out").string() + " " +
+                                         (piped ? "/dev/stdin" : path.string()),
+                                     piped ? "cat " + path.string() + " | " : "");
+            if (size == largest) {
+                EXPECT_EQ(run.status, 0) << run.output;
+                EXPECT_TRUE(fs::exists(dir / "out" / (piped ? "stdin.png" : "long.png"))) << run.output;
+            } else {
+                EXPECT_NE(run.status, 0);
+                EXPECT_NE(run.output.find("wrong size"), std::string::npos) << run.output;
+                EXPECT_FALSE(fs::exists(dir / "out"));
+            }
+        }
+    }
 }
 
 // A destination the machine cannot give gets a message, not an abort: the host's address
