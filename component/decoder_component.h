@@ -147,6 +147,15 @@ struct LineBufferPool {
     void* block;                     // the heap block the slots lie in
 };
 
+// A frame that a band gathered from QuickTime's data-loading procedure, recorded with the
+// band record it was gathered for; its bytes follow it in the same heap block. The instance
+// frees a copy through this record of its own, never through what a band record says: a
+// record may come uncleared, or from a band that never reached EndBand.
+struct GatheredFrame {
+    const void* owner;
+    GatheredFrame* next;
+};
+
 struct DecoderGlobals {
     ComponentInstance self;
     ComponentInstance delegate;
@@ -159,6 +168,7 @@ struct DecoderGlobals {
     int32_t afterEffectsHost;
     uint32_t quickTimeVersion;
     LineBufferPool pool;
+    GatheredFrame* gathered;  // the copies bands hold, newest first
 };
 
 template <uint32_t InlineBytes>
@@ -172,7 +182,7 @@ struct BandDecompressRecord {
     int32_t lineBufferSlot;
     uint8_t* lineBuffer;
     uint8_t inlineArea[InlineBytes];
-    uint8_t* frameCopy;
+    uint8_t* frameCopy;  // the band's gathered frame; the instance's gathered list owns it
     size_t frameBytes;  // the frame's real length, from frameCopy or codecData
 };
 
@@ -186,6 +196,13 @@ int TakeLineBufferSlot(LineBufferPool& pool, const void* owner);
 // Gives back the slot owner holds, when it holds one.
 void ReleaseLineBufferSlot(LineBufferPool& pool, const void* owner);
 void FreeLineBufferPool(LineBufferPool& pool);
+
+// A heap copy of `bytes` bytes, recorded as owner's; null when it cannot be had.
+uint8_t* NewGatheredFrame(GatheredFrame*& gathered, const void* owner, size_t bytes);
+// Frees the copy recorded as owner's, when there is one.
+void FreeGatheredFrame(GatheredFrame*& gathered, const void* owner);
+// Frees every recorded copy.
+void FreeGatheredFrames(GatheredFrame*& gathered);
 
 OSErr GetSourceFormatExtension(ImageDescriptionHandle description, Handle* extension);
 // The 'Zaro' code of a description, or the reading's error.

@@ -52,6 +52,7 @@ inline ComponentResult DecoderClose(DecoderGlobals* g, ComponentInstance self)
         g->wantedFormats = nullptr;
     }
     FreeLineBufferPool(g->pool);
+    FreeGatheredFrames(g->gathered);  // copies of bands that never reached EndBand
     SetComponentInstanceStorage(self, nullptr);
     std::free(g);
     return noErr;
@@ -183,38 +184,32 @@ ComponentResult DecoderInitialize(DecoderGlobals* g, ImageSubCodecDecompressCapa
     return noErr;
 }
 
-// Makes the record hold nothing: the slot that the instance's pool records as this
-// record's goes back, and every other field of the band's is forgotten, not freed.
-// BeginBand starts from here because QuickTime may hand over a record uncleared,
-// or one whose last band never reached EndBand: nothing in it is trusted.
+// Gives back what the instance gave the record's band, as the instance's own bookkeeping
+// records it: the pool slot and the gathered copy; then the record holds nothing. What the
+// record itself says is never trusted or freed: QuickTime may hand a record over uncleared,
+// or one whose last band never reached EndBand.
 template <const ComponentKind& K>
-void HoldNothing(DecoderGlobals* g, BandRecord<K>* band)
+void ReleaseBand(DecoderGlobals* g, BandRecord<K>* band)
 {
-    if (g) ReleaseLineBufferSlot(g->pool, band);
+    ReleaseLineBufferSlot(g->pool, band);
+    FreeGatheredFrame(g->gathered, band);
     band->frameCopy = nullptr;
     band->frameBytes = 0;
     band->lineBufferSlot = -1;
     band->lineBuffer = nullptr;
 }
 
-// EndBand: the gathered frame that this band's BeginBand made, and the slot.
-template <const ComponentKind& K>
-void ReleaseBand(DecoderGlobals* g, BandRecord<K>* band)
-{
-    std::free(band->frameCopy);
-    HoldNothing<K>(g, band);
-}
-
 // Copies the frame that QuickTime delivers through its data-loading procedure
 // into band->frameCopy, piece by piece. A procedure's failure is seen before
 // anything is copied from it; eofErr ends the last piece successfully.
 template <const ComponentKind& K>
-OSErr GatherFrame(const CodecDecompressParams* params, const ImageSubCodecDecompressRecord* drp, BandRecord<K>* band)
+OSErr GatherFrame(DecoderGlobals* g, const CodecDecompressParams* params, const ImageSubCodecDecompressRecord* drp,
+                  BandRecord<K>* band)
 {
     const int32_t dataSize = (*params->imageDescription)->dataSize;
     const int32_t bufferSize = params->bufferSize;
     if (dataSize <= 0 || bufferSize <= 0) return paramErr;  // nothing to gather, or no progress through it
-    band->frameCopy = static_cast<uint8_t*>(std::malloc(size_t(dataSize)));
+    band->frameCopy = NewGatheredFrame(g->gathered, band, size_t(dataSize));
     if (!band->frameCopy) return memFullErr;
     const ICMDataProcRecord& proc = drp->dataProcRecord;
     if (OSErr primed = proc.dataProc(nullptr, 0, proc.dataRefCon); primed != noErr) return primed;
@@ -289,16 +284,17 @@ template <const ComponentKind& K>
 ComponentResult DecoderBeginBand(DecoderGlobals* g, CodecDecompressParams* params, ImageSubCodecDecompressRecord* drp,
                                  int32_t)
 {
-    if (!drp || !drp->userDecompressRecord) return paramErr;
+    // A refusal for a missing argument writes nothing, the record included.
+    if (!g || !params || !params->imageDescription || !*params->imageDescription || !drp || !drp->userDecompressRecord)
+        return paramErr;
     auto* band = static_cast<BandRecord<K>*>(drp->userDecompressRecord);
-    // Before anything can refuse the band: EndBand follows every BeginBand.
-    HoldNothing<K>(g, band);
-    if (!g || !params || !params->imageDescription || !*params->imageDescription) return paramErr;
+    // A record begun again without EndBand gives back what its last band took.
+    ReleaseBand<K>(g, band);
     drp->frameType = 1;  // every frame is a key frame
 
     const uint8_t* frame = reinterpret_cast<const uint8_t*>(drp->codecData);
     if (drp->dataProcRecord.dataProc) {
-        if (OSErr err = GatherFrame<K>(params, drp, band); err != noErr) return err;
+        if (OSErr err = GatherFrame<K>(g, params, drp, band); err != noErr) return err;
         frame = band->frameCopy;
     } else {
         band->frameBytes = WholeFrameBytes(params);

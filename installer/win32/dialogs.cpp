@@ -11,6 +11,7 @@
 #include "links.h"
 #include "resource.h"
 #include "shell.h"
+#include "splash_layout.h"
 
 namespace {
 
@@ -56,6 +57,28 @@ INT_PTR HandleOkAndLinks(HWND dialog, WPARAM wParam, std::initializer_list<LinkC
   return FALSE;
 }
 
+// Lays the splash dialog's hot areas over the addresses its picture shows. The picture keeps
+// its own pixels, while the template's dialog units follow the dialog's font (other base
+// units under another font, large fonts or another language), so each area is placed in the
+// picture's pixels from the picture's top-left corner.
+void PlaceHotAreasOverPicture(HWND dialog) {
+  RECT picture;
+  if (!GetWindowRect(GetDlgItem(dialog, IDC_SPLASH_PICTURE), &picture)) return;
+  POINT corner{picture.left, picture.top};
+  ScreenToClient(dialog, &corner);
+  const struct {
+    int control;
+    NacreSplashPixels area;
+  } areas[] = {{IDC_HOT_WEB, NacreHotAreaPixels(NACRE_HOT_WEB_AREA)},
+               {IDC_HOT_INFO_MAIL, NacreHotAreaPixels(NACRE_HOT_INFO_MAIL_AREA)},
+               {IDC_HOT_SERVICE_MAIL, NacreHotAreaPixels(NACRE_HOT_SERVICE_MAIL_AREA)}};
+  for (const auto& entry : areas) {
+    SetWindowPos(GetDlgItem(dialog, entry.control), nullptr, corner.x + entry.area.left, corner.y + entry.area.top,
+                 entry.area.right - entry.area.left, entry.area.bottom - entry.area.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
 DWORD CALLBACK RtfStreamCallback(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* given) {
   *given = static_cast<LONG>(HandOutAgreementText(reinterpret_cast<AgreementText*>(cookie), buffer, wanted));
   return 0;
@@ -94,6 +117,7 @@ INT_PTR CALLBACK SplashDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     case WM_INITDIALOG: {
       HBITMAP picture = LoadBitmapA(gInstance, MAKEINTRESOURCEA(IDB_SPLASH));
       SendDlgItemMessageA(dialog, IDC_SPLASH_PICTURE, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+      PlaceHotAreasOverPicture(dialog);
       return TRUE;
     }
     case WM_COMMAND:

@@ -499,5 +499,127 @@ TEST(BeginBand, UnclearedRecordsHoldNothingUntilWritten)
     }
 }
 
+
+// The band records whose gathered copies the instance records, newest first.
+std::vector<const void*> GatheredFor(const Instance& inst)
+{
+    std::vector<const void*> owners;
+    for (const GatheredFrame* f = inst.Globals()->gathered; f; f = f->next) owners.push_back(f->owner);
+    return owners;
+}
+
+// Begins the band with its frame gathered through the source, from the frame's start.
+ComponentResult BeginGathered(BandCall& band, ScriptedSource& source)
+{
+    DeliverThrough(band, source);
+    source.position = 0;
+    return qt::ImageCodecBeginBand(band.ci, &band.params, &band.drp, 0);
+}
+
+// A gathered copy lives one band cycle of its record: BeginBand again on the record without
+// EndBand frees the copy the last one gathered, EndBand frees the one left, and Close frees
+// what a band never gave back. (The sanitizer build reports any copy lost.)
+TEST(Gathering, ACopyLivesOneBandCycle)
+{
+    ResetMachine();
+    const auto frame = HeaderFrame(kRGB8bfp, SignatureWord0::Nacr, SignatureByte8::FF, 560);
+    Description desc(16, 2, kRGB8bfp, int32_t(frame.size()));
+    ScriptedSource source{frame, std::vector<char>(300), 0, {}, -1, noErr, false};
+    Instance inst(Q("Ncr1"));
+    BandCall band(inst.ci, desc.h, 32);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(BeginGathered(band, source), noErr);
+        EXPECT_EQ(GatheredFor(inst), std::vector<const void*>{band.drp.userDecompressRecord});
+    }
+    EXPECT_EQ(band.End(), noErr);
+    EXPECT_TRUE(GatheredFor(inst).empty());
+
+    // Left for Close.
+    BandCall unended(inst.ci, desc.h, 32);
+    ASSERT_EQ(BeginGathered(unended, source), noErr);
+    EXPECT_EQ(GatheredFor(inst), std::vector<const void*>{unended.drp.userDecompressRecord});
+}
+
+// A band of an 'Ncr1' instance, begun at width 5000 with its frame gathered: it holds pool
+// slot 0 and a copy of its frame.
+struct HeldBand {
+    std::vector<uint8_t> frame = HeaderFrame(kRGB8bfp);
+    Description desc{5000, 2, kRGB8bfp, int32_t(frame.size())};
+    ScriptedSource source{frame, std::vector<char>(30), 0, {}, -1, noErr, false};
+    Instance inst{Q("Ncr1")};
+    BandCall band{inst.ci, desc.h, 32};
+
+    HeldBand()
+    {
+        EXPECT_EQ(band.Preflight(), noErr);
+        EXPECT_EQ(BeginGathered(band, source), noErr);
+        EXPECT_EQ(inst.Globals()->pool.inUseMask, 1u);
+        EXPECT_EQ(GatheredFor(inst), std::vector<const void*>{band.drp.userDecompressRecord});
+    }
+    // EndBand gives back the slot and the copy.
+    void End()
+    {
+        EXPECT_EQ(band.End(), noErr);
+        EXPECT_EQ(inst.Globals()->pool.inUseMask, 0u);
+        EXPECT_TRUE(GatheredFor(inst).empty());
+    }
+};
+
+// EndBand on a record that arrives uncleared and that no BeginBand has touched: its pointers
+// and slot number are strays, so nothing is freed or given back, and what another band of
+// the instance holds stays its own.
+TEST(EndBand, ARecordNoBeginBandTouchedGivesBackNothing)
+{
+    ResetMachine();
+    HeldBand held;
+    BandCall stray(held.inst.ci, held.desc.h, 32);
+    stray.Unclear();
+    EXPECT_EQ(stray.End(), noErr);
+    EXPECT_EQ(held.inst.Globals()->pool.inUseMask, 1u);
+    EXPECT_EQ(GatheredFor(held.inst), std::vector<const void*>{held.band.drp.userDecompressRecord});
+    held.End();
+}
+
+// BeginBand refused for a missing argument writes nothing: every byte of the record stays
+// as it was, drp's frameType too, and the slot and the copy the record's band holds stay
+// for its EndBand.
+TEST(BeginBand, RefusedForAMissingArgumentWritesNothing)
+{
+    ResetMachine();
+    HeldBand held;
+    BandCall& band = held.band;
+    DecoderGlobals* g = held.inst.Globals();
+    const auto* record = static_cast<const uint8_t*>(band.drp.userDecompressRecord);
+    const std::vector<uint8_t> before(record, record + band.subCodec.decompressRecordSize);
+    band.drp.frameType = 7;
+    Ptr noData = nullptr;
+    CodecDecompressParams noDescription = band.params;
+    noDescription.imageDescription = nullptr;
+    CodecDecompressParams noDescriptionData = band.params;
+    noDescriptionData.imageDescription = reinterpret_cast<ImageDescriptionHandle>(&noData);
+    const struct {
+        const char* missing;
+        DecoderGlobals* g;
+        CodecDecompressParams* params;
+    } calls[] = {{"globals", nullptr, &band.params},
+                 {"params", g, nullptr},
+                 {"image description", g, &noDescription},
+                 {"image description data", g, &noDescriptionData}};
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.missing);
+        EXPECT_EQ(DecoderBeginBand<kNcr1>(call.g, call.params, &band.drp, 0), paramErr);
+        EXPECT_EQ(std::vector<uint8_t>(record, record + before.size()), before);
+        EXPECT_EQ(band.drp.frameType, 7);
+    }
+    EXPECT_EQ(qt::ImageCodecBeginBand(band.ci, nullptr, &band.drp, 0), paramErr);
+    EXPECT_EQ(std::vector<uint8_t>(record, record + before.size()), before);
+    ImageSubCodecDecompressRecord noRecord = band.drp;
+    noRecord.userDecompressRecord = nullptr;
+    EXPECT_EQ(DecoderBeginBand<kNcr1>(g, &band.params, &noRecord, 0), paramErr);
+    EXPECT_EQ(noRecord.frameType, 7);
+    EXPECT_EQ(DecoderBeginBand<kNcr1>(g, &band.params, nullptr, 0), paramErr);
+    held.End();
+}
+
 }  // namespace
 }  // namespace nacre::component::test

@@ -167,14 +167,14 @@ TEST(Preflight, ListLengthsOfEveryFamily)
     }
 }
 
-TEST(Preflight, ListChosenByHostAccuracyAndDestination)
+// Not After Effects as the host (the Windows builds cannot stand in for another host program).
+TEST(Preflight, ListChosenByAccuracyAndDestination)
 {
     const OSType kRun2vuy[] = {Q("2vuy"),  Q("2Vuy"),  0x32565559, Q("uyvy"),
                                0x43594448, 0x32323459, 0x564E5955, 0x59565955};
     const OSType kRunYuvs[] = {Q("yuvs"), 0x59555956, 0x32323456, 0x564E5559, 0x32595559, 0x56595559, Q("UYVY")};
 
-    // RGB8bfp, not After Effects, destination drawable: accuracy 0x200 gives the full list, 0x201 the high-accuracy
-    // one.
+    // RGB8bfp, destination drawable: accuracy 0x200 gives the full list, 0x201 the high-accuracy one.
     int16_t pixelSize = 0;
     const auto full = ListFor(Q("Ncr1"), kRGB8bfp, {}, &pixelSize);
     ASSERT_EQ(full.size(), 43u);
@@ -197,22 +197,13 @@ TEST(Preflight, ListChosenByHostAccuracyAndDestination)
     ASSERT_NE(run, rgba10.end());
     EXPECT_TRUE(std::equal(std::begin(kRunYuvs), std::end(kRunYuvs), run + 8));
 
-    // YCbCr8bv422p: the same through both components; no 'b48r' and no yuvu pair in any list;
-    // 24 and '24BG' once each in the After Effects list.
-    for (const Conditions& c : {Conditions{}, Conditions{false, 0x300, true}, Conditions{false, 0x200, false},
-                                Conditions{true, 0x200, true}, Conditions{true, 0x300, true}}) {
+    // YCbCr8bv422p: the same through both components; no 'b48r' and no yuvu pair in any list.
+    for (const Conditions& c : {Conditions{}, Conditions{false, 0x300, true}, Conditions{false, 0x200, false}}) {
         const auto list = ListFor(Q("Ncr3"), kYCbCr8bv422p, c);
         EXPECT_EQ(list, ListFor(Q("Ncr0"), kYCbCr8bv422p, c));
         for (OSType absent : {Q("b48r"), Q("yuvu"), Q("yuv2")})
             EXPECT_EQ(std::count(list.begin(), list.end(), absent), 0);
     }
-    const auto ae = ListFor(Q("Ncr3"), kYCbCr8bv422p, {true, 0x200, true});
-    EXPECT_EQ(std::count(ae.begin(), ae.end(), OSType{24}), 1);
-    EXPECT_EQ(std::count(ae.begin(), ae.end(), Q("24BG")), 1);
-
-    // After Effects with high accuracy: YCbCr10bv444p gets the three 16-bit RGB formats only.
-    EXPECT_EQ(ListFor(Q("Ncr5"), FourBytes(0x59, 0x42, 0x52, 0x0A), {true, 0x300, true}),
-              (std::vector<OSType>{Q("b64a"), Q("L64A"), Q("A46L")}));
 
     // A final destination that cannot be drawn into: the model list whatever the accuracy.
     for (CodecQ accuracy : {0x100u, 0x200u, 0x400u}) {
@@ -223,7 +214,7 @@ TEST(Preflight, ListChosenByHostAccuracyAndDestination)
 
     // 8bw: 'yuvu', 'yuv2' whatever the conditions, preferred size that of 'yuvu'.
     for (OSType subtype : {Q("Ncr0"), Q("Ncr4")})
-        for (const Conditions& c : {Conditions{}, Conditions{true, 0x400, false}})
+        for (const Conditions& c : {Conditions{}, Conditions{false, 0x400, false}})
             EXPECT_EQ(ListFor(subtype, FourBytes("Ybyr"), c), (std::vector<OSType>{Q("yuvu"), Q("yuv2")}));
 
     // A source of another family, or a code that names none: the terminator alone, and no error.
@@ -236,6 +227,30 @@ TEST(Preflight, ListChosenByHostAccuracyAndDestination)
     EXPECT_EQ(bwSize, 16);
     // An alternative byte order is folded before the choice.
     EXPECT_EQ(ListFor(Q("Ncr1"), FourBytes("RGB ")), full);
+}
+
+// After Effects as the host: its own lists, by accuracy only.
+TEST(Preflight, AfterEffectsListsByAccuracy)
+{
+    // YCbCr8bv422p: the same through both components; no 'b48r' and no yuvu pair;
+    // 24 and '24BG' once each.
+    for (const Conditions& c : {Conditions{true, 0x200, true}, Conditions{true, 0x300, true}}) {
+        const auto list = ListFor(Q("Ncr3"), kYCbCr8bv422p, c);
+        EXPECT_EQ(list, ListFor(Q("Ncr0"), kYCbCr8bv422p, c));
+        for (OSType absent : {Q("b48r"), Q("yuvu"), Q("yuv2")})
+            EXPECT_EQ(std::count(list.begin(), list.end(), absent), 0);
+    }
+    const auto ae = ListFor(Q("Ncr3"), kYCbCr8bv422p, {true, 0x200, true});
+    EXPECT_EQ(std::count(ae.begin(), ae.end(), OSType{24}), 1);
+    EXPECT_EQ(std::count(ae.begin(), ae.end(), Q("24BG")), 1);
+
+    // With high accuracy: YCbCr10bv444p gets the three 16-bit RGB formats only.
+    EXPECT_EQ(ListFor(Q("Ncr5"), FourBytes(0x59, 0x42, 0x52, 0x0A), {true, 0x300, true}),
+              (std::vector<OSType>{Q("b64a"), Q("L64A"), Q("A46L")}));
+
+    // 8bw: 'yuvu', 'yuv2' for After Effects too.
+    for (OSType subtype : {Q("Ncr0"), Q("Ncr4")})
+        EXPECT_EQ(ListFor(subtype, FourBytes("Ybyr"), {true, 0x400, false}), (std::vector<OSType>{Q("yuvu"), Q("yuv2")}));
 }
 
 // ---- the line-buffer pool -----------------------------------------------------------------------

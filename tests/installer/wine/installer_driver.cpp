@@ -6,10 +6,14 @@
 // The installer folder holds "Install NacreVideo Reader.exe", the agreement and
 // "Installer Files\". Every scenario starts from a clean registry and drive, copies the
 // installer to a folder of its own and starts it from another current directory. A
-// screenshot of each dialog is written into the screenshot folder as a 24-bit bitmap.
+// screenshot of each dialog is written into the screenshot folder as a 24-bit bitmap. The
+// shell starts the link recorder beside the driver for every web and mail link the installer
+// opens, so that the driver sees which link a click opened.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -38,6 +42,11 @@ const char kQuickTimeKey[] = "SOFTWARE\\Apple Computer, Inc.\\QuickTime";
 const char kAppleKey[] = "SOFTWARE\\Apple Computer, Inc.";
 const char kAdobeKey[] = "Software\\Adobe";
 const char kWineAppKey[] = "Software\\Wine\\AppDefaults\\Install NacreVideo Reader.exe";
+const char kFontSubstitutesKey[] = "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+const char kDesktopKey[] = "Control Panel\\Desktop";
+
+// The links the installer opens, one a line, as the shell hands them to the link recorder.
+const std::string kLinksFile = kTestRoot + "links opened.txt";
 
 constexpr DWORD kWindowTimeoutMs = 20000;
 constexpr DWORD kExitTimeoutMs = 20000;
@@ -75,7 +84,8 @@ bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) !
 
 std::string ReadAll(const std::string& path) {
   std::string bytes;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                            nullptr);
   if (file == INVALID_HANDLE_VALUE) return bytes;
   char buffer[65536];
   DWORD read = 0;
@@ -138,6 +148,25 @@ void SetString(HKEY root, const char* key, const char* name, const std::string& 
   RegCloseKey(opened);
 }
 
+std::string GetString(HKEY root, const char* key, const char* name) {
+  char value[1024] = "";
+  DWORD bytes = sizeof(value);
+  if (RegGetValueA(root, key, name, RRF_RT_REG_SZ, nullptr, value, &bytes) != ERROR_SUCCESS) return "";
+  return value;
+}
+
+void SetNumber(HKEY root, const char* key, const char* name, DWORD value) {
+  HKEY opened;
+  if (RegCreateKeyExA(root, key, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) != ERROR_SUCCESS) {
+    Fail("cannot create registry key %s", key);
+    return;
+  }
+  RegSetValueExA(opened, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  RegCloseKey(opened);
+}
+
+void DeleteValue(HKEY root, const char* key, const char* name) { RegDeleteKeyValueA(root, key, name); }
+
 void DeleteKey(HKEY root, const char* key) { RegDeleteTreeA(root, key); RegDeleteKeyA(root, key); }
 
 // Windows of the installer.
@@ -186,41 +215,162 @@ std::string ClassOf(HWND window) {
   return name;
 }
 
-// A 24-bit bitmap file of the window as the screen shows it.
-void Screenshot(HWND window, const std::string& name) {
-  RECT area;
-  if (!GetWindowRect(window, &area)) return Fail("no window for screenshot %s", name.c_str());
-  int width = area.right - area.left;
-  int height = area.bottom - area.top;
+// The pixels of an area of the screen: blue, green and red of each, rows from the top.
+struct ScreenPixels {
+  RECT area{};
+  std::vector<uint8_t> bgr;
+  int Width() const { return area.right - area.left; }
+  int Height() const { return area.bottom - area.top; }
+  const uint8_t* At(int x, int y) const { return bgr.data() + (std::size_t(y) * Width() + x) * 3; }
+};
+
+ScreenPixels ReadScreen(const RECT& area) {
+  ScreenPixels pixels;
+  pixels.area = area;
+  if (pixels.Width() <= 0 || pixels.Height() <= 0) return pixels;
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(info.bmiHeader);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biWidth = pixels.Width();
+  info.bmiHeader.biHeight = -pixels.Height();  // rows from the top
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ previous = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+  BitBlt(memory, 0, 0, pixels.Width(), pixels.Height(), screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
   GdiFlush();
-  DWORD rowBytes = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  DWORD imageBytes = rowBytes * static_cast<DWORD>(height);
-  BITMAPFILEHEADER header{};
-  header.bfType = 0x4D42;
-  header.bfOffBits = sizeof(header) + sizeof(info.bmiHeader);
-  header.bfSize = header.bfOffBits + imageBytes;
-  info.bmiHeader.biSizeImage = imageBytes;
-  std::string file(reinterpret_cast<const char*>(&header), sizeof(header));
-  file.append(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
-  file.append(static_cast<const char*>(bits), imageBytes);
-  if (!WriteAll(gShots + "\\" + name + ".bmp", file)) Fail("cannot write screenshot %s", name.c_str());
+  std::size_t rowBytes = (std::size_t(pixels.Width()) * 3 + 3) & ~std::size_t{3};
+  for (int y = 0; y < pixels.Height(); ++y) {
+    const auto* row = static_cast<const uint8_t*>(bits) + rowBytes * y;
+    pixels.bgr.insert(pixels.bgr.end(), row, row + std::size_t(pixels.Width()) * 3);
+  }
   SelectObject(memory, previous);
   DeleteObject(picture);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// A 24-bit bitmap file of the window as the screen shows it.
+void Screenshot(HWND window, const std::string& name) {
+  RECT area;
+  if (!GetWindowRect(window, &area)) return Fail("no window for screenshot %s", name.c_str());
+  const ScreenPixels pixels = ReadScreen(area);
+  DWORD rowBytes = (static_cast<DWORD>(pixels.Width()) * 3 + 3) & ~3u;
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof(info);
+  info.biWidth = pixels.Width();
+  info.biHeight = pixels.Height();  // rows from the bottom
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  info.biSizeImage = rowBytes * static_cast<DWORD>(pixels.Height());
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof(header) + sizeof(info);
+  header.bfSize = header.bfOffBits + info.biSizeImage;
+  std::string file(reinterpret_cast<const char*>(&header), sizeof(header));
+  file.append(reinterpret_cast<const char*>(&info), sizeof(info));
+  for (int y = pixels.Height() - 1; y >= 0; --y) {
+    std::string row(reinterpret_cast<const char*>(pixels.At(0, y)), std::size_t(pixels.Width()) * 3);
+    row.resize(rowBytes, '\0');
+    file += row;
+  }
+  if (!WriteAll(gShots + "\\" + name + ".bmp", file)) Fail("cannot write screenshot %s", name.c_str());
+}
+
+// The lines of link-coloured text in the right half of the splash picture, top to bottom, as
+// the screen shows them: the box of each line's ink, on the screen. Link ink is far bluer than
+// the picture's grey-blue background; the band across the picture's top, as blue, is taller
+// than any line of text.
+std::vector<RECT> LinkTextLines(HWND picture) {
+  constexpr int kTallestLine = 24;
+  // The picture as far as the dialog shows it.
+  RECT shown, client, area{};
+  POINT corner{0, 0};
+  GetWindowRect(picture, &shown);
+  GetClientRect(GetParent(picture), &client);
+  ClientToScreen(GetParent(picture), &corner);
+  OffsetRect(&client, corner.x, corner.y);
+  IntersectRect(&area, &shown, &client);
+  const ScreenPixels pixels = ReadScreen(area);
+  auto ink = [&](int x, int y) {
+    const uint8_t* bgr = pixels.At(x, y);
+    return int(bgr[0]) - int(bgr[2]) >= 48;
+  };
+  std::vector<RECT> lines;
+  RECT line{};
+  bool open = false;
+  for (int y = 0; y <= pixels.Height(); ++y) {
+    int first = -1, last = -1;
+    for (int x = pixels.Width() / 2; y < pixels.Height() && x < pixels.Width(); ++x) {
+      if (!ink(x, y)) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    if (first >= 0) {
+      if (!open) line = RECT{first, y, last + 1, y + 1};
+      line = RECT{std::min(line.left, LONG(first)), line.top, std::max(line.right, LONG(last + 1)), y + 1};
+      open = true;
+    } else if (open) {
+      open = false;
+      if (line.bottom - line.top > kTallestLine) continue;
+      OffsetRect(&line, pixels.area.left, pixels.area.top);
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// A left click at a point of the screen, as the mouse gives it: the window under the point
+// (through every window that lets clicks pass) receives it. The move to the point goes in the
+// same queue as the button, so the click never lands where the cursor was before.
+void ClickOnScreen(POINT point) {
+  INPUT mouse[3]{};
+  for (INPUT& input : mouse) input.type = INPUT_MOUSE;
+  mouse[0].mi.dx = (point.x * 65536 + GetSystemMetrics(SM_CXSCREEN) / 2) / GetSystemMetrics(SM_CXSCREEN);
+  mouse[0].mi.dy = (point.y * 65536 + GetSystemMetrics(SM_CYSCREEN) / 2) / GetSystemMetrics(SM_CYSCREEN);
+  mouse[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  mouse[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  mouse[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, mouse, sizeof(INPUT));
+}
+
+// The links opened so far.
+std::vector<std::string> LinksOpened() {
+  std::vector<std::string> links;
+  std::string all = ReadAll(kLinksFile);
+  for (std::size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1) {
+    links.push_back(all.substr(start, end - start));
+  }
+  return links;
+}
+
+// Waits until `count` links have been opened, or gives up after a while.
+std::vector<std::string> WaitForLinks(std::size_t count) {
+  std::vector<std::string> links;
+  for (DWORD waited = 0; waited < kWindowTimeoutMs; waited += 100) {
+    links = LinksOpened();
+    if (links.size() >= count) break;
+    Sleep(100);
+  }
+  return links;
+}
+
+// Makes the link recorder beside the driver the program the shell starts for web and mail links.
+void RecordLinksOpened() {
+  char self[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, self, sizeof(self));
+  std::string folder(self, length);
+  folder.erase(folder.find_last_of('\\') + 1);
+  std::string command = "\"" + folder + "nacre_link_recorder.exe\" \"" + kLinksFile + "\" \"%1\"";
+  for (std::string scheme : {"http", "https", "mailto"}) {
+    SetString(HKEY_CLASSES_ROOT, (scheme + "\\shell\\open\\command").c_str(), "", command);
+    DeleteKey(HKEY_CLASSES_ROOT, (scheme + "\\shell\\open\\ddeexec").c_str());
+  }
 }
 
 bool Start(Installer& installer, const std::string& quickTime) {
@@ -497,6 +647,79 @@ void AgreementDeclined() {
   ExpectAbsent(EveryDestination());
 }
 
+// A font for the installer's dialogs: "MS Shell Dlg" replaced by another face, or the screen's
+// resolution raised (large fonts), changes the dialogs' base units.
+struct DialogFont {
+  const char* name;
+  const char* shellDlgFace;  // null: as Wine has it
+  DWORD logPixels;           // 0: as Wine has it
+};
+
+// The base units of the dialog, from its client area's size in pixels: the splash dialog is
+// 240 x 147 dialog units.
+SIZE BaseUnits(HWND splash) {
+  RECT client;
+  GetClientRect(splash, &client);
+  return SIZE{MulDiv(client.right, 4, 240), MulDiv(client.bottom, 8, 147)};
+}
+
+// Clicking the middle of each address the splash picture shows opens that address's link and
+// leaves the dialog open, whatever base units the dialog's font gives it.
+void SplashLinksUnder(const DialogFont& font) {
+  const std::string shellDlgFace = GetString(HKEY_LOCAL_MACHINE, kFontSubstitutesKey, "MS Shell Dlg");
+  if (font.shellDlgFace) SetString(HKEY_LOCAL_MACHINE, kFontSubstitutesKey, "MS Shell Dlg", font.shellDlgFace);
+  if (font.logPixels) SetNumber(HKEY_CURRENT_USER, kDesktopKey, "LogPixels", font.logPixels);
+  Installer installer;
+  std::string shot = std::string("13-splash-") + font.name;
+  if (Start(installer, "07108000")) {
+    if (HWND splash = WaitForDialog(installer, "NacreVideo Reader Installer", shot.c_str())) {
+      SIZE units = BaseUnits(splash);
+      std::printf("    base units %ld x %ld\n", units.cx, units.cy);
+      if (font.shellDlgFace && (units.cx != 6 || units.cy != 13)) {
+        Fail("base units %ld x %ld, not the layout's 6 x 13", units.cx, units.cy);
+      }
+      if (font.logPixels && units.cx == 6 && units.cy == 13) Fail("large fonts left the base units at 6 x 13");
+      const char* expected[] = {"https://www.nacre.example/", "mailto:info@nacre.example",
+                                "mailto:service@nacre.example"};
+      std::vector<RECT> lines = LinkTextLines(GetDlgItem(splash, 1005));
+      if (lines.size() != 3) Fail("%zu lines of link text on the splash picture, expected 3", lines.size());
+      std::size_t opened = LinksOpened().size();
+      for (std::size_t i = 0; i < lines.size() && i < 3; ++i) {
+        POINT middle{(lines[i].left + lines[i].right) / 2, (lines[i].top + lines[i].bottom) / 2};
+        WaitForInputIdle(installer.process.hProcess, 5000);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(WindowFromPoint(middle), &owner);
+        if (owner != installer.process.dwProcessId) Fail("a window of another program covers address %zu", i + 1);
+        ClickOnScreen(middle);
+        std::vector<std::string> links = WaitForLinks(opened + 1);
+        if (links.size() <= opened) {
+          Fail("clicking address %zu opened nothing", i + 1);
+          continue;
+        }
+        ExpectText(links[opened], expected[i], "link opened by the address clicked");
+        opened = links.size();
+      }
+      Sleep(300);
+      Expect(IsWindow(splash) && IsWindowVisible(splash), "the splash dialog stays open after its links");
+      Click(splash, IDOK);
+    }
+    if (HWND agreement = WaitForDialog(installer, "NacreVideo Reader License Agreement")) PressEscape(agreement);
+    ExpectExit(installer, 2);
+  }
+  if (font.shellDlgFace) SetString(HKEY_LOCAL_MACHINE, kFontSubstitutesKey, "MS Shell Dlg", shellDlgFace);
+  if (font.logPixels) DeleteValue(HKEY_CURRENT_USER, kDesktopKey, "LogPixels");
+}
+
+void SplashLinks() {
+  StageInstaller();
+  for (const DialogFont& font : {DialogFont{"wine-font", nullptr, 0},
+                                 DialogFont{"layout-units", "DejaVu Sans Condensed", 0},
+                                 DialogFont{"large-fonts", nullptr, 120}}) {
+    std::printf("    font: %s\n", font.name);
+    SplashLinksUnder(font);
+  }
+}
+
 void QuickTimeMissing() {
   StageInstaller();
   MakeFolders(Trimmed(kDefaultComponents));
@@ -668,10 +891,12 @@ int main(int argc, char** argv) {
   // screenshots show them, and does not wait for a window manager when a dialog closes.
   SetString(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Decorated", "N");
   SetString(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Managed", "N");
+  RecordLinksOpened();
 
   const Scenario scenarios[] = {
       {"richedit-missing", RichEditMissing},
       {"agreement-declined", AgreementDeclined},
+      {"splash-links", SplashLinks},
       {"quicktime-missing", QuickTimeMissing},
       {"install-cancelled", InstallCancelled},
       {"install-and-deinstall", InstallAndDeinstall},
