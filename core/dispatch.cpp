@@ -144,7 +144,7 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
     // 3: lower src to a multiple of 4 without moving the read position.
     const uintptr_t misalign = reinterpret_cast<uintptr_t>(frame) & 3;
     const uint8_t* aligned = frame;
-    // The frame's bytes from aligned, which lies at most 3 bytes before src or 1 after it.
+    // The frame's bytes from aligned, which lies up to 3 bytes before or after src.
     std::optional<uint64_t> alignedBytes = a.frameBytes;
     if (misalign) {
         aligned = frame - misalign;

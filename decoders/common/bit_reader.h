@@ -3,8 +3,8 @@
 // Bits are kept left-aligned in a 64-bit buffer that holds at least 56 valid bits after
 // Refill(). Loads never touch a byte at or beyond the frame's real end: bytes past it read
 // as zero, and the routine frame turns a row that consumed them into the source-range
-// status after that row. Nor is a pointer formed to them: positions past the last whole-word
-// load are counted as offsets (at 32 bits a pointer there could wrap onto other memory).
+// status after that row. A start position past them is held as an offset, never added to the
+// frame's address (at 32 bits such a sum can wrap onto other memory).
 #pragma once
 
 #include <cstddef>
@@ -38,9 +38,11 @@ inline uint64_t LoadBE64(const uint8_t* p)
 
 class BitReader {
 public:
-    // base: the frame's source pointer; length: bytes readable from base (all of them in the
-    // address space); startByte: a multiple of 4 (the word holding the first bit), which may
-    // lie beyond them; firstBit: 0 to 31 within that word.
+    // base: the frame's source pointer; length: bytes readable from base, which the address
+    // space holds with a row's reading past them to spare (the routine frame sees to it, so
+    // that the address never wraps);
+    // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
+    // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
         : base_(base), length_(length),
           next_(reinterpret_cast<uintptr_t>(base) + uintptr_t(startByte < length ? startByte : length)),
@@ -53,17 +55,15 @@ public:
 
     // At least 56 valid bits in the buffer afterwards. The load's address comes from the
     // previous refill, so it stays off the chain from one codeword to the next; the one
-    // compare against the last whole-word position is always predicted. Past that position
-    // the address stays where it is and the offset beyond it grows.
+    // compare against the last whole-word position is always predicted.
     NACRE_ALWAYS_INLINE void Refill()
     {
         if (next_ <= lastWhole_) [[likely]] {
             buffer_ |= LoadBE64(reinterpret_cast<const uint8_t*>(next_)) >> count_;
-            next_ += (63 - count_) >> 3;
         } else {
             buffer_ |= LoadTail() >> count_;
-            beyond_ += (63 - count_) >> 3;
         }
+        next_ += (63 - count_) >> 3;
         count_ |= 56;
     }
 
@@ -113,8 +113,8 @@ private:
 
     const uint8_t* base_;
     uint64_t length_;
-    uintptr_t next_;       // address of the next byte to load, up to the last whole-word load
-    uint64_t beyond_;      // bytes from next_ to the next byte to load, past that load
+    uintptr_t next_;       // address of the next byte to load, less beyond_
+    uint64_t beyond_;      // a start position's bytes past the readable ones
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     uint64_t buffer_ = 0;
     unsigned count_ = 0;  // valid bits at the top of buffer_

@@ -63,6 +63,46 @@ TEST(AddressSpace, FramesLongerThan2GiBCutShortEndInTheSourceRangeStatus)
     }
 }
 
+// A frame on the highest free page below the end of the address space, whose rows are wide
+// enough to read on past the end of the address space (as zeros) before the check after
+// them: it cannot be read without the reader's address wrapping, and is refused with the
+// source-range status before anything is written. At 32 bits the reader's address once
+// wrapped to the bottom of the address space and loaded from there.
+TEST(AddressSpace, FramesWithinARowOfTheEndOfTheAddressSpaceAreRefused)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the test places its frame with mmap";
+#else
+    if (!k32Bit) GTEST_SKIP() << "no frame lies within a row's reading of the end of a 64-bit address space";
+    constexpr uintptr_t kPage = 4096;
+    uint8_t* page = nullptr;
+    for (uintptr_t at = UINTPTR_MAX - (kPage - 1); !page && at > UINTPTR_MAX / 2; at -= kPage) {
+        void* p = mmap(reinterpret_cast<void*>(at), kPage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (p == reinterpret_cast<void*>(at)) page = static_cast<uint8_t*>(p);
+        else if (p != MAP_FAILED) munmap(p, kPage);
+    }
+    ASSERT_TRUE(page) << "no free page in the upper half of the address space";
+
+    constexpr int32_t kWidth = 8192, kHeight = 2;
+    const RoutineRow& routine = ScalarRoutine(Source::kRGB8bfp, Dst::k32);
+    const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 4);
+    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::RowKind::Raw);
+    const size_t cut = 256;
+    uint8_t* src = page + kPage - cut;
+    std::copy(frame.bytes.begin(), frame.bytes.begin() + ptrdiff_t(cut), src);
+    std::vector<uint8_t> dst(size_t(kWidth) * 4 * kHeight, kGuard);
+    std::vector<uint8_t> line(LineBufferBytesOf(routine.source, kWidth) + 16);
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(routine.dst).code, kWidth, kHeight, 4 * kWidth,
+                                         dst.data(), 0, &wordIndex, &bitOffset, src, 0, line.data(), cut),
+              kDecodeErrSourceRange);
+    EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == kGuard; }));
+    munmap(page, kPage);
+#endif
+}
+
 // A start position past the frame reads zeros from there, wherever that is: the first row
 // decodes from them and the frame ends in the source-range status, the position stored
 // from where it started. At 32 bits 4 * 2^30 bytes once wrapped to the frame's first byte,
