@@ -3,20 +3,12 @@
 # the decoders and the component library and, with NACRE_TESTS, the stand-in QuickTime as the
 # Windows library "QuickTime.qts" and the test programs that the native build runs under Wine.
 
-set(NACRE_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources (Debian's googletest package)")
-
 # Programs and libraries share one folder, where a test program finds the stand-in QuickTime
 # and the component file.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 # No MinGW-w64 run-time libraries: the component library imports Windows' own libraries only,
 # and the test programs run from their folder as they are.
 add_link_options(-static -static-libgcc -static-libstdc++)
-if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-  # The 32-bit library runs on processors without SSE2: the baseline is the i686 instruction
-  # set, and the SSE2 routines are compiled for SSE2 function by function, behind the
-  # dispatchers' CPUID gate.
-  add_compile_options(-march=i686 -mtune=generic)
-endif()
 
 add_subdirectory(core)
 add_subdirectory(decoders)
@@ -31,10 +23,7 @@ add_subdirectory(component)
 
 if(NACRE_TESTS)
   enable_testing()
-  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  # Defines GTest::gtest and GTest::gtest_main.
-  add_subdirectory(${NACRE_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  include(${PROJECT_SOURCE_DIR}/cmake/googletest_source.cmake)
   # The programs run under Wine from the native build (tests/windows/); there is nothing to
   # discover here.
   function(gtest_discover_tests)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <climits>
+#include <optional>
 
 #include "core/dispatch.h"
 #include "core/frame_header.h"
@@ -112,7 +113,9 @@ struct DispatchArgs {
     const void* src;
     DecodeFlags flags;
     void* lineBuffer;
-    const uint8_t* frameEnd;  // null: the caller makes the frame readable as far as the routine reads
+    // The frame's bytes from src; none: the caller makes the frame readable as far as the
+    // routine reads.
+    std::optional<uint64_t> frameBytes;
 };
 
 DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
@@ -124,9 +127,13 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
     // The body starts 5 words past the header; a wordIndex that cannot be raised by 5 names
     // no frame a 32-bit position can read.
     if (*a.wordIndex < 0 || *a.wordIndex > INT32_MAX - 5) return kDecodeErrBadFrame;
-    const uint8_t* header = frame + 4 * uint64_t(uint32_t(*a.wordIndex));
-    if (a.frameEnd && (a.frameEnd < header || uint64_t(a.frameEnd - header) < kNacreFrameHeaderBytes))
-        return kDecodeErrBadFrame;
+    // The header's position is held against the frame's bytes before a pointer is formed from
+    // it (at 32 bits the sum can wrap to an address before the frame): against its length, or
+    // where the caller makes the frame readable, against the end of the address space.
+    const uint64_t headerByte = 4 * uint64_t(uint32_t(*a.wordIndex));
+    const uint64_t frameBytes = a.frameBytes.value_or(BytesToAddressSpaceEnd(frame));
+    if (frameBytes < headerByte || frameBytes - headerByte < kNacreFrameHeaderBytes) return kDecodeErrBadFrame;
+    const uint8_t* header = frame + headerByte;
 
     // 1-2: signature and folding, both always made.
     const bool signatureOk = SignatureMatches(header, rules.bothSignatureVariants);
@@ -137,14 +144,18 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
     // 3: lower src to a multiple of 4 without moving the read position.
     const uintptr_t misalign = reinterpret_cast<uintptr_t>(frame) & 3;
     const uint8_t* aligned = frame;
+    // The frame's bytes from aligned, which lies up to 3 bytes before or after src.
+    std::optional<uint64_t> alignedBytes = a.frameBytes;
     if (misalign) {
         aligned = frame - misalign;
         const uint32_t b = *a.bitOffset + 8 * uint32_t(misalign);
         if (b <= 32) {
             *a.bitOffset = b;
+            if (alignedBytes) *alignedBytes += misalign;
         } else {
             aligned += 4;
             *a.bitOffset = b - 32;
+            if (alignedBytes) *alignedBytes -= 4 - misalign;
         }
     }
     if (!signatureOk || !ownSource) return kDecodeErrBadFrame;
@@ -156,7 +167,7 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
 
     const DecodeCall call{a.width,        a.height,     a.rowBytes, static_cast<uint8_t*>(a.dst),
                           a.colorSpace,   a.wordIndex,  a.bitOffset, aligned,
-                          static_cast<uint8_t*>(a.lineBuffer), 1, a.frameEnd};
+                          static_cast<uint8_t*>(a.lineBuffer), 1, alignedBytes};
     return routine->entry(call);
 }
 
@@ -182,7 +193,7 @@ int32_t NacreHasIntegerSSE(void)
     {                                                                                                     \
         return nacre::Dispatch(nacre::kDispatchers[index],                                                \
                                {dstPixelFormat, width, height, rowBytes, dst, colorSpace, wordIndex,     \
-                                bitOffset, src, flags, lineBuffer, nullptr});                             \
+                                bitOffset, src, flags, lineBuffer, std::nullopt});                        \
     }
 NACRE_DISPATCHER(NacreDecodeFrame, kNacreDispatchUniversal)
 NACRE_DISPATCHER(NacreDecodeRGB8bfFrame, kNacreDispatchRGB8bf)
@@ -198,7 +209,7 @@ DecodeStatus NacreDecodeYCbCr8bw422Frame(uint32_t dstPixelFormat, int32_t width,
 {
     return nacre::Dispatch(nacre::kDispatchers[kNacreDispatchYCbCr8bw422],
                            {dstPixelFormat, width, height, rowBytes, dst, kColorSpaceRec601, wordIndex, bitOffset,
-                            src, flags, lineBuffer, nullptr});
+                            src, flags, lineBuffer, std::nullopt});
 }
 
 DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixelFormat, int32_t width,
@@ -207,10 +218,10 @@ DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixel
                                         DecodeFlags flags, void* lineBuffer, size_t frameBytes)
 {
     if (which < kNacreDispatchUniversal || which > kNacreDispatchRGB10bf) return kDecodeErrBadFrame;
-    // A null src is refused by Dispatch after the position pointers, as the validators order them.
-    const uint8_t* end = src ? static_cast<const uint8_t*>(src) + frameBytes : nullptr;
+    // The frame's length, never its end: at 32 bits src + frameBytes can wrap.
     return nacre::Dispatch(nacre::kDispatchers[which], {dstPixelFormat, width, height, rowBytes, dst, colorSpace,
-                                                        wordIndex, bitOffset, src, flags, lineBuffer, end});
+                                                        wordIndex, bitOffset, src, flags, lineBuffer,
+                                                        uint64_t(frameBytes)});
 }
 
 }  // extern "C"

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                                   0x101,             INT32_MIN};
     const uint32_t opaqueAlpha = p.opaqueAlpha < 2 ? p.opaqueAlpha : p.opaqueAlpha == 2 ? 0x80000000u : p.opaqueAlpha;
     const DecodeCall call{width,     height,     stride.RowBytes(), dst.data(), kColorSpaces[p.colorSpace % 8],
-                          &wordIndex, &bitOffset, src.data(),        line.data(), opaqueAlpha, nullptr};
+                          &wordIndex, &bitOffset, src.data(),        line.data(), opaqueAlpha, std::nullopt};
     routine.entry(call);
     CheckRowPadding(dst, height, realRow, stride.bytes);
     return 0;

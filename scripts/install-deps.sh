@@ -8,15 +8,49 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686
   wine wine64 xvfb
   libfreetype-dev fonts-liberation
+  g++-multilib qemu-user
 )
+# The 32-bit libraries beside their 64-bit packages (the i686 build's, some of them what
+# g++-multilib needs): each must be of the version of the installed 64-bit package named after
+# it, which the archive's newest may not be; installed at that version, they upgrade none of
+# the machine's 64-bit packages.
+companions=(
+  libc6-i386:libc6 libc6-dev-i386:libc6 libc6-x32:libc6 libc6-dev-x32:libc6
+  lib32z1:zlib1g lib32z1-dev:zlib1g
+)
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  installed "$p" || missing+=("$p")
+done
+for c in "${companions[@]}"; do
+  name=${c%%:*} base=${c#*:}
+  installed "$name" || missing+=("$name=$(dpkg-query -W -f='${Version}' "$base")")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "installing: ${missing[*]}"
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# libpng for the i686 build (cmake/i686-linux.cmake): Debian's i386 libpng-dev, unpacked
+# rather than installed, since an i386 package installs only at the version of its amd64
+# twin. apt fetches it with a package list of its own, so that the machine's architectures
+# and package lists stay as they are.
+libpng_i686=/opt/nacre-i686/libpng
+if [ ! -f "$libpng_i686/usr/lib/i386-linux-gnu/libpng16.a" ]; then
+  echo "unpacking the i386 libpng-dev in $libpng_i686"
+  scratch=$(mktemp -d)
+  trap 'rm -rf "$scratch"' EXIT
+  mkdir -p "$scratch/lists/partial" "$scratch/cache/archives/partial"
+  touch "$scratch/status"
+  i386_apt=(-qq -o "Dir::State::Lists=$scratch/lists" -o "Dir::Cache=$scratch/cache"
+            -o "Dir::State::status=$scratch/status" -o APT::Architecture=i386 -o APT::Architectures::=i386
+            -o APT::Sandbox::User=root)
+  apt-get "${i386_apt[@]}" update
+  (cd "$scratch" && apt-get "${i386_apt[@]}" download libpng-dev)
+  $sudo_cmd mkdir -p "$libpng_i686"
+  $sudo_cmd dpkg-deb -x "$scratch"/libpng-dev_*_i386.deb "$libpng_i686"
 fi

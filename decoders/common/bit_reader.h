@@ -3,7 +3,8 @@
 // Bits are kept left-aligned in a 64-bit buffer that holds at least 56 valid bits after
 // Refill(). Loads never touch a byte at or beyond the frame's real end: bytes past it read
 // as zero, and the routine frame turns a row that consumed them into the source-range
-// status after that row.
+// status after that row. A start position past them is held as an offset, never added to the
+// frame's address (at 32 bits such a sum can wrap onto other memory).
 #pragma once
 
 #include <cstddef>
@@ -37,14 +38,17 @@ inline uint64_t LoadBE64(const uint8_t* p)
 
 class BitReader {
 public:
-    // base: the frame's source pointer; length: bytes readable from base; startByte: a
-    // multiple of 4 (the word holding the first bit); firstBit: 0 to 31 within that word.
+    // base: the frame's source pointer; length: bytes readable from base, which the address
+    // space holds with a row's reading past them to spare (the routine frame sees to it, so
+    // that the address never wraps);
+    // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
+    // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
-        : base_(base), length_(length), next_(reinterpret_cast<uintptr_t>(base) + startByte),
-          lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + (length - 8) : 0)
+        : base_(base), length_(length),
+          next_(reinterpret_cast<uintptr_t>(base) + uintptr_t(startByte < length ? startByte : length)),
+          beyond_(startByte < length ? 0 : startByte - length),
+          lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + uintptr_t(length - 8) : 0)
     {
-        // A start beyond the readable bytes never takes the whole-word load (nor wraps).
-        if (startByte > length) lastWhole_ = 0;
         Refill();
         Skip(firstBit);
     }
@@ -93,7 +97,7 @@ public:
     uint64_t BitPosition() const { return Offset() * 8 - count_; }
 
 private:
-    uint64_t Offset() const { return uint64_t(next_ - reinterpret_cast<uintptr_t>(base_)); }
+    uint64_t Offset() const { return uint64_t(next_ - reinterpret_cast<uintptr_t>(base_)) + beyond_; }
 
     // The next eight bytes with everything at or past the real end read as zero.
     uint64_t LoadTail() const
@@ -109,7 +113,8 @@ private:
 
     const uint8_t* base_;
     uint64_t length_;
-    uintptr_t next_;       // address of the next byte to load
+    uintptr_t next_;       // address of the next byte to load, less beyond_
+    uint64_t beyond_;      // a start position's bytes past the readable ones
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     uint64_t buffer_ = 0;
     unsigned count_ = 0;  // valid bits at the top of buffer_

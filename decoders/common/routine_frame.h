@@ -18,9 +18,9 @@
 
 namespace nacre {
 
-// Everything one decode call is given. srcEnd is the frame's real end when the caller
-// knows it (the length-aware dispatch entry); null for the named routines, whose caller
-// makes the source readable as far as the routine may read.
+// Everything one decode call is given. srcBytes is the frame's real length from src when
+// the caller knows it (the length-aware dispatch entry); none for the named routines, whose
+// caller makes the source readable as far as the routine may read.
 struct DecodeCall {
     int32_t width;
     int32_t height;
@@ -32,8 +32,13 @@ struct DecodeCall {
     const uint8_t* src;
     uint8_t* lineBuffer;
     uint32_t opaqueAlpha;
-    const uint8_t* srcEnd;
+    std::optional<uint64_t> srcBytes;
 };
+
+// The most bytes an object at p can have: its end, one past its last byte, must still be
+// an address. No frame or destination reaches further, and a pointer formed beyond them
+// wraps (at 32 bits a frame position or a destination span can name such bytes).
+inline uint64_t BytesToAddressSpaceEnd(const void* p) { return UINTPTR_MAX - reinterpret_cast<uintptr_t>(p); }
 
 using RoutineEntry = DecodeStatus (*)(const DecodeCall&);
 
@@ -120,9 +125,18 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
     // tells callers to make readable, counted with the exported 32-bit size.
     const uint64_t bound = std::min(startByte + WorstCaseFrameBytes<uint64_t>(info.source, width, height),
                                     uint64_t{INT32_MAX} * 4);
-    const uint64_t readable = c.srcEnd ? uint64_t(c.srcEnd - c.src)
-                                       : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) +
-                                             (Core::MaxRowBits(width) + 7) / 8 + 8;
+    // The bytes the reader may read from src. A row may read on past them (as zeros, with the
+    // reader's 8 bytes ahead) before the check after it, so they end that far before the end
+    // of the address space: the reader's address never wraps (a frame that lies closer to
+    // the end is refused below). The reader holds the start position against them as an
+    // integer: past them it reads zeros.
+    const uint64_t rowReach = (Core::MaxRowBits(width) + 7) / 8 + 16;
+    const uint64_t room = BytesToAddressSpaceEnd(c.src);
+    const uint64_t readable =
+        std::min(c.srcBytes ? *c.srcBytes
+                            : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) +
+                                  (Core::MaxRowBits(width) + 7) / 8 + 8,
+                 room > rowReach ? room - rowReach : 0);
 
     BitReader reader(c.src, readable, startByte, firstBit);
     Core core(c);
@@ -141,17 +155,20 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
             if (!Core::SourceLineBufferFits(width)) return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
         }
     }
+    // A frame within a row's reading of the end of the address space (at 32 bits only)
+    // cannot be read without the reader's address wrapping: refused before anything is written.
+    if (room < rowReach) return NacreReportDecodeError(info.name, kDecodeErrSourceRange);
+    // dst is the lowest row whichever way the rows run. Rows reaching past the end of the
+    // address space cannot exist (their pointers would wrap onto other memory): such a call
+    // is refused before anything is written.
+    const uint64_t absRowBytes = AbsRowBytes(c.rowBytes);
+    if (uint64_t(height - 1) * absRowBytes + RealRowBytes(Writer::kDst, c.width) > BytesToAddressSpaceEnd(c.dst))
+        return NacreReportDecodeError(info.name, info.destRangeStatus);
     Writer writer(c);
 
-    const uint64_t absRowBytes = AbsRowBytes(c.rowBytes);
-    const uintptr_t dst = reinterpret_cast<uintptr_t>(c.dst);
     const uintptr_t step = uintptr_t(intptr_t(c.rowBytes));
-    const uintptr_t lowest = dst + step;
-    // Unsigned address arithmetic that wraps like the machine's: the test below fails only
-    // for a destination span that wraps around the end of the address space.
-    const uintptr_t highest =
-        dst + uintptr_t(intptr_t(int64_t(height) - (c.rowBytes >= 0 ? 0 : 2))) * uintptr_t(absRowBytes);
-    uintptr_t row = c.rowBytes >= 0 ? dst : dst + uintptr_t(height - 1) * uintptr_t(absRowBytes);
+    uintptr_t row = reinterpret_cast<uintptr_t>(c.dst);
+    if (c.rowBytes < 0) row += uintptr_t(height - 1) * uintptr_t(absRowBytes);
 
     DecodeStatus failure = kDecodeOK;
     for (uint32_t y = 0; y < height; ++y) {
@@ -171,11 +188,6 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
                 break;
             }
         }
-        const uintptr_t next = row + step;
-        if (next < lowest || next > highest) {
-            failure = info.destRangeStatus;
-            break;
-        }
         // Past the worst-case bound, or a row that read bits beyond the frame's real end
         // (which the reader gave as zeros).
         const uint64_t position = reader.BitPosition();
@@ -183,7 +195,7 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
             failure = kDecodeErrSourceRange;
             break;
         }
-        row = next;
+        row += step;
     }
 
     const uint64_t position = reader.BitPosition();
@@ -205,17 +217,17 @@ inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
 
 #define NACRE_CALL_HEAD(cs) width, height, rowBytes, static_cast<uint8_t*>(dst), cs, wordIndex, bitOffset, \
     static_cast<const uint8_t*>(src)
-#define NACRE_CALL_I nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, 1, nullptr}
-#define NACRE_CALL_I_CS nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, 1, nullptr}
-#define NACRE_CALL_I_OA nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, opaqueAlpha, nullptr}
-#define NACRE_CALL_I_CS_OA nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, opaqueAlpha, nullptr}
-#define NACRE_CALL_P nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), 1, nullptr}
+#define NACRE_CALL_I nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, 1, std::nullopt}
+#define NACRE_CALL_I_CS nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, 1, std::nullopt}
+#define NACRE_CALL_I_OA nacre::DecodeCall{NACRE_CALL_HEAD(0), nullptr, opaqueAlpha, std::nullopt}
+#define NACRE_CALL_I_CS_OA nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), nullptr, opaqueAlpha, std::nullopt}
+#define NACRE_CALL_P nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), 1, std::nullopt}
 #define NACRE_CALL_P_CS \
-    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), 1, nullptr}
+    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), 1, std::nullopt}
 #define NACRE_CALL_P_OA \
-    nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, nullptr}
+    nacre::DecodeCall{NACRE_CALL_HEAD(0), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, std::nullopt}
 #define NACRE_CALL_P_CS_OA \
-    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, nullptr}
+    nacre::DecodeCall{NACRE_CALL_HEAD(colorSpace), static_cast<uint8_t*>(lineBuffer), opaqueAlpha, std::nullopt}
 
 #define NACRE_VALIDATOR_SCALAR_I nacre::Validator::kPlain
 #define NACRE_VALIDATOR_SCALAR_I_CS nacre::Validator::kPlain

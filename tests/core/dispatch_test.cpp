@@ -374,5 +374,40 @@ TEST(Dispatchers, NullPositionPointersAndShortOrTruncatedFrames)
               kDecodeOK);
 }
 
+// A header position the frame cannot hold is refused with 7 before a pointer is formed from
+// it, by every dispatcher, with nothing written or moved: at 32 bits 4 * wordIndex once
+// wrapped to an address up to 256 MiB before src, or to src itself, whose frame was decoded.
+// Where the caller makes the frame readable (no length), a header past the end of a 32-bit
+// address space is refused the same way; at 64 bits such a position names memory the caller
+// could make readable.
+TEST(Dispatchers, HeaderPositionsPastTheFrameAreRefused)
+{
+    const auto picture = testenc::MakeNoisePicture(4, 2, 9);
+    std::vector<uint8_t> frame = testenc::EncodeFrame(FourBytes(" RGB"), picture, testenc::RowKind::Raw).bytes;
+    frame.resize(48);
+    frame.shrink_to_fit();
+    std::vector<uint8_t> image(4 * 2 * 4, kGuard);
+    alignas(16) uint8_t line[256];
+    for (const int32_t position : {0x3C000000, 0x3FFFFFFF, 0x40000000, 0x7FFFFFFA})
+        for (int which = kNacreDispatchUniversal; which <= kNacreDispatchRGB10bf; ++which) {
+            int32_t wordIndex = position;
+            uint32_t bitOffset = 0;
+            EXPECT_EQ(NacreDecodeFrameWithLength(NacreDispatcher(which), 0x20, 4, 2, 16, image.data(), 0, &wordIndex,
+                                                 &bitOffset, frame.data(), 0, line, frame.size()),
+                      kDecodeErrBadFrame)
+                << "dispatcher " << which << " wordIndex " << position;
+            EXPECT_EQ(wordIndex, position);
+            EXPECT_EQ(bitOffset, 0u);
+        }
+    if (sizeof(void*) < 8) {
+        int32_t wordIndex = 0x40000000;
+        uint32_t bitOffset = 0;
+        EXPECT_EQ(NacreDecodeFrame(0x20, 4, 2, 16, image.data(), 0, &wordIndex, &bitOffset, frame.data(), 0, line),
+                  kDecodeErrBadFrame);
+        EXPECT_EQ(wordIndex, 0x40000000);
+    }
+    EXPECT_EQ(image, std::vector<uint8_t>(4 * 2 * 4, kGuard));
+}
+
 }  // namespace
 }  // namespace nacre::test

@@ -124,7 +124,7 @@ inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t hei
                           source.data(),
                           lineStart,
                           o.opaqueAlpha,
-                          o.knownLength ? source.data() + source.size() : nullptr};
+                          o.knownLength ? std::optional<uint64_t>(source.size()) : std::nullopt};
     r.status = routine.entry(call);
 
     for (int32_t y = 0; y < height; ++y) {
@@ -165,6 +165,20 @@ inline std::vector<const RoutineRow*> RoutinesOf(std::initializer_list<Source> s
         for (Source s : sources)
             if (r.source == s && (withSse || !r.sse)) rows.push_back(&r);
     return rows;
+}
+
+// SSE2 routines run only on a processor with SSE2, which the dispatchers ask for the same
+// way. A test that calls one directly leaves it out on a processor without (a 32-bit one):
+// true for such a routine, and the test ends as skipped once the rest of it has run.
+inline void NoteSse2RoutineLeftOut(const char* name)
+{
+    GTEST_SKIP() << name << " left out: this processor has no SSE2";
+}
+inline bool SkippedWithoutSse2(const RoutineRow& r)
+{
+    if (!r.sse || NacreHasIntegerSSE()) return false;
+    NoteSse2RoutineLeftOut(r.name);
+    return true;
 }
 
 // Options for a frame body that starts at word 0 (a body written bit by bit, no header).
@@ -332,6 +346,14 @@ inline int FirstRowPastCut(const testenc::EncodedFrame& frame, size_t cut)
     return int(frame.rowEndBits.size());
 }
 
+// Where the truncated-frame tests cut a frame: inside the first row, a third of the way into
+// the body and just before its end (sizes all, so that the list is one type at 32 bits too).
+inline std::array<size_t, 3> TruncationCuts(const testenc::EncodedFrame& frame)
+{
+    const size_t bodyBytes = size_t(frame.endBit / 8);
+    return {21, 20 + bodyBytes / 3, 20 + bodyBytes};
+}
+
 // Frames of mixed rows of the routine's source, 4 rows at each of these widths, cut inside
 // the first row, a third of the way in and just before the end: bytes past the cut read as
 // zeros, the row that needed them ends in status 4, the rows before it are written as
@@ -340,6 +362,7 @@ inline int FirstRowPastCut(const testenc::EncodedFrame& frame, size_t cut)
 template <class Expected>
 void CheckTruncatedFrames(const RoutineRow& routine, std::initializer_list<int> widths, Expected&& expected)
 {
+    if (SkippedWithoutSse2(routine)) return;
     for (int width : widths) {
         const int height = 4;
         const testenc::Picture picture =
@@ -347,7 +370,7 @@ void CheckTruncatedFrames(const RoutineRow& routine, std::initializer_list<int> 
         const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::MixedRows(height, 6));
         const std::vector<uint8_t> image = expected(picture);
         const size_t realRow = image.size() / size_t(height);
-        for (size_t cut : {size_t(21), size_t(20) + (frame.endBit / 8) / 3, size_t(20) + frame.endBit / 8}) {
+        for (size_t cut : TruncationCuts(frame)) {
             const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
             const int failing = FirstRowPastCut(frame, cut);
             DecodeOptions o;

@@ -4,56 +4,16 @@
 // is bounded by its true size, so its rows decode.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <sys/mman.h>
-#endif
-
 #include <climits>
 #include <map>
 
 #include "core/nacre_decoder.h"
 #include "decode_harness.h"
+#include "mapping.h"
 #include "support/test_encoder.h"
 
 namespace nacre::test {
 namespace {
-
-// Address space of `bytes`, inaccessible or readable and writable, pages committed only
-// when written where the system allows it.
-enum class Access { kNone, kReadWrite };
-
-class Mapping {
-public:
-    Mapping(size_t bytes, Access access) : bytes_(bytes)
-    {
-#if defined(_WIN32)
-        void* p = access == Access::kNone ? VirtualAlloc(nullptr, bytes, MEM_RESERVE, PAGE_NOACCESS)
-                                          : VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
-        base_ = static_cast<uint8_t*>(p);
-#else
-        const int protection = access == Access::kNone ? PROT_NONE : PROT_READ | PROT_WRITE;
-        void* p = mmap(nullptr, bytes, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        base_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
-#endif
-    }
-    ~Mapping()
-    {
-#if defined(_WIN32)
-        if (base_) VirtualFree(base_, 0, MEM_RELEASE);
-#else
-        if (base_) munmap(base_, bytes_);
-#endif
-    }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    uint8_t* data() const { return base_; }
-
-private:
-    size_t bytes_;
-    uint8_t* base_;
-};
 
 // The first width at which the source's 32-bit line-buffer size wraps: found by doubling
 // until the size falls below an earlier value, then by bisection (the size rises up to the
@@ -94,7 +54,7 @@ TEST(SizeWrap, WidthsWhoseLineBufferSizeWrapsAreRefusedBeforeDecoding)
     std::vector<uint8_t> frame(64, 0);
     int checked = 0;
     for (const RoutineRow& r : kRoutineRows) {
-        if (!Info(r.source).progressive) continue;
+        if (!Info(r.source).progressive || SkippedWithoutSse2(r)) continue;
         const int32_t edge = FirstWrappingWidth(r.source);
         ASSERT_GT(edge, 0) << r.name;
         EXPECT_GE(LineBufferBytesOf(r.source, edge - 1), LineBufferBytesOf(r.source, edge - 2)) << r.name;
@@ -106,7 +66,7 @@ TEST(SizeWrap, WidthsWhoseLineBufferSizeWrapsAreRefusedBeforeDecoding)
                 uint32_t bitOffset = 0;
                 const DecodeCall call{width, 2, rowFits ? int32_t(realRow) : INT32_MAX, dst.data(), kColorSpaceRec601,
                                       &wordIndex, &bitOffset, frame.data(), line.data(), 1,
-                                      knownLength ? frame.data() + frame.size() : nullptr};
+                                      knownLength ? std::optional<uint64_t>(frame.size()) : std::nullopt};
                 const DecodeStatus status = r.entry(call);
                 if (rowFits)
                     EXPECT_EQ(status, kDecodeErrLineBuffer) << r.name << " width " << width;
@@ -147,13 +107,17 @@ TEST(SizeWrap, DispatcherRefusesTheWrappedRgb10LineBuffer)
 // the third row runs past its real end.
 TEST(SizeWrap, FramesWhoseWorstCaseSizeWrapsDecode)
 {
+    // The heights at which a 32-bit worst-case size wraps need destinations of several GiB,
+    // more than a 32-bit address space holds: there such a frame cannot be decoded at all.
+    if (sizeof(void*) < 8) GTEST_SKIP() << "the destinations these heights need do not fit a 32-bit address space";
     constexpr int32_t kWidth = 2048;
     constexpr uint64_t kReserved = uint64_t{16} << 30;
-    const Mapping dst(kReserved, Access::kReadWrite);
+    const Mapping dst(size_t(kReserved), Access::kReadWrite);
     if (!dst.data()) GTEST_SKIP() << "cannot reserve 16 GiB of address space";
 
     std::map<Source, std::pair<int32_t, testenc::EncodedFrame>> frames;
     for (const RoutineRow& r : kRoutineRows) {
+        if (SkippedWithoutSse2(r)) continue;
         auto found = frames.find(r.source);
         if (found == frames.end()) {
             int32_t h = 2;
@@ -174,7 +138,7 @@ TEST(SizeWrap, FramesWhoseWorstCaseSizeWrapsDecode)
         int32_t wordIndex = 5;
         uint32_t bitOffset = 0;
         const DecodeCall call{kWidth, height, int32_t(rowBytes), dst.data(), kColorSpaceRec601, &wordIndex,
-                              &bitOffset, source.data(), line.data(), 1, source.data() + source.size()};
+                              &bitOffset, source.data(), line.data(), 1, source.size()};
         EXPECT_EQ(r.entry(call), kDecodeErrSourceRange) << r.name;
         const uint64_t position = uint64_t(wordIndex) * 32 + bitOffset - 32 * testenc::kBodyWordIndex;
         EXPECT_GT(position, frame.rowEndBits[1]) << r.name;

@@ -45,6 +45,7 @@ class Sse2Twin : public ::testing::TestWithParam<const RoutineRow*> {};
 TEST_P(Sse2Twin, EqualsScalarTwin)
 {
     const RoutineRow& sse = *GetParam();
+    if (SkippedWithoutSse2(sse)) return;
     ExpectTwinDecodesAlike(ScalarTwin(sse), sse, [&](DecodeStatus a, DecodeStatus b) { return StatusesAgree(a, b, sse); });
 }
 

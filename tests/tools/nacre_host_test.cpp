@@ -20,9 +20,15 @@ struct HostRun {
     std::string output;
 };
 
+// Where the build's programs run under an emulator (qemu-user for the i686 build), the host
+// program is started through it: the shell cannot start it on a machine whose kernel runs no
+// programs of its kind.
+const std::string kEmulator = NACRE_HOST_EMULATOR;
+
 HostRun Host(const std::string& args, const std::string& shellPrefix = "")
 {
-    const std::string command = shellPrefix + std::string(NACRE_HOST) + " " + args + " 2>&1";
+    const std::string host = (kEmulator.empty() ? "" : kEmulator + " ") + NACRE_HOST;
+    const std::string command = shellPrefix + host + " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -353,7 +359,9 @@ TEST_F(HostTest, FramesUpToTheLargestTheirSizeHolds)
 
 // A destination the machine cannot give gets a message, not an abort: the host's address
 // space is limited below the destination's size (not under AddressSanitizer, which needs
-// far more address space than any such limit allows).
+// far more address space than any such limit allows). Under qemu-user the guest's address
+// space is what the emulator reserves for it, bounded by QEMU_RESERVED_VA; a ulimit would
+// only keep the emulator from reserving it.
 TEST_F(HostTest, DestinationThatCannotBeAllocated)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -369,7 +377,8 @@ TEST_F(HostTest, DestinationThatCannotBeAllocated)
     frame.resize(20 + 8192 * 8193 / 8 + 1, 0);
     const fs::path big = Write("big.nacre", frame);
     const HostRun run =
-        Host("-W 8192 -H 8192 -f b64a --raw -o " + (dir / "out").string() + " " + big.string(), "ulimit -v 400000; ");
+        Host("-W 8192 -H 8192 -f b64a --raw -o " + (dir / "out").string() + " " + big.string(),
+             kEmulator.empty() ? "ulimit -v 400000; " : "QEMU_RESERVED_VA=400000k ");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("cannot allocate the 8192x8192 'b64a' destination"), std::string::npos) << run.output;
     EXPECT_TRUE(Outputs().empty());

@@ -604,6 +604,7 @@ TEST(RGB10Sse2, AnyAlignmentGivesTheSamplesAndTheTwinsBytes)
 {
     testenc::TestRandom random(16);
     for (const RoutineRow* sse : FamilyRoutines(true)) {
+        if (SkippedWithoutSse2(*sse)) continue;
         const RoutineRow& scalar = RoutineFor(sse->source, sse->dst);
         for (int width : {16, 19, 23, 37}) {
             const int height = 6;
@@ -741,7 +742,7 @@ TEST(RGB10bfpLineBuffer, StaysWithinItsSizeFunction)
     std::vector<const RoutineRow*> routines = FamilyRoutines(false);
     for (const RoutineRow* r : FamilyRoutines(true)) routines.push_back(r);
     for (const RoutineRow* routine : routines) {
-        if (!Info(routine->source).progressive) continue;
+        if (!Info(routine->source).progressive || SkippedWithoutSse2(*routine)) continue;
         for (int width : {1, 16, 21}) {
             const int height = 3;
             const Picture picture = testenc::MakeSyntheticPicture(width, height, random.Below(100), 10);
@@ -759,7 +760,7 @@ TEST(RGB10bfpLineBuffer, StaysWithinItsSizeFunction)
                     uint32_t bitOffset = 0;
                     const DecodeCall call{width,      height,    int32_t(rowBytes), dst,
                                           0,          &wordIndex, &bitOffset,       frame.bytes.data(),
-                                          start,      1,          frame.bytes.data() + frame.bytes.size()};
+                                          start,      1,          frame.bytes.size()};
                     const DecodeStatus status = routine->entry(call);
                     ASSERT_TRUE(status == kDecodeOK || status == kDecodeWarnDestAlign) << routine->name << " " << status;
                     for (const uint8_t* p = line.data(); p < line.data() + line.size(); ++p) {

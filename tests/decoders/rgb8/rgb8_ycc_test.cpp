@@ -376,7 +376,7 @@ TEST(RGB8ToYcc, RowsShorterThanTheRealRowSizeAreRefused)
         int32_t wordIndex = 5;
         uint32_t bitOffset = 0;
         const DecodeCall call{c.width, 2, c.rowBytes, dst.data(), 0, &wordIndex, &bitOffset, frame.bytes.data(),
-                              line.data(), 1, frame.bytes.data() + frame.bytes.size()};
+                              line.data(), 1, frame.bytes.size()};
         EXPECT_EQ(ScalarRoutine(Source::kRGB8bfp, c.d).entry(call), c.status);
         if (c.status != kDecodeOK) {
             EXPECT_EQ(dst, std::vector<uint8_t>(64, kGuard));

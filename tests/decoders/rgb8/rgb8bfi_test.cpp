@@ -139,7 +139,7 @@ TEST(RGB8bfi, StartPositionWarningsAndRefusals)
     int32_t wordIndex = 5;
     uint32_t bitOffset = 3;
     const DecodeCall refused{0, 3, 64, dst.data(), 0, &wordIndex, &bitOffset, frame.bytes.data(), nullptr, 1,
-                             frame.bytes.data() + frame.bytes.size()};
+                             frame.bytes.size()};
     EXPECT_EQ(routine.entry(refused), kDecodeErrWidth);
     EXPECT_EQ(dst, std::vector<uint8_t>(64, kGuard));
     EXPECT_EQ(wordIndex, 5);
@@ -252,7 +252,8 @@ TEST(RGBA8bfi, AlphaIsReadEverywhereAndWrittenOnlyToAlphaSlots)
 TEST(RGB8bfi, FramesCutShortEndInStatus4)
 {
     for (const RoutineRow& routine : kRoutineRows) {
-        if (routine.source != Source::kRGB8bfi && routine.source != Source::kRGBA8bfi) continue;
+        if ((routine.source != Source::kRGB8bfi && routine.source != Source::kRGBA8bfi) || SkippedWithoutSse2(routine))
+            continue;
         const Picture picture = testenc::MakeSyntheticPicture(19, 3, 6);
         const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::MixedRows(3, 5));
         for (size_t length = testenc::kHeaderBytes; length < frame.bytes.size(); length += 5) {

@@ -125,7 +125,7 @@ TEST(YCbCr10bv422i, LongCodesPassTheBound)
         std::string bits;
         for (int y = 0; y < c.height; ++y) bits += row;
         for (const RoutineRow* r : RoutinesOf({c.source}, true)) {
-            if (r->dst != Dst::k2vuy && r->dst != Dst::kv210) continue;
+            if ((r->dst != Dst::k2vuy && r->dst != Dst::kv210) || SkippedWithoutSse2(*r)) continue;
             const auto d = Decode(*r, c.width, c.height, BodyFromBits(bits), AtWordZero());
             SCOPED_TRACE(std::string(r->name) + " width " + std::to_string(c.width));
             EXPECT_EQ(d.status, kDecodeErrSourceRange);

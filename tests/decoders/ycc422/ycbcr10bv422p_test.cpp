@@ -156,6 +156,7 @@ TEST(YCbCr10bv422p, LongCodewordsThroughTheSse2Routines)
         DecodeOptions o;
         o.rowPadding = int32_t((16 - RealRowBytes(routine.dst, 64) % 16) % 16);
         for (const RoutineRow* r : {&routine, &RoutineNamed(std::string(routine.name, std::strlen(routine.name) - 3).c_str())}) {
+            if (SkippedWithoutSse2(*r)) continue;
             const auto result = Decode(*r, 64, 4, frame, o);
             EXPECT_EQ(result.status, kDecodeErrSourceRange) << r->name;
             EXPECT_EQ(result.wordIndex, routine.source == kAlpha ? 389 : 261) << r->name;

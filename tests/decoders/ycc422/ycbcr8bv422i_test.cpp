@@ -56,6 +56,7 @@ std::string Code(Source s, testenc::CodeId id, uint32_t symbol)
 TEST(YCbCr8bv422i, WorkedTwoByTwoInto2vuy)
 {
     for (const RoutineRow* r : {&ScalarRoutine(kPlain, Dst::k2vuy), &RoutineNamed("NacreYCbCr8bv422iTo2vuyDecodeSSE")}) {
+        if (SkippedWithoutSse2(*r)) continue;
         const auto d = Decode(*r, 2, 2, BodyFromBits("0 000 0 000 0 0 001 111 000 0"), AtWordZero());
         EXPECT_EQ(d.status, kDecodeOK) << r->name;
         EXPECT_EQ(d.image, (std::vector<uint8_t>{0x80, 0x7D, 0x80, 0x7D, 0x7F, 0x7E, 0x80, 0x7E})) << r->name;
@@ -106,6 +107,7 @@ TEST(YCbCrA8bv4224i, WorkedTwoByTwo)
               (std::vector<uint32_t>{0xA000, 0x5A00, 0x3C00, 0xC800, 0xA000, 0x5A00, 0x4600, 0xD200}));
     // Every routine of the source ends where the others end, alpha or not.
     for (const RoutineRow* r : RoutinesOf({kAlpha}, true)) {
+        if (SkippedWithoutSse2(*r)) continue;
         const auto d = Decode(*r, 2, 2, body, AtWordZero());
         EXPECT_EQ(d.status, kDecodeOK) << r->name;
         EXPECT_EQ(d.wordIndex, 2) << r->name;
@@ -165,6 +167,7 @@ class EveryInterlacedRoutine : public ::testing::TestWithParam<const RoutineRow*
 TEST_P(EveryInterlacedRoutine, DecodesWhatTheEncoderCoded)
 {
     const RoutineRow& routine = *GetParam();
+    if (SkippedWithoutSse2(routine)) return;
     testenc::TestRandom random(std::hash<std::string>{}(routine.name));
     int variant = 0;
     // Widths about the upsampler's runs of 16 pixels and past the writer's of 64.
@@ -213,19 +216,15 @@ TEST(YCbCr8bv422i, TwentyFiveRoutinesASourceAndThreeSse2)
 TEST(YCbCr8bv422i, TruncatedFramesStopAtTheRowThatRunsPastTheirEnd)
 {
     for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kBwInterlaced, kBwProgressive, k10Plain, k10Alpha}, true)) {
+        if (SkippedWithoutSse2(*routine)) continue;
         const int width = 40, height = 4;
         const Picture picture = testenc::MakeSyntheticPicture(width, height, 6, Info(routine->source).bitDepth);
         const auto frame = testenc::EncodeFrame(Info(routine->source).code, picture, testenc::MixedRows(height, 6));
         const auto whole = Decode(*routine, width, height, frame.bytes);
         ASSERT_EQ(whole.status, kDecodeOK) << routine->name;
         const size_t realRow = whole.image.size() / height;
-        for (size_t cut : {size_t(21), size_t(20) + frame.endBit / 8 / 3, size_t(20) + frame.endBit / 8}) {
-            int failing = height;
-            for (int y = 0; y < height; ++y)
-                if (8 * testenc::kHeaderBytes + frame.rowEndBits[size_t(y)] > 8 * cut) {
-                    failing = y;
-                    break;
-                }
+        for (size_t cut : TruncationCuts(frame)) {
+            const int failing = FirstRowPastCut(frame, cut);
             const auto r = Decode(*routine, width, height, std::vector<uint8_t>(frame.bytes.begin(), frame.bytes.begin() + long(cut)));
             SCOPED_TRACE(std::string(routine->name) + " cut " + std::to_string(cut));
             EXPECT_EQ(r.status, failing < height ? kDecodeErrSourceRange : kDecodeOK);

@@ -620,7 +620,7 @@ TEST(Ycc422p, LineBufferStaysWithinItsSize)
 {
     std::vector<const RoutineRow*> routines;
     for (const RoutineRow& r : kRoutineRows)
-        if (IsFamilySource(r.source)) routines.push_back(&r);
+        if (IsFamilySource(r.source) && !SkippedWithoutSse2(r)) routines.push_back(&r);
     for (const RoutineRow* routine : routines)
         for (int width : {1, 2, 7, 30, 31, 38, 64}) {
             const int height = 3;
@@ -637,7 +637,7 @@ TEST(Ycc422p, LineBufferStaysWithinItsSize)
                 uint32_t bitOffset = 0;
                 const DecodeCall call{width,     height,     int32_t(rowBytes), dst.data() + 4 * phase,
                                       0,         &wordIndex, &bitOffset,        frame.bytes.data(),
-                                      line.get() + phase, 1, frame.bytes.data() + frame.bytes.size()};
+                                      line.get() + phase, 1, frame.bytes.size()};
                 const DecodeStatus status = routine->entry(call);
                 const bool dstOff = (reinterpret_cast<uintptr_t>(call.dst) & routine->alignMask) != 0;  // 'v216': 8
                 EXPECT_EQ(status, dstOff ? kDecodeWarnDestAlign

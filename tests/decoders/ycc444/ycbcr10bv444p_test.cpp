@@ -197,7 +197,7 @@ TEST(YCbCr10bv444, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
         bool offPitch;
     };
     for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kPlainInterlaced, kAlphaInterlaced}, true)) {
-        if (!routine->sse) continue;
+        if (!routine->sse || SkippedWithoutSse2(*routine)) continue;
         const bool v216 = routine->dst == Dst::kv216;
         const bool warnsOffPitch = Info(routine->source).progressive ? routine->dst != Dst::kv210 : v216;
         for (int width : {40, 43, 64}) {

@@ -1,0 +1,170 @@
+// Frame lengths, start positions and destination spans at the edges of the address space,
+// where at 32 bits a pointer formed from them before they are checked wraps: a frame longer
+// than 2 GiB that is cut short ends in the source-range status, a start position past the
+// frame reads zeros, and a destination whose rows would run past the end of the address
+// space is refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/nacre_decoder.h"
+#include "decode_harness.h"
+#include "mapping.h"
+#include "support/test_encoder.h"
+
+namespace nacre::test {
+namespace {
+
+constexpr bool k32Bit = sizeof(void*) < 8;
+
+// The first multiple of 16 at or above p.
+uint8_t* Align16(uint8_t* p) { return p + ((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15); }
+
+// A frame of raw rows that ends where a reservation of its length ends (all of it
+// inaccessible but its last 64 KiB, and a page after it), cut inside its third row: through
+// the length-aware entry its first two rows decode and it ends in the source-range status.
+// At 32 bits a length of 2 GiB or more once made the reading bound about 2^64, and the
+// reader read on past the frame's end.
+TEST(AddressSpace, FramesLongerThan2GiBCutShortEndInTheSourceRangeStatus)
+{
+    constexpr int32_t kWidth = 16, kHeight = 4;
+    const RoutineRow& routine = ScalarRoutine(Source::kRGB8bfp, Dst::k32);
+    const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 4);
+    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::RowKind::Raw);
+    const DecodeResult whole = Decode(routine, kWidth, kHeight, frame.bytes);
+    ASSERT_EQ(whole.status, kDecodeOK);
+    const size_t realRow = whole.image.size() / kHeight;
+    // A multiple of 4 bytes, so that the header lands on a word of the reservation.
+    const size_t cut = (testenc::kHeaderBytes + (frame.rowEndBits[1] + frame.rowEndBits[2]) / 16) & ~size_t(3);
+    ASSERT_LT(8 * cut, 8 * testenc::kHeaderBytes + frame.rowEndBits[2]);
+    ASSERT_GT(8 * cut, 8 * testenc::kHeaderBytes + frame.rowEndBits[1]);
+
+    constexpr size_t kOpen = size_t(1) << 16;
+    for (const size_t frameBytes : {size_t(0x7FFF0000), size_t(0x80010000), size_t(0x90000000)}) {
+        Mapping memory(frameBytes + kOpen, Access::kNone);
+        ASSERT_TRUE(memory.data()) << "cannot reserve " << frameBytes << " bytes of address space";
+        ASSERT_TRUE(memory.Open(frameBytes - kOpen, kOpen));
+        const size_t headerByte = frameBytes - cut;
+        std::copy(frame.bytes.begin(), frame.bytes.begin() + ptrdiff_t(cut), memory.data() + headerByte);
+
+        std::vector<uint8_t> dst(whole.image.size(), kGuard);
+        std::vector<uint8_t> line(LineBufferBytesOf(routine.source, kWidth) + 16);
+        int32_t wordIndex = int32_t(headerByte / 4);
+        uint32_t bitOffset = 0;
+        const DecodeStatus status = NacreDecodeFrameWithLength(
+            kNacreDispatchUniversal, Info(routine.dst).code, kWidth, kHeight, int32_t(realRow), dst.data(), 0,
+            &wordIndex, &bitOffset, memory.data(), 0, line.data(), frameBytes);
+        EXPECT_EQ(status, kDecodeErrSourceRange) << "frame of " << frameBytes << " bytes";
+        EXPECT_TRUE(std::equal(dst.begin(), dst.begin() + ptrdiff_t(2 * realRow), whole.image.begin()))
+            << "frame of " << frameBytes << " bytes";
+    }
+}
+
+// A frame on the highest free page below the end of the address space, whose rows are wide
+// enough to read on past the end of the address space (as zeros) before the check after
+// them: it cannot be read without the reader's address wrapping, and is refused with the
+// source-range status before anything is written. At 32 bits the reader's address once
+// wrapped to the bottom of the address space and loaded from there.
+TEST(AddressSpace, FramesWithinARowOfTheEndOfTheAddressSpaceAreRefused)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the test places its frame with mmap";
+#else
+    if (!k32Bit) GTEST_SKIP() << "no frame lies within a row's reading of the end of a 64-bit address space";
+    constexpr uintptr_t kPage = 4096;
+    uint8_t* page = nullptr;
+    for (uintptr_t at = UINTPTR_MAX - (kPage - 1); !page && at > UINTPTR_MAX / 2; at -= kPage) {
+        void* p = mmap(reinterpret_cast<void*>(at), kPage, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (p == reinterpret_cast<void*>(at)) page = static_cast<uint8_t*>(p);
+        else if (p != MAP_FAILED) munmap(p, kPage);
+    }
+    ASSERT_TRUE(page) << "no free page in the upper half of the address space";
+
+    constexpr int32_t kWidth = 8192, kHeight = 2;
+    const RoutineRow& routine = ScalarRoutine(Source::kRGB8bfp, Dst::k32);
+    const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 4);
+    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::RowKind::Raw);
+    const size_t cut = 256;
+    uint8_t* src = page + kPage - cut;
+    std::copy(frame.bytes.begin(), frame.bytes.begin() + ptrdiff_t(cut), src);
+    std::vector<uint8_t> dst(size_t(kWidth) * 4 * kHeight, kGuard);
+    std::vector<uint8_t> line(LineBufferBytesOf(routine.source, kWidth) + 16);
+    int32_t wordIndex = 0;
+    uint32_t bitOffset = 0;
+    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(routine.dst).code, kWidth, kHeight, 4 * kWidth,
+                                         dst.data(), 0, &wordIndex, &bitOffset, src, 0, line.data(), cut),
+              kDecodeErrSourceRange);
+    EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == kGuard; }));
+    munmap(page, kPage);
+#endif
+}
+
+// A start position past the frame reads zeros from there, wherever that is: the first row
+// decodes from them and the frame ends in the source-range status, the position stored
+// from where it started. At 32 bits 4 * 2^30 bytes once wrapped to the frame's first byte,
+// which was decoded as the body. Where the caller makes the frame readable (no length), the
+// same position lies past the end of a 32-bit address space, where no frame can reach; at
+// 64 bits it names memory such a caller could make readable.
+TEST(AddressSpace, StartPositionsPastTheFrameReadZeros)
+{
+    for (const RoutineRow& r : kRoutineRows) {
+        if (SkippedWithoutSse2(r)) continue;
+        const auto picture = testenc::MakeSyntheticPicture(4, 2, 3, Info(r.source).bitDepth);
+        const auto frame = testenc::EncodeFrame(Info(r.source).code, picture, testenc::RowKind::Raw);
+        for (const bool knownLength : {true, false}) {
+            if (!knownLength && !k32Bit) continue;
+            DecodeOptions o;
+            o.wordIndex = 0x40000000;
+            o.knownLength = knownLength;
+            const DecodeResult d = Decode(r, 4, 2, frame.bytes, o);
+            SCOPED_TRACE(std::string(r.name) + (knownLength ? " with its length" : " readable"));
+            EXPECT_EQ(d.status, kDecodeErrSourceRange);
+            EXPECT_GE(d.wordIndex, 0x40000000);
+            EXPECT_TRUE(d.guardsIntact);
+            EXPECT_TRUE(d.lineGuardsIntact);
+        }
+    }
+}
+
+// A destination whose rows, from the lowest to the highest, would run past the end of the
+// address space cannot exist: every routine refuses it with its destination-span status
+// before it writes a byte or moves the position. At 32 bits three bottom-up rows of
+// 0x7FFFFFF0 bytes (a span of 6 GiB) from a real buffer, whose highest row once wrapped to
+// 32 bytes below it; at every width two rows from a page below the end of the address
+// space (never touched).
+TEST(AddressSpace, DestinationsPastTheEndOfTheAddressSpaceAreRefusedBeforeAnyWrite)
+{
+    struct Case {
+        int32_t rowBytes, height;
+        bool realBuffer;
+    };
+    constexpr int32_t kWidth = 2;
+    for (const RoutineRow& r : kRoutineRows) {
+        if (SkippedWithoutSse2(r)) continue;
+        const auto picture = testenc::MakeSyntheticPicture(kWidth, 3, 5, Info(r.source).bitDepth);
+        const auto frame = testenc::EncodeFrame(Info(r.source).code, picture, testenc::RowKind::Raw);
+        std::vector<uint8_t> line(LineBufferBytesOf(r.source, kWidth) + 16);
+        for (const Case c : {Case{-0x7FFFFFF0, 3, true}, Case{4096, 2, false}}) {
+            if (c.realBuffer && !k32Bit) continue;  // a 64-bit address space holds such a span
+            std::vector<uint8_t> buffer(512, kGuard);
+            uint8_t* dst = c.realBuffer ? Align16(buffer.data() + 256) : reinterpret_cast<uint8_t*>(UINTPTR_MAX - 4095);
+            int32_t wordIndex = 5;
+            uint32_t bitOffset = 0;
+            const DecodeCall call{kWidth,     c.height,   c.rowBytes,          dst,
+                                  0,          &wordIndex, &bitOffset,          frame.bytes.data(),
+                                  Align16(line.data()), 1, frame.bytes.size()};
+            SCOPED_TRACE(std::string(r.name) + " rowBytes " + std::to_string(c.rowBytes));
+            EXPECT_EQ(r.entry(call), r.destRangeStatus);
+            EXPECT_EQ(wordIndex, 5);
+            EXPECT_EQ(bitOffset, 0u);
+            EXPECT_EQ(buffer, std::vector<uint8_t>(512, kGuard));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace nacre::test
