@@ -277,6 +277,15 @@ TEST_F(HostTest, UnusableOutputFoldersAreRefusedFirst)
     }
 }
 
+// The host's address space limited to about 400 MB. Under qemu-user the guest's address space
+// is what the emulator reserves for it, bounded by QEMU_RESERVED_VA; a ulimit would only keep
+// the emulator from reserving it. `feed` is a command whose output is piped into the host.
+std::string AddressSpaceLimited(const std::string& feed = "")
+{
+    const std::string pipe = feed.empty() ? "" : feed + " | ";
+    return kEmulator.empty() ? "ulimit -v 400000; " + pipe : pipe + "QEMU_RESERVED_VA=400000k ";
+}
+
 // The host under a memory limit: an address-space limit, or under AddressSanitizer (which
 // needs far more address space than any such limit allows) a limit on each allocation.
 // `feed` is a command whose output is piped into the host.
@@ -289,8 +298,8 @@ std::string MemoryLimited(const std::string& feed = "")
 #else
     constexpr bool kAsan = false;
 #endif
-    const std::string pipe = feed.empty() ? "" : feed + " | ";
-    return kAsan ? pipe + "ASAN_OPTIONS=max_allocation_size_mb=256 " : "ulimit -v 400000; " + pipe;
+    return kAsan ? (feed.empty() ? "" : feed + " | ") + "ASAN_OPTIONS=max_allocation_size_mb=256 "
+                 : AddressSpaceLimited(feed);
 }
 
 // Any file, device or pipe is refused in bounded time and memory: a frame is read no further
@@ -359,9 +368,7 @@ TEST_F(HostTest, FramesUpToTheLargestTheirSizeHolds)
 
 // A destination the machine cannot give gets a message, not an abort: the host's address
 // space is limited below the destination's size (not under AddressSanitizer, which needs
-// far more address space than any such limit allows). Under qemu-user the guest's address
-// space is what the emulator reserves for it, bounded by QEMU_RESERVED_VA; a ulimit would
-// only keep the emulator from reserving it.
+// far more address space than any such limit allows).
 TEST_F(HostTest, DestinationThatCannotBeAllocated)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -378,7 +385,7 @@ TEST_F(HostTest, DestinationThatCannotBeAllocated)
     const fs::path big = Write("big.nacre", frame);
     const HostRun run =
         Host("-W 8192 -H 8192 -f b64a --raw -o " + (dir / "out").string() + " " + big.string(),
-             kEmulator.empty() ? "ulimit -v 400000; " : "QEMU_RESERVED_VA=400000k ");
+             AddressSpaceLimited());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("cannot allocate the 8192x8192 'b64a' destination"), std::string::npos) << run.output;
     EXPECT_TRUE(Outputs().empty());
