@@ -44,9 +44,9 @@ public:
     // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
     // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
-        : base_(base), length_(length),
+        : origin_(uint64_t(reinterpret_cast<uintptr_t>(base)) - (startByte < length ? 0 : startByte - length)),
+          length_(length),
           next_(reinterpret_cast<uintptr_t>(base) + uintptr_t(startByte < length ? startByte : length)),
-          beyond_(startByte < length ? 0 : startByte - length),
           lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + uintptr_t(length - 8) : 0)
     {
         Refill();
@@ -97,7 +97,7 @@ public:
     uint64_t BitPosition() const { return Offset() * 8 - count_; }
 
 private:
-    uint64_t Offset() const { return uint64_t(next_ - reinterpret_cast<uintptr_t>(base_)) + beyond_; }
+    uint64_t Offset() const { return uint64_t(next_) - origin_; }
 
     // The next eight bytes with everything at or past the real end read as zero.
     uint64_t LoadTail() const
@@ -106,15 +106,20 @@ private:
         uint64_t v = 0;
         for (unsigned i = 0; i < 8; ++i) {
             v <<= 8;
-            if (pos + i < length_) v |= base_[pos + i];
+            // A byte it reads lies below the frame's end, where next_ is still that byte's
+            // position from the frame's address (a start past the end reads none).
+            if (pos + i < length_) v |= reinterpret_cast<const uint8_t*>(next_)[i];
         }
         return v;
     }
 
-    const uint8_t* base_;
+    // The frame's address less a start position's bytes past the readable ones, as a 64-bit
+    // integer, so that next_ - origin_ is the next byte's position wherever the start lies:
+    // one value where the address and the excess would be two, since the decoding loops
+    // need every register.
+    uint64_t origin_;
     uint64_t length_;
-    uintptr_t next_;       // address of the next byte to load, less beyond_
-    uint64_t beyond_;      // a start position's bytes past the readable ones
+    uintptr_t next_;       // address of the next byte to load (a start past the readable bytes: their end)
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     uint64_t buffer_ = 0;
     unsigned count_ = 0;  // valid bits at the top of buffer_
