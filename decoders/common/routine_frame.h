@@ -130,12 +130,12 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
     // of the address space: the reader's address never wraps (a frame that lies closer to
     // the end is refused below). The reader holds the start position against them as an
     // integer: past them it reads zeros.
-    const uint64_t rowReach = (Core::MaxRowBits(width) + 7) / 8 + 16;
+    const uint64_t rowBytesRead = (Core::MaxRowBits(width) + 7) / 8;
+    const uint64_t rowReach = rowBytesRead + 16;
     const uint64_t room = BytesToAddressSpaceEnd(c.src);
     const uint64_t readable =
         std::min(c.srcBytes ? *c.srcBytes
-                            : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) +
-                                  (Core::MaxRowBits(width) + 7) / 8 + 8,
+                            : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) + rowBytesRead + 8,
                  room > rowReach ? room - rowReach : 0);
 
     BitReader reader(c.src, readable, startByte, firstBit);

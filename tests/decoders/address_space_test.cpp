@@ -20,9 +20,6 @@ namespace {
 
 constexpr bool k32Bit = sizeof(void*) < 8;
 
-// The first multiple of 16 at or above p.
-uint8_t* Align16(uint8_t* p) { return p + ((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15); }
-
 // A frame of raw rows that ends where a reservation of its length ends (all of it
 // inaccessible but its last 64 KiB, and a page after it), cut inside its third row: through
 // the length-aware entry its first two rows decode and it ends in the source-range status.

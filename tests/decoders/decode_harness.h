@@ -22,6 +22,9 @@ namespace nacre::test {
 
 inline constexpr uint8_t kGuard = 0xA5;
 
+// The first multiple of 16 at or above p.
+inline uint8_t* Align16(uint8_t* p) { return p + ((16 - (reinterpret_cast<uintptr_t>(p) & 15)) & 15); }
+
 // Line-buffer bytes a progressive source's routines may use at a width (0 for interlaced ones).
 inline uint32_t LineBufferBytesOf(Source s, int32_t width)
 {
@@ -97,15 +100,12 @@ inline DecodeResult Decode(const RoutineRow& routine, int32_t width, int32_t hei
     const size_t rowBytes = realRow + size_t(o.rowPadding);
     const size_t margin = 64;
     std::vector<uint8_t> buffer(2 * margin + rowBytes * size_t(height) + 16, kGuard);
-    uint8_t* base = buffer.data() + margin;
-    base += (16 - (reinterpret_cast<uintptr_t>(base) & 15)) & 15;
-    base += o.dstPhase;
+    uint8_t* base = Align16(buffer.data() + margin) + o.dstPhase;
 
     // Exactly the family's line-buffer size from lineStart, guard bytes around it.
     const size_t lineBytes = LineBufferBytesOf(routine.source, width);
     std::vector<uint8_t> line(lineBytes + 16 + 64, kGuard);
-    uint8_t* lineStart = line.data() + ((16 - (reinterpret_cast<uintptr_t>(line.data()) & 15)) & 15) +
-                         o.lineBufferPhase;
+    uint8_t* lineStart = Align16(line.data()) + o.lineBufferPhase;
 
     // The frame in its own allocation: reading past its end is a fault under ASan.
     std::vector<uint8_t> source(frame);
@@ -215,10 +215,10 @@ inline DispatchedDecode DecodeThroughDispatcher(NacreDispatcher which, Source so
     const size_t realRow = size_t(RealRowBytes(asked, width));
     const size_t rowBytes = (realRow + 15) / 16 * 16;
     std::vector<uint8_t> dst(rowBytes * size_t(height) + 16);
-    uint8_t* base = dst.data() + ((16 - (reinterpret_cast<uintptr_t>(dst.data()) & 15)) & 15);
+    uint8_t* base = Align16(dst.data());
     const size_t lineBytes = LineBufferBytesOf(source, width);
     std::vector<uint8_t> line(lineBytes + 16);
-    uint8_t* lineStart = line.data() + ((16 - (reinterpret_cast<uintptr_t>(line.data()) & 15)) & 15);
+    uint8_t* lineStart = Align16(line.data());
     DispatchedDecode r;
     r.status = NacreDecodeFrameWithLength(which, Info(asked).code, width, height, int32_t(rowBytes), base, 0,
                                           &r.wordIndex, &r.bitOffset, frame.data(), flags,

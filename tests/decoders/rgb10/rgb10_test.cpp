@@ -752,10 +752,9 @@ TEST(RGB10bfpLineBuffer, StaysWithinItsSizeFunction)
             for (uint32_t linePhase = 0; linePhase < 16; ++linePhase)
                 for (uint32_t dstPhase : {0u, 4u, 8u, 12u}) {
                     std::vector<uint8_t> line(bytes + 96, kLineGuard);
-                    uint8_t* start = line.data() + 32;
-                    start += ((16 - (reinterpret_cast<uintptr_t>(start) & 15)) & 15) + linePhase;
+                    uint8_t* start = Align16(line.data() + 32) + linePhase;
                     std::vector<uint8_t> image(rowBytes * size_t(height) + 32);
-                    uint8_t* dst = image.data() + ((16 - (reinterpret_cast<uintptr_t>(image.data()) & 15)) & 15) + dstPhase;
+                    uint8_t* dst = Align16(image.data()) + dstPhase;
                     int32_t wordIndex = 5;
                     uint32_t bitOffset = 0;
                     const DecodeCall call{width,      height,    int32_t(rowBytes), dst,
