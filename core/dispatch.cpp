@@ -1,8 +1,6 @@
 // The eight frame dispatchers: signature test, folding of the source-format code, source
 // alignment, selection of the routine by (destination, source) from the table the
 // families' routine tables generate, the legacy 'b64a' rule and the SSE2 gate.
-#include <cpuid.h>
-
 #include <array>
 #include <climits>
 #include <optional>
@@ -175,18 +173,6 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
 }  // namespace nacre
 
 extern "C" {
-
-int32_t NacreHasMMX(void)
-{
-    unsigned eax, ebx, ecx, edx;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 23)) ? 1 : 0;
-}
-
-int32_t NacreHasIntegerSSE(void)
-{
-    unsigned eax, ebx, ecx, edx;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & (1u << 26)) ? 1 : 0;
-}
 
 #define NACRE_DISPATCHER(name, index)                                                                     \
     NACRE_DISPATCHER_PROTO(name)                                                                          \
