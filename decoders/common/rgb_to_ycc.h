@@ -38,6 +38,7 @@
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"  // NACRE_ALWAYS_INLINE
 #include "decoders/common/record_loads.h"
+#include "decoders/common/sse2_stages.h"
 
 namespace nacre {
 
@@ -302,7 +303,6 @@ constexpr RescaleStep ExactRescaleStep()
     return {0, 0, 0};
 }
 
-#if defined(__SSE2__)
 // RgbToYcc four pixels a step in 32-bit lanes. The samples come as pairs of 16-bit fields in
 // each lane, as the packed pixels hold them: 8-bit pixels as (R, B) and (G, A), 10-bit ones
 // as (A, R) and (G, B). Every sum of products is one pmaddwd a pair (alpha weighs 0, so
@@ -313,7 +313,8 @@ constexpr RescaleStep ExactRescaleStep()
 // (ReciprocalAtOrAbove) truncated; cvttps2dq truncates whatever the rounding mode. That the
 // truncated product is the quotient for every numerator a division can be given, under
 // every rounding mode, is checked by the exactness tests over each division's whole domain
-// (Floor and the Divisors are public for that).
+// (Floor and the Divisors are public for that). The call's constants are LaneWords
+// (sse2_stages.h), worked out by the plain code; the lanes exist with SSE2 only.
 template <int kInputBits, int kOutputBits>
 class RgbToYccLanes {
     using Pixel = RgbToYcc<kInputBits, kOutputBits>;
@@ -325,11 +326,8 @@ class RgbToYccLanes {
     static constexpr RescaleStep kRescaleStep = ExactRescaleStep<kInputBits, kOutputBits>();
     static constexpr bool kIntegerRescale = kRescaleStep.mul != 0;
 
-    // A pmaddwd weight vector: low field times low, high field times high.
-    static __m128i Weights(int32_t low, int32_t high)
-    {
-        return _mm_set1_epi32(int32_t(uint32_t(low) | uint32_t(high) << 16));
-    }
+    // A pmaddwd weight word: low field times low, high field times high.
+    static constexpr uint32_t Weights(int32_t low, int32_t high) { return uint32_t(low) | uint32_t(high) << 16; }
 
 public:
     // The divisors of a call: luma by M, the rescale by M / 3, the chroma by Db and Dr.
@@ -346,15 +344,16 @@ public:
     {
         const LumaMatrix m = MatrixOf(colorSpace);
         const LumaWeights w = WeightsAt(m, Pixel::kScale);
-        lumaFirst_ = kEightBit ? Weights(w.kr, w.kb) : Weights(0, w.kr);
-        lumaSecond_ = kEightBit ? Weights(w.kg, 0) : Weights(w.kg, w.kb);
+        lumaFirst_ = LaneWords::Of32(kEightBit ? Weights(w.kr, w.kb) : Weights(0, w.kr));
+        lumaSecond_ = LaneWords::Of32(kEightBit ? Weights(w.kg, 0) : Weights(w.kg, w.kb));
         const Divisors d = DivisorsOf(m);
-        cbOffset_ = _mm_set1_epi32(d.blue * Pixel::kCentre + d.blue / 2);
-        crOffset_ = _mm_set1_epi32(d.red * Pixel::kCentre + d.red / 2);
-        cbReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.blue));
-        crReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(d.red));
+        cbOffset_ = LaneWords::Of32(uint32_t(d.blue * Pixel::kCentre + d.blue / 2));
+        crOffset_ = LaneWords::Of32(uint32_t(d.red * Pixel::kCentre + d.red / 2));
+        cbReciprocal_ = LaneWords::OfFloat(ReciprocalAtOrAbove(d.blue));
+        crReciprocal_ = LaneWords::OfFloat(ReciprocalAtOrAbove(d.red));
     }
 
+#if defined(__SSE2__)
     // floor(n / d) of a non-negative integer numerator below 2^24 given as a float, with
     // reciprocal = ReciprocalAtOrAbove(d).
     static NACRE_ALWAYS_INLINE __m128i Floor(__m128 n, __m128 reciprocal)
@@ -366,17 +365,19 @@ public:
     NACRE_ALWAYS_INLINE void operator()(__m128i first, __m128i second, __m128i& y, __m128i& cb, __m128i& cr) const
     {
         const __m128i lumaNumerator =
-            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(first, lumaFirst_), _mm_madd_epi16(second, lumaSecond_)),
+            _mm_add_epi32(_mm_add_epi32(_mm_madd_epi16(first, Load(lumaFirst_)), _mm_madd_epi16(second, Load(lumaSecond_))),
                           _mm_set1_epi32(Pixel::kMax / 2));
         const __m128i yo = Floor(_mm_cvtepi32_ps(lumaNumerator), _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kMax)));
         constexpr int32_t kFactor = kIntegerRescale ? kRescaleStep.mul : Pixel::kRescale;
-        const __m128i redRescaled = Rescaled(_mm_madd_epi16(first, kEightBit ? Weights(kFactor, 0) : Weights(0, kFactor)));
-        const __m128i blueRescaled = Rescaled(_mm_madd_epi16(kEightBit ? first : second, Weights(0, kFactor)));
-        const __m128i gain = Weights(Pixel::kGain, 0);
-        cb = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(blueRescaled, yo), gain), cbOffset_)),
-                   cbReciprocal_);
-        cr = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(redRescaled, yo), gain), crOffset_)),
-                   crReciprocal_);
+        const __m128i redRescaled =
+            Rescaled(_mm_madd_epi16(first, _mm_set1_epi32(int32_t(kEightBit ? Weights(kFactor, 0) : Weights(0, kFactor)))));
+        const __m128i blueRescaled =
+            Rescaled(_mm_madd_epi16(kEightBit ? first : second, _mm_set1_epi32(int32_t(Weights(0, kFactor)))));
+        const __m128i gain = _mm_set1_epi32(int32_t(Weights(Pixel::kGain, 0)));
+        cb = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(blueRescaled, yo), gain), Load(cbOffset_))),
+                   LoadFloats(cbReciprocal_));
+        cr = Floor(_mm_cvtepi32_ps(_mm_add_epi32(_mm_madd_epi16(_mm_sub_epi32(redRescaled, yo), gain), Load(crOffset_))),
+                   LoadFloats(crReciprocal_));
         y = _mm_add_epi32(yo, _mm_set1_epi32(Pixel::kBlack));
     }
 
@@ -391,11 +392,11 @@ private:
             return Floor(_mm_cvtepi32_ps(numerator), _mm_set1_ps(ReciprocalAtOrAbove(Pixel::kThird)));
         }
     }
-
-    __m128i lumaFirst_, lumaSecond_, cbOffset_, crOffset_;
-    __m128 cbReciprocal_, crReciprocal_;
-};
 #endif
+
+private:
+    LaneWords lumaFirst_, lumaSecond_, cbOffset_, crOffset_, cbReciprocal_, crReciprocal_;
+};
 
 // Division of a numerator 0..maxNumerator below 2^16 by d in unsigned 16-bit lanes:
 // ((n + increment)·mul) >> 16 (pmulhuw), then >> shift, with mul below 2^16. Either mul is
@@ -420,7 +421,6 @@ constexpr ExactDivision16 ExactDivision16By(uint32_t d, uint32_t maxNumerator)
     throw "no exact 16-bit division";  // not a constant expression: the build stops
 }
 
-#if defined(__SSE2__)
 // RgbToYcc<8, 8> in unsigned 16-bit lanes, eight pixels a step: at 8 bits every numerator
 // is below 2^16 (Yo's at most 219·255 + 127, the rescale's 73·255 + 42, the chroma's
 // 240·D + D / 2) and every product of a sample and its factor too, so each sum is formed
@@ -443,16 +443,18 @@ class RgbToYcc8Lanes16 {
     }
 
     struct Division {
-        __m128i mul, increment, shift;
+        LaneWords mul, increment, shift;
         explicit Division(const ExactDivision16& d)
-            : mul(_mm_set1_epi16(int16_t(d.mul))), increment(_mm_set1_epi16(int16_t(d.increment))),
-              shift(_mm_cvtsi32_si128(d.shift))
+            : mul(LaneWords::Of16(d.mul)), increment(LaneWords::Of16(d.increment)),
+              shift(LaneWords::Low32(uint32_t(d.shift)))
         {
         }
+#if defined(__SSE2__)
         NACRE_ALWAYS_INLINE __m128i operator()(__m128i n) const
         {
-            return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, increment), mul), shift);
+            return _mm_srl_epi16(_mm_mulhi_epu16(_mm_add_epi16(n, Load(increment)), Load(mul)), Load(shift));
         }
+#endif
     };
 
 public:
@@ -461,20 +463,21 @@ public:
     {
         const LumaMatrix m = MatrixOf(colorSpace);
         const LumaWeights w = WeightsAt(m, Pixel::kScale);
-        kr_ = _mm_set1_epi16(int16_t(w.kr)), kg_ = _mm_set1_epi16(int16_t(w.kg)), kb_ = _mm_set1_epi16(int16_t(w.kb));
+        kr_ = LaneWords::Of16(uint16_t(w.kr)), kg_ = LaneWords::Of16(uint16_t(w.kg)), kb_ = LaneWords::Of16(uint16_t(w.kb));
         const int32_t db = int32_t(BlueDivisor(m, Pixel::kScale)), dr = int32_t(RedDivisor(m, Pixel::kScale));
-        cbOffset_ = _mm_set1_epi16(int16_t(db * Pixel::kCentre + db / 2));
-        crOffset_ = _mm_set1_epi16(int16_t(dr * Pixel::kCentre + dr / 2));
+        cbOffset_ = LaneWords::Of16(uint16_t(db * Pixel::kCentre + db / 2));
+        crOffset_ = LaneWords::Of16(uint16_t(dr * Pixel::kCentre + dr / 2));
     }
 
+#if defined(__SSE2__)
     // Eight pixels: R, G, B in 16-bit lanes in; Y', Cb, Cr in 16-bit lanes out.
     NACRE_ALWAYS_INLINE void operator()(__m128i red, __m128i green, __m128i blue, __m128i& y, __m128i& cb,
                                         __m128i& cr) const
     {
         static_assert(kLuma.increment == 0 && kThird.increment == 0);
         const __m128i lumaNumerator =
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(red, kr_), _mm_mullo_epi16(green, kg_)),
-                          _mm_add_epi16(_mm_mullo_epi16(blue, kb_), _mm_set1_epi16(Pixel::kMax / 2)));
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(red, Load(kr_)), _mm_mullo_epi16(green, Load(kg_))),
+                          _mm_add_epi16(_mm_mullo_epi16(blue, Load(kb_)), _mm_set1_epi16(Pixel::kMax / 2)));
         const __m128i yo = _mm_srli_epi16(_mm_mulhi_epu16(lumaNumerator, _mm_set1_epi16(int16_t(kLuma.mul))), kLuma.shift);
         const __m128i rescale = _mm_set1_epi16(Pixel::kRescale), round = _mm_set1_epi16(Pixel::kThird / 2);
         const __m128i byThird = _mm_set1_epi16(int16_t(kThird.mul));
@@ -483,10 +486,11 @@ public:
         const __m128i blueRescaled = _mm_srli_epi16(
             _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(blue, rescale), round), byThird), kThird.shift);
         const __m128i gain = _mm_set1_epi16(Pixel::kGain);
-        cb = cbDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(blueRescaled, yo), gain), cbOffset_));
-        cr = crDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(redRescaled, yo), gain), crOffset_));
+        cb = cbDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(blueRescaled, yo), gain), Load(cbOffset_)));
+        cr = crDivision_(_mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(redRescaled, yo), gain), Load(crOffset_)));
         y = _mm_add_epi16(yo, _mm_set1_epi16(Pixel::kBlack));
     }
+#endif
 
 private:
     // The three matrices' chroma divisions are worked out (and shown exact) while compiling.
@@ -498,16 +502,17 @@ private:
     }
 
     Division cbDivision_, crDivision_;
-    __m128i kr_, kg_, kb_, cbOffset_, crOffset_;
+    LaneWords kr_, kg_, kb_, cbOffset_, crOffset_;
 };
-#endif
 
 // RgbToYcc of packed pixels a run at a time, as the cores hand them over: an 8-bit pixel
 // as one word (R, G, B, A from the low byte), a 10-bit one as four 16-bit lanes (A, R, G, B
 // from the low bits). Out come Y', Cb, Cr at kOutputBits, each the value the per-pixel
-// conversion gives. With SSE2: 8-bit samples at 8 bits eight pixels a step in 16-bit integer
-// lanes (kInLanes16); the others four pixels a step in 32-bit lanes (RgbToYccLanes) where
-// the reciprocals are exact for the precision (kInLanes); otherwise pixel by pixel.
+// conversion gives. In lanes (Convert<true>, compiled with SSE2 only: inline where SSE2 is the
+// baseline, in the writers' SSE2 stages in the 32-bit build): 8-bit samples at 8 bits eight
+// pixels a step in 16-bit integer lanes (kInLanes16); the others four pixels a step in 32-bit
+// lanes (RgbToYccLanes) where the reciprocals are exact for the precision (kInLanes);
+// otherwise, and on the plain path, pixel by pixel.
 template <int kInputBits, int kOutputBits>
 class RgbToYccRun {
     using Pixel = RgbToYcc<kInputBits, kOutputBits>;
@@ -527,22 +532,19 @@ public:
         else return uint64_t(r) << 16 | uint64_t(g | b << 16) << 32;
     }
 
-    explicit RgbToYccRun(ColorSpace colorSpace)
-        : pixel_(colorSpace)
-#if defined(__SSE2__)
-          ,
-          lanes_(colorSpace), lanes16_(colorSpace)
-#endif
-    {
-    }
+    // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
+    static constexpr bool kInGroups = kInLanes && !kInLanes16;
+
+    explicit RgbToYccRun(ColorSpace colorSpace) : pixel_(colorSpace), lanes_(colorSpace), lanes16_(colorSpace) {}
 
     // n pixels, Packed words from `pixels` (any alignment); pixels readable and y, cb, cr
-    // writable for n rounded up to kBlock.
-    void operator()(const void* pixels, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
+    // writable for n rounded up to kBlock. kLanes: in vector lanes.
+    template <bool kLanes>
+    NACRE_ALWAYS_INLINE void Convert(const void* pixels, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
     {
         const uint8_t* p = static_cast<const uint8_t*>(pixels);
 #if defined(__SSE2__)
-        if constexpr (kInLanes16) {
+        if constexpr (kLanes && kInLanes16) {
             for (uint32_t i = 0; i < n; i += kBlock) {
                 const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i));
                 const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i + 16));
@@ -554,7 +556,7 @@ public:
                 _mm_storeu_si128(reinterpret_cast<__m128i*>(cr + i), redDifference);
             }
             return;
-        } else if constexpr (kInLanes) {
+        } else if constexpr (kLanes && kInLanes) {
             for (uint32_t i = 0; i < n; i += kBlock) {
                 __m128i first, second;
                 Load(p + sizeof(Packed) * i, first, second);
@@ -564,6 +566,8 @@ public:
             }
             return;
         }
+#else
+        static_assert(!kLanes, "the lane path is compiled with SSE2 only");
 #endif
         for (uint32_t i = 0; i < n; ++i) {
             Packed v;
@@ -573,6 +577,11 @@ public:
                                                          uint32_t(v >> 48));
             y[i] = uint16_t(s.y), cb[i] = uint16_t(s.cb), cr[i] = uint16_t(s.cr);
         }
+    }
+    // The build's own path: in lanes where SSE2 is the baseline.
+    void operator()(const void* pixels, uint32_t n, uint16_t* y, uint16_t* cb, uint16_t* cr) const
+    {
+        Convert<kSse2Baseline>(pixels, n, y, cb, cr);
     }
 
 #if defined(__SSE2__)
@@ -597,9 +606,6 @@ public:
             y = _mm_packs_epi32(y0, y1), cb = _mm_packs_epi32(cb0, cb1), cr = _mm_packs_epi32(cr0, cr1);
         }
     }
-
-    // Whether Groups6 converts: 32-bit lanes (RgbToYccLanes).
-    static constexpr bool kInGroups = kInLanes && !kInLanes16;
 
     // 24 packed pixels (any alignment, exactly their bytes read) converted into registers,
     // one group of four pixels at a time: group g holds pixel 6l + g in lane l, so each group
@@ -675,16 +681,14 @@ private:
     {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packs_epi32(v, v));  // every value below 2^15
     }
+#endif
 
     struct NoLanes {
         explicit NoLanes(ColorSpace) {}
     };
-#endif
     Pixel pixel_;
-#if defined(__SSE2__)
     std::conditional_t<kInGroups, RgbToYccLanes<kInputBits, kOutputBits>, NoLanes> lanes_;
     std::conditional_t<kInLanes16, RgbToYcc8Lanes16, NoLanes> lanes16_;
-#endif
 };
 
 }  // namespace nacre

@@ -159,10 +159,10 @@ struct Ycc10RgbSamples {
     {
         return _mm_slli_epi16(Alpha10VideoToFullLanes<4095>(a), 4);
     }
+#endif
     // Alpha16Lanes divides in floats: a writer keeps its last result for blocks of the same
     // samples.
     static constexpr bool kReuseAlpha16Lanes = true;
-#endif
 };
 
 // 10-bit video-range samples into the 4:4:4 Y'CbCr formats (the YccPixelWriter's Samples

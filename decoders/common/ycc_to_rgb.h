@@ -26,6 +26,7 @@
 #include "decoders/common/rgb_to_ycc.h"
 #include "decoders/common/rgb_writers.h"
 #include "decoders/common/routine_frame.h"
+#include "decoders/common/sse2_stages.h"
 
 namespace nacre {
 
@@ -194,6 +195,22 @@ constexpr RgbValues YCbCrToRgbAt(int32_t y, int32_t cb, int32_t cr, const YccToR
 
 // ---- row-wise conversion ----
 
+// The double above 1 / d by at most two units in the last place, whatever the rounding mode.
+// (The lane constants take it as worked out while compiling: the 32-bit build's plain code
+// divides in the x87's extended precision, whose double rounding puts the quotient one unit
+// from SSE2's for some divisors.)
+constexpr double ReciprocalAboveWide(int32_t d)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / double(d)) + 1);
+}
+
+// m / d raised by 2^18 units in the last place, a factor 1 + e with 2^-35 < e < 2^-33
+// whatever the rounding mode (a unit is 2^-53 to 2^-52 of the value).
+constexpr double ScaleAboveWide(int32_t m, int32_t d)
+{
+    return std::bit_cast<double>(std::bit_cast<uint64_t>(double(m) / double(d)) + (uint64_t(1) << 18));
+}
+
 #if defined(__SSE2__)
 // n / (2^kShift · d) truncated towards zero, for four numerators: first the truncating
 // shift (n + (2^kShift − 1 if n < 0)) >> kShift, then trunc(float(m) · reciprocal) with
@@ -211,19 +228,6 @@ NACRE_ALWAYS_INLINE __m128i TruncatingQuotientLanes(__m128i n, __m128 reciprocal
         n = _mm_srai_epi32(_mm_add_epi32(n, bias), kShift);
     }
     return _mm_cvttps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(n), reciprocal));
-}
-
-// The double above 1 / d by at most two units in the last place, whatever the rounding mode.
-inline double ReciprocalAboveWide(int32_t d)
-{
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(1.0 / double(d)) + 1);
-}
-
-// m / d raised by 2^18 units in the last place, a factor 1 + e with 2^-35 < e < 2^-33
-// whatever the rounding mode (a unit is 2^-53 to 2^-52 of the value).
-inline double ScaleAboveWide(int32_t m, int32_t d)
-{
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(double(m) / double(d)) + (uint64_t(1) << 18));
 }
 
 // n / d truncated towards zero for any four 32-bit numerators: trunc(double(n) · reciprocal)
@@ -325,33 +329,42 @@ public:
     static constexpr bool kGreenClamped = kGreenBound >= kFloatLimit && kFloatLimit / kMaxKg > kForm.hi - kForm.offset &&
                                           -(kFloatLimit / kMaxKg) < kForm.lo - kForm.offset;
     static constexpr bool kGreenWide = kGreenBound >= kFloatLimit && !kGreenClamped;
-    explicit YccToRgbRun(const YccToRgbCoefficients& k) : k_(k)
+    // The lane constants of the call, worked out by the plain code (sse2_stages.h).
+    explicit YccToRgbRun(const YccToRgbCoefficients& k)
+        : k_(k), redTerms_(Pairs(int16_t(kFold * kLumaTerm), int16_t(kFold * ((219 << kUp) - k.kr)))),
+          blueTerms_(Pairs(int16_t(kFold * kLumaTerm), int16_t(kFold * ((219 << kUp) - k.kb)))),
+          greenLumaRed_(Pairs(int16_t(kForm.gMul), int16_t(-k.kr))), greenBlue_(Pairs(int16_t(-k.kb), 0)),
+          greenHalf_(LaneWords::Of32(uint32_t(k.kg / 2))), greenReciprocal_(LaneWords::OfFloat(ReciprocalAtOrAbove(k.kg)))
     {
-#if defined(__SSE2__)
-        const int32_t fold = kFoldMul ? kForm.xMul / kInputMul : 1;
-        redTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kr)));
-        blueTerms_ = Pairs(int16_t(fold * kLumaTerm), int16_t(fold * ((219 << kUp) - k.kb)));
-        greenLumaRed_ = Pairs(int16_t(kForm.gMul), int16_t(-k.kr));
-        greenBlue_ = Pairs(int16_t(-k.kb), 0);
-        greenReciprocal_ = _mm_set1_ps(ReciprocalAtOrAbove(k.kg));
-        greenReciprocalWide_ = _mm_set1_pd(ReciprocalAboveWide(k.kg));
-        greenHalf_ = _mm_set1_epi32(k.kg / 2);
-#endif
+        const uint64_t wide = std::bit_cast<uint64_t>(GreenReciprocalWide(k.kg));
+        greenReciprocalWide_ = LaneWords{{uint32_t(wide), uint32_t(wide >> 32), uint32_t(wide), uint32_t(wide >> 32)}};
     }
 
-    // n pixels; y, cb, cr readable and r, g, b writable for n rounded up to kBlock.
-    void operator()(const Sample* y, const Sample* cb, const Sample* cr, uint32_t n, uint16_t* r, uint16_t* g,
-                    uint16_t* b) const
+    // n pixels; y, cb, cr readable and r, g, b writable for n rounded up to kBlock. kLanes: in
+    // vector lanes (compiled with SSE2 only), else pixel by pixel.
+    template <bool kLanes>
+    NACRE_ALWAYS_INLINE void Convert(const Sample* y, const Sample* cb, const Sample* cr, uint32_t n, uint16_t* r,
+                                     uint16_t* g, uint16_t* b) const
     {
 #if defined(__SSE2__)
-        for (uint32_t i = 0; i < n; i += kBlock) Block(y + i, cb + i, cr + i, r + i, g + i, b + i);
+        if constexpr (kLanes) {
+            for (uint32_t i = 0; i < n; i += kBlock) Block(y + i, cb + i, cr + i, r + i, g + i, b + i);
+            return;
+        }
 #else
+        static_assert(!kLanes, "the lane path is compiled with SSE2 only");
+#endif
         for (uint32_t i = 0; i < n; ++i) {
             const RgbValues v = ycc_detail::Convert<kForm.rounding>(int32_t(y[i]) + kLumaOffset, cb[i], cr[i], k_,
                                                                     kForm);
             r[i] = uint16_t(v.r), g[i] = uint16_t(v.g), b[i] = uint16_t(v.b);
         }
-#endif
+    }
+    // The build's own path: in lanes where SSE2 is the baseline.
+    void operator()(const Sample* y, const Sample* cb, const Sample* cr, uint32_t n, uint16_t* r, uint16_t* g,
+                    uint16_t* b) const
+    {
+        Convert<kSse2Baseline>(y, cb, cr, n, r, g, b);
     }
 
 
@@ -369,18 +382,23 @@ public:
     {
         const __m128i luma = _mm_sub_epi16(y, _mm_set1_epi16(int16_t(kBlack - kLumaOffset)));
         const __m128i scaledLuma = ByInputMul(luma);
-        const __m128i red = RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cr, _mm_set1_epi16(int16_t(kCentre)))), redTerms_);
-        const __m128i blue = RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cb, _mm_set1_epi16(int16_t(kCentre)))), blueTerms_);
+        const __m128i red =
+            RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cr, _mm_set1_epi16(int16_t(kCentre)))), Load(redTerms_));
+        const __m128i blue =
+            RedOrBlue(scaledLuma, ByInputMul(_mm_sub_epi16(cb, _mm_set1_epi16(int16_t(kCentre)))), Load(blueTerms_));
         // gMul·(Y − black) − Kr·R − Kb·B, four pixels a half.
         const __m128i lumaRedLo = _mm_unpacklo_epi16(luma, red), lumaRedHi = _mm_unpackhi_epi16(luma, red);
         const __m128i blueLo = _mm_unpacklo_epi16(blue, _mm_setzero_si128());
         const __m128i blueHi = _mm_unpackhi_epi16(blue, _mm_setzero_si128());
+        const __m128i greenLumaRed = Load(greenLumaRed_), greenBlue = Load(greenBlue_), greenHalf = Load(greenHalf_);
+        const __m128 greenReciprocal = LoadFloats(greenReciprocal_);
+        const __m128d greenReciprocalWide = _mm_castsi128_pd(Load(greenReciprocalWide_));
         const __m128i greenLo = Divide<kGreenWide>(
-            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed_), _mm_madd_epi16(blueLo, greenBlue_)), greenHalf_,
-            greenReciprocal_, greenReciprocalWide_);
+            _mm_add_epi32(_mm_madd_epi16(lumaRedLo, greenLumaRed), _mm_madd_epi16(blueLo, greenBlue)), greenHalf,
+            greenReciprocal, greenReciprocalWide);
         const __m128i greenHi = Divide<kGreenWide>(
-            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed_), _mm_madd_epi16(blueHi, greenBlue_)), greenHalf_,
-            greenReciprocal_, greenReciprocalWide_);
+            _mm_add_epi32(_mm_madd_epi16(lumaRedHi, greenLumaRed), _mm_madd_epi16(blueHi, greenBlue)), greenHalf,
+            greenReciprocal, greenReciprocalWide);
         r = Clamped(red);
         g = Clamped(_mm_packs_epi32(greenLo, greenHi));
         b = Clamped(blue);
@@ -388,12 +406,26 @@ public:
 #endif
 
 private:
-#if defined(__SSE2__)
-    static __m128i Pairs(int16_t even, int16_t odd)
+    static constexpr int32_t kFold = kFoldMul ? kForm.xMul / kInputMul : 1;
+
+    // ReciprocalAboveWide(kg) as worked out while compiling for the matrices' Kg.
+    static double GreenReciprocalWide(int32_t kg)
     {
-        return _mm_set1_epi32(int32_t(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
+        static constexpr std::array<double, 3> kWide = [] {
+            std::array<double, 3> t{};
+            for (size_t i = 0; i < 3; ++i) t[i] = ReciprocalAboveWide(WeightsAt(kLumaMatrices[i], 219 << kUp).kg);
+            return t;
+        }();
+        for (size_t i = 0; i < 3; ++i)
+            if (WeightsAt(kLumaMatrices[i], 219 << kUp).kg == kg) return kWide[i];
+        return ReciprocalAboveWide(kg);
+    }
+    static constexpr LaneWords Pairs(int16_t even, int16_t odd)
+    {
+        return LaneWords::Of32(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16);
     }
 
+#if defined(__SSE2__)
 
     // Sample differences times kInputMul, in 16-bit lanes.
     static NACRE_ALWAYS_INLINE __m128i ByInputMul(__m128i v)
@@ -422,7 +454,8 @@ private:
     {
         const __m128i half = _mm_set1_epi32(kForm.xDiv / 2);
         const __m128 reciprocal = _mm_set1_ps(ReciprocalAtOrAbove(kRedBlueDivisor));
-        const __m128d wide = _mm_set1_pd(kRedBlueWide ? ReciprocalAboveWide(kForm.xDiv) : 0.0);
+        constexpr double kWide = kRedBlueWide ? ReciprocalAboveWide(kForm.xDiv) : 0.0;
+        const __m128d wide = _mm_set1_pd(kWide);
         if constexpr (kMulInDoubles) {
             return _mm_packs_epi32(ScaledQuotientLanes(_mm_madd_epi16(_mm_unpacklo_epi16(luma, chroma), terms)),
                                    ScaledQuotientLanes(_mm_madd_epi16(_mm_unpackhi_epi16(luma, chroma), terms)));
@@ -441,7 +474,8 @@ public:
     static NACRE_ALWAYS_INLINE __m128i ScaledQuotientLanes(__m128i x)
         requires kMulInDoubles
     {
-        const __m128d scale = _mm_set1_pd(ScaleAboveWide(kForm.xMul, kForm.xDiv)), half = _mm_set1_pd(0.5);
+        constexpr double kScale = ScaleAboveWide(kForm.xMul, kForm.xDiv);
+        const __m128d scale = _mm_set1_pd(kScale), half = _mm_set1_pd(0.5);
         const auto quotients = [&](__m128i two) {
             return _mm_cvttpd_epi32(_mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(two), scale), half));
         };
@@ -467,11 +501,10 @@ private:
         _mm_storeu_si128(reinterpret_cast<__m128i*>(b), blue);
     }
 
-    __m128i redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_;
-    __m128 greenReciprocal_;
-    __m128d greenReciprocalWide_;
 #endif
+
     YccToRgbCoefficients k_;
+    LaneWords redTerms_, blueTerms_, greenLumaRed_, greenBlue_, greenHalf_, greenReciprocal_, greenReciprocalWide_;
 };
 
 // The run conversion of 8-bit video-range sources into precision S.
@@ -684,14 +717,18 @@ public:
     {
         static_assert(kTakesRuns);
 #if defined(__SSE2__)
-        using Row = decltype(row_);
-        for (uint32_t i = 0; i < n; i += 8)
-            PutLanes(Row::LoadLanes(y + i), Row::LoadLanes(cb + i), Row::LoadLanes(cr + i),
-                     kUsesSourceAlpha ? Row::LoadLanes(a + i) : _mm_setzero_si128(), std::min(n - i, 8u));
-#else
-        row_(y, cb, cr, n, r_, g_, b_);
-        for (uint32_t i = 0; i < n; ++i) inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? uint32_t(a[i]) : 0u});
+        if constexpr (kSse2Baseline) {
+            using Row = decltype(row_);
+            for (uint32_t i = 0; i < n; i += 8)
+                PutLanes(Row::LoadLanes(y + i), Row::LoadLanes(cb + i), Row::LoadLanes(cr + i),
+                         kUsesSourceAlpha ? Row::LoadLanes(a + i) : _mm_setzero_si128(), std::min(n - i, 8u));
+        } else
 #endif
+        {
+            row_.template Convert<false>(y, cb, cr, n, r_, g_, b_);
+            for (uint32_t i = 0; i < n; ++i)
+                inner_.Put(Rgba{r_[i], g_[i], b_[i], kUsesSourceAlpha ? uint32_t(a[i]) : 0u});
+        }
     }
 
 #if defined(__SSE2__)
@@ -757,10 +794,11 @@ private:
     NACRE_ALWAYS_INLINE __m128i PlacedAlpha(__m128i a)
     {
         if constexpr (kReusesAlpha) {
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, kept_.samples)) == 0xFFFF) return kept_.placed;
-            kept_.samples = a;
-            kept_.placed = Placed<0>(AlphaLanes(a));
-            return kept_.placed;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(a, Load(kept_.samples))) == 0xFFFF) return Load(kept_.placed);
+            const __m128i placed = Placed<0>(AlphaLanes(a));
+            _mm_store_si128(reinterpret_cast<__m128i*>(kept_.samples.w), a);
+            _mm_store_si128(reinterpret_cast<__m128i*>(kept_.placed.w), placed);
+            return placed;
         } else {
             return Placed<0>(AlphaLanes(a));
         }
@@ -816,25 +854,31 @@ private:
     uint32_t fill_;
     uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
-#if defined(__SSE2__)
     static constexpr bool kReusesAlpha = [] {
         if constexpr (requires { Samples::kReuseAlpha16Lanes; })
             return kUsesSourceAlpha && kSlot == AlphaSlot::k16 && Samples::kReuseAlpha16Lanes;
         else return false;
     }();
-    // The samples of the last block whose alpha was expanded and its placed result, to begin
-    // with a block of zeros.
+    // The samples of the last block whose alpha was expanded and its placed result; to begin
+    // with, samples no block holds (every alpha sample is below 2^15).
     struct KeptAlpha {
-        __m128i samples = _mm_setzero_si128();
-        __m128i placed = Placed<0>(Samples::Alpha16Lanes(_mm_setzero_si128()));
+        LaneWords samples = LaneWords::Of32(0xFFFFFFFF), placed{};
     };
     struct NoKeptAlpha {};
     [[no_unique_address]] std::conditional_t<kReusesAlpha, KeptAlpha, NoKeptAlpha> kept_;
-#endif
     RunSample y_[kRun]{}, cb_[kRun]{}, cr_[kRun]{}, a_[kRun]{};
-#if !defined(__SSE2__)
-    uint16_t r_[kRun], g_[kRun], b_[kRun];
-#endif
+    // The plain path's converted run.
+    static constexpr uint32_t kPlainRun = kSse2Baseline ? 1 : kRun;
+    uint16_t r_[kPlainRun], g_[kPlainRun], b_[kPlainRun];
 };
+
+// The RGB-type destinations of the Y'CbCr families, for the stage files that instantiate
+// their writers' SSE2 stages: X(destination, args...) for each.
+#define NACRE_YCC_RGB_DESTINATIONS(X, ...)                                                              \
+    X(nacre::Dst::k32, __VA_ARGS__) X(nacre::Dst::kBGRA, __VA_ARGS__) X(nacre::Dst::kRGBA, __VA_ARGS__)   \
+    X(nacre::Dst::kABGR, __VA_ARGS__) X(nacre::Dst::kVRGB, __VA_ARGS__) X(nacre::Dst::k24, __VA_ARGS__)   \
+    X(nacre::Dst::k24BG, __VA_ARGS__) X(nacre::Dst::kS210, __VA_ARGS__) X(nacre::Dst::kF210, __VA_ARGS__) \
+    X(nacre::Dst::kS10k, __VA_ARGS__) X(nacre::Dst::kF10k, __VA_ARGS__) X(nacre::Dst::kb64a, __VA_ARGS__) \
+    X(nacre::Dst::kL64A, __VA_ARGS__) X(nacre::Dst::kA46L, __VA_ARGS__)
 
 }  // namespace nacre

@@ -20,17 +20,9 @@
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/rgb_to_ycc.h"
 #include "decoders/common/routine_frame.h"
+#include "decoders/common/sse2_stages.h"
 
 namespace nacre {
-
-// Whether the Y'CbCr writers work a run in vector lanes by default: in the builds with SSE2
-// as their baseline. Their plain path (the 32-bit build's) gives the same bytes; a test
-// instantiates both.
-#if defined(__SSE2__)
-inline constexpr bool kYccRunsInLanes = true;
-#else
-inline constexpr bool kYccRunsInLanes = false;
-#endif
 
 // Precision of the conversion a Y'CbCr destination is written from.
 template <Dst D, class Samples>
@@ -51,7 +43,12 @@ inline constexpr int kYccFieldShift = D == Dst::kY216                     ? 14 -
 // The filter looks back only, so a pair is complete as soon as its second pixel arrives:
 // the first pixel leaves its luma and the partial sum C(2k − 1) + 2·C(2k) + 2, the second
 // adds its own chroma, and its chroma is the next pair's C(2k − 1).
-template <Dst D, class Samples, bool kRunsInLanes = kYccRunsInLanes>
+//
+// A run is converted in vector lanes where they run (sse2_stages.h: inline where SSE2 is the
+// baseline; in the 32-bit build through the SSE2 stage, ConvertInLanesSse2, on a processor
+// with SSE2), else pixel by pixel; both give the same bytes. kRunsInLanes = false keeps the
+// plain path, as a test does to hold the two to each other.
+template <Dst D, class Samples, bool kRunsInLanes = true>
 class Ycc422Writer {
     static_assert(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy || D == Dst::kv216 || D == Dst::kY216 ||
                       D == Dst::kv210,
@@ -62,7 +59,7 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = false;
 
-    explicit Ycc422Writer(const DecodeCall& c) : runConvert_(c.colorSpace) {}
+    explicit Ycc422Writer(const DecodeCall& c) : runConvert_(c.colorSpace), lanes_(kRunsInLanes && LanePathsRun()) {}
 
     void BeginRow(uint8_t* row)
     {
@@ -154,6 +151,31 @@ private:
     void Convert(const void* pixels, uint32_t n)
     {
 #if defined(__SSE2__)
+        if constexpr (kRunsInLanes && kSse2Baseline) {
+            ConvertInLanes(pixels, n);
+        } else
+#endif
+        {
+            if constexpr (kRunsInLanes && kSse2Stages) {
+                if (lanes_) {
+                    ConvertInLanesSse2(pixels, n);
+                    return;
+                }
+            }
+            runConvert_.template Convert<false>(pixels, n, y_, cb_, cr_);
+            for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+        }
+    }
+
+public:
+    // Convert's lane path compiled for SSE2 (the 32-bit build's stage, defined in the stage
+    // files by NACRE_YCC422_WRITER_STAGE).
+    void ConvertInLanesSse2(const void* pixels, uint32_t n);
+
+private:
+#if defined(__SSE2__)
+    void ConvertInLanes(const void* pixels, uint32_t n)
+    {
         if constexpr (kInGroups) {
             if (n == kRunPixels) {
                 ConvertGroups(pixels);
@@ -165,16 +187,10 @@ private:
                 return;
             }
         }
-#endif
-        runConvert_(pixels, n, y_, cb_, cr_);
-#if defined(__SSE2__)
-        if constexpr (kRunsInLanes) {
-            FlushPairs(n);
-            return;
-        }
-#endif
-        for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+        runConvert_.template Convert<true>(pixels, n, y_, cb_, cr_);
+        FlushPairs(n);
     }
+#endif
 
 #if defined(__SSE2__)
     // A whole run into 'v210' converted in groups (RgbToYccRun::Groups6): a 'v210' block spans
@@ -183,7 +199,7 @@ private:
     // destination. (The 8-bit pair formats take eight consecutive pixels at a time instead,
     // ConvertPairs: in groups their chroma filter would take a vector a channel, where the
     // pair filter takes two pixels a lane, and measured more instructions a pixel.)
-    static constexpr bool kInGroups = kRunsInLanes && Run::kInGroups && D == Dst::kv210;
+    static constexpr bool kInGroups = Run::kInGroups && D == Dst::kv210;
     static_assert(!kInGroups || kRunPixels == 24);
 
     // Block l's pairs are pixels (6l, 6l + 1), (6l + 2, 6l + 3), (6l + 4, 6l + 5): lane l of
@@ -251,7 +267,7 @@ private:
     // A whole run into the 8-bit pair formats: eight pixels at a time converted into 16-bit
     // lanes (RgbToYccRun::Lanes8), their four pairs' chroma filtered and the pairs' words
     // packed in registers, nothing going through the run's arrays.
-    static constexpr bool kPairsInRegisters = kRunsInLanes && Run::kInLanes && kPairWords;
+    static constexpr bool kPairsInRegisters = Run::kInLanes && kPairWords;
 
     void ConvertPairs(const void* pixels)
     {
@@ -412,7 +428,24 @@ private:
     uint32_t lastCb_ = 0, lastCr_ = 0;  // C(2k − 1): the previous pair's second pixel
     bool second_ = false;               // the next pixel is a pair's second
     bool rowStart_ = true;
+    bool lanes_;                        // runs are converted in lanes
 };
+
+#if defined(__SSE2__)
+template <Dst D, class Samples, bool kRunsInLanes>
+NACRE_FLATTEN void Ycc422Writer<D, Samples, kRunsInLanes>::ConvertInLanesSse2(const void* pixels, uint32_t n)
+{
+    ConvertInLanes(pixels, n);
+}
+#endif
+
+// The SSE2 stages of the 4:2:2 writers of a family's Samples policy, in its stage file.
+#define NACRE_YCC422_WRITER_STAGE(D, Samples) \
+    template void nacre::Ycc422Writer<nacre::Dst::D, Samples, true>::ConvertInLanesSse2(const void*, uint32_t);
+#define NACRE_YCC422_WRITER_STAGES(Samples)                                                                  \
+    NACRE_YCC422_WRITER_STAGE(kUYVY, Samples) NACRE_YCC422_WRITER_STAGE(kyuvs, Samples)                      \
+    NACRE_YCC422_WRITER_STAGE(k2vuy, Samples) NACRE_YCC422_WRITER_STAGE(kv210, Samples)                      \
+    NACRE_YCC422_WRITER_STAGE(kv216, Samples) NACRE_YCC422_WRITER_STAGE(kY216, Samples)
 
 // 4:4:4 pixels: each pixel converted on its own. Alpha from the source: 'r408' full range
 // (the top 8 bits), 'VUYA' and 'v408' at 8-bit video levels, 'V416' at the deep precision's

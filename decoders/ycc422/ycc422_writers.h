@@ -13,6 +13,7 @@
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
+#include "decoders/common/sse2_stages.h"
 #include "decoders/common/ycc_pixel_writers.h"
 #include "decoders/ycc422/ycc422p_core.h"
 
@@ -91,8 +92,9 @@ struct RunSampleOf<PixelWriter, true> {
 //
 // A pixel writer that takes runs gets the same pixels as runs: the pairs are gathered, and
 // once a run is full and the next pair is known its chroma is upsampled as a whole, the
-// in-between samples the rounded means, and handed over in blocks of lanes (planar runs
-// without SSE2).
+// in-between samples the rounded means, and handed over in blocks of lanes where they run
+// (sse2_stages.h: inline where SSE2 is the baseline, in the 32-bit build through the SSE2
+// stage EmitPixelsSse2 on a processor with SSE2), else as planar runs.
 template <class PixelWriter>
 class ChromaUpsampler {
     static constexpr bool kRuns = TakesRuns<PixelWriter>();
@@ -109,7 +111,10 @@ public:
     static constexpr Dst kDst = PixelWriter::kDst;
     static constexpr bool kUsesSourceAlpha = PixelWriter::kUsesSourceAlpha;
 
-    explicit ChromaUpsampler(const DecodeCall& c) : pixels_(c), evenWidth_((c.width & 1) == 0) {}
+    explicit ChromaUpsampler(const DecodeCall& c)
+        : pixels_(c), evenWidth_((c.width & 1) == 0), lanes_(kRuns && LanePathsRun())
+    {
+    }
 
     void BeginRow(uint8_t* row)
     {
@@ -160,7 +165,7 @@ public:
     // fresh stores.
     static constexpr uint32_t kGroupPairs = kRuns ? kRunPairs : 1;
 #if defined(__SSE2__)
-    static constexpr bool kSplitBlocks = kRuns && kRunPairs == 8;
+    static constexpr bool kSplitBlocks = kSse2Baseline && kRuns && kRunPairs == 8;
     static constexpr uint32_t kBlockPixels = 8;
     static constexpr uint32_t kSecondBlockAt = 2, kFirstBlockAt = 6;
     static_assert(!kSplitBlocks ||
@@ -210,15 +215,17 @@ private:
     using Sample = typename RunSampleOf<PixelWriter>::Type;
 
     // The gathered pairs as words (luma with alpha at full resolution, chroma a word a pair
-    // and the next pair's after the last, room for whole blocks of eight pixels), and
-    // without SSE2 the planes split from them and the upsampled chroma.
-    struct Run {
-        uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + 8]{};
-#if !defined(__SSE2__)
+    // and the next pair's after the last, room for whole blocks of eight pixels), and for
+    // the plain path the planes split from them and the upsampled chroma.
+    struct Planes {
         Sample y[2 * kRunPairs]{}, a[2 * kRunPairs]{};
         Sample cb[kRunPairs + 1]{}, cr[kRunPairs + 1]{};
         Sample cbFull[2 * kRunPairs]{}, crFull[2 * kRunPairs]{};
-#endif
+    };
+    struct NoPlanes {};
+    struct Run {
+        uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + 8]{};
+        [[no_unique_address]] std::conditional_t<kSse2Baseline, NoPlanes, Planes> planes;
     };
     static_assert(kRunPairs % 4 == 0);
 
@@ -249,20 +256,38 @@ private:
     {
         run_.chroma[count_] = nextChroma;
 #if defined(__SSE2__)
-        EmitPixels(emitted_, pixels);
-        emitted_ = 0;
-#else
-        for (uint32_t i = 0; i < 2 * count_; ++i) {
-            run_.y[i] = Sample(run_.luma[i]);
-            if constexpr (kUsesSourceAlpha) run_.a[i] = Sample(run_.luma[i] >> 16);
-        }
-        for (uint32_t k = 0; k <= count_; ++k) run_.cb[k] = Sample(run_.chroma[k]), run_.cr[k] = Sample(run_.chroma[k] >> 16);
-        Upsample(run_.cb, run_.cbFull, count_);
-        Upsample(run_.cr, run_.crFull, count_);
-        pixels_.PutRun(run_.y, run_.cbFull, run_.crFull, run_.a, pixels);
+        if constexpr (kSse2Baseline) {
+            EmitPixels(emitted_, pixels);
+            emitted_ = 0;
+        } else
 #endif
+        {
+            if constexpr (kSse2Stages) {
+                if (lanes_) {
+                    EmitPixelsSse2(0, pixels);
+                    count_ = 0;
+                    return;
+                }
+            }
+            Planes& p = run_.planes;
+            for (uint32_t i = 0; i < 2 * count_; ++i) {
+                p.y[i] = Sample(run_.luma[i]);
+                if constexpr (kUsesSourceAlpha) p.a[i] = Sample(run_.luma[i] >> 16);
+            }
+            for (uint32_t k = 0; k <= count_; ++k) p.cb[k] = Sample(run_.chroma[k]), p.cr[k] = Sample(run_.chroma[k] >> 16);
+            Upsample(p.cb, p.cbFull, count_);
+            Upsample(p.cr, p.crFull, count_);
+            pixels_.PutRun(p.y, p.cbFull, p.crFull, p.a, pixels);
+        }
         count_ = 0;
     }
+
+public:
+    // EmitPixels compiled for SSE2 (the 32-bit build's stage, defined in the stage files by
+    // NACRE_CHROMA_UPSAMPLER_STAGE).
+    void EmitPixelsSse2(uint32_t from, uint32_t to);
+
+private:
 
 #if defined(__SSE2__)
     // Pixels `from` (a multiple of eight) to `to` − 1 of the gathered pairs, the chroma after
@@ -304,8 +329,21 @@ private:
     bool started_ = false;
     uint32_t count_ = 0;
     uint32_t emitted_ = 0;  // pixels of the gathered run already handed over
+    bool lanes_;            // runs are handed over in lanes
     Run run_;
 };
+
+#if defined(__SSE2__)
+template <class PixelWriter>
+NACRE_FLATTEN void ChromaUpsampler<PixelWriter>::EmitPixelsSse2(uint32_t from, uint32_t to)
+{
+    EmitPixels(from, to);
+}
+#endif
+
+// The SSE2 stage of the upsampler into YccRgbWriter<D, Samples, kAlpha>, in a stage file.
+#define NACRE_CHROMA_UPSAMPLER_STAGE(D, Samples, kAlpha) \
+    template void nacre::ycc422::ChromaUpsampler<nacre::YccRgbWriter<D, Samples, kAlpha>>::EmitPixelsSse2(uint32_t, uint32_t);
 
 // The writer of destination D for a 4:2:2 family described by Traits (its Samples
 // policies YccSamples and RgbSamples and its depth).

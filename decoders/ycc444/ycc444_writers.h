@@ -24,6 +24,7 @@
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/routine_frame.h"
+#include "decoders/common/sse2_stages.h"
 #include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_pixel_writers.h"
 #include "decoders/common/ycc_to_rgb.h"
@@ -230,7 +231,7 @@ public:
     static constexpr Dst kDst = Inner::kDst;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
 
-    explicit Ycc444Front(const DecodeCall& c) : inner_(c) {}
+    explicit Ycc444Front(const DecodeCall& c) : inner_(c), lanes_(kRunsOfPlanes && LanePathsRun()) {}
 
     void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
     void EndRow() { inner_.EndRow(); }
@@ -254,7 +255,9 @@ public:
     // The 10-bit core hands its decoded pixels over as line-buffer records (A, Y', Cb, Cr)
     // a row, or a run of one, at a time instead of pixel by pixel; the 8-bit cores hand
     // theirs over as packed words (Y', Cb, Cr, A from the low byte) a run at a time
-    // (PutPacked8Run). The RGB-type writers, which convert whole runs, take them as planes
+    // (PutPacked8Run). The RGB-type writers, which convert whole runs, take them in blocks of
+    // lanes where those run (sse2_stages.h: inline where SSE2 is the baseline, in the 32-bit
+    // build through the SSE2 stage PutBlocksSse2 on a processor with SSE2), else as planes
     // split from the records or words (co-sited chroma: its rounded mean is the sample
     // itself); the 4:2:2 filter pair by pair and the 4:4:4 pixel writers pixel by pixel, in
     // loops of their own, apart from the decoding.
@@ -302,29 +305,32 @@ private:
         constexpr int kBytes = sizeof(Unit);
         static_assert(kBytes == 4 || kBytes == 8);
         if constexpr (kRunsOfPlanes) {
-            static_assert(Kind::RgbSamples::kRunLumaOffset == Kind::kLumaOffset);
+            static_assert(Kind::RgbSamples::kRunLumaOffset == Kind::kLumaOffset && kBytes == kUnitBytes);
 #if defined(__SSE2__)
-            uint32_t i = 0;
-            for (; i + 8 <= n; i += 8) PutBlock<kBytes>(reinterpret_cast<const uint8_t*>(units + i), 8);
-            if (i < n) {
-                alignas(16) Unit last[8]{};
-                std::copy(units + i, units + n, last);
-                PutBlock<kBytes>(reinterpret_cast<const uint8_t*>(last), n - i);
-            }
-#else
-            static_assert(Inner::kRun <= RunPlanes::kSize);
-            while (n != 0) {
-                const uint32_t m = std::min(n, Inner::kRun);
-                for (uint32_t i = 0; i < m; ++i) {
-                    const YccPixel p = toPixel(units[i]);
-                    planes_.y[i] = RunSample(p.y - Kind::kLumaOffset), planes_.cb[i] = RunSample(p.cbSum >> 1);
-                    planes_.cr[i] = RunSample(p.crSum >> 1);
-                    if constexpr (kUsesSourceAlpha) planes_.a[i] = RunSample(p.a);
-                }
-                inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
-                units += m, n -= m;
-            }
+            if constexpr (kSse2Baseline) {
+                PutBlocks(reinterpret_cast<const uint8_t*>(units), n);
+            } else
 #endif
+            {
+                if constexpr (kSse2Stages) {
+                    if (lanes_) {
+                        PutBlocksSse2(reinterpret_cast<const uint8_t*>(units), n);
+                        return;
+                    }
+                }
+                static_assert(Inner::kRun <= RunPlanes::kSize);
+                while (n != 0) {
+                    const uint32_t m = std::min(n, Inner::kRun);
+                    for (uint32_t i = 0; i < m; ++i) {
+                        const YccPixel p = toPixel(units[i]);
+                        planes_.y[i] = RunSample(p.y - Kind::kLumaOffset), planes_.cb[i] = RunSample(p.cbSum >> 1);
+                        planes_.cr[i] = RunSample(p.crSum >> 1);
+                        if constexpr (kUsesSourceAlpha) planes_.a[i] = RunSample(p.a);
+                    }
+                    inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+                    units += m, n -= m;
+                }
+            }
         } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
             inner_.PutPixels(n, [&](uint32_t i) NACRE_ALWAYS_INLINE_LAMBDA { return toPixel(units[i]); });
         } else {
@@ -332,7 +338,28 @@ private:
         }
     }
 
+public:
+    // PutBlocks compiled for SSE2 (the 32-bit build's stage, defined in the stage files by
+    // NACRE_YCC444_FRONT_STAGE).
+    void PutBlocksSse2(const uint8_t* units, uint32_t n);
+
+private:
+    // The bytes of a unit: a record (10-bit) or a packed word (8-bit).
+    static constexpr int kUnitBytes = kTakesRecords ? 8 : 4;
+
 #if defined(__SSE2__)
+    // n units to the writer as blocks of eight pixels in lanes.
+    NACRE_ALWAYS_INLINE void PutBlocks(const uint8_t* units, uint32_t n)
+    {
+        uint32_t i = 0;
+        for (; i + 8 <= n; i += 8) PutBlock<kUnitBytes>(units + kUnitBytes * i, 8);
+        if (i < n) {
+            alignas(16) uint8_t last[8 * kUnitBytes]{};
+            std::copy(units + kUnitBytes * i, units + kUnitBytes * n, last);
+            PutBlock<kUnitBytes>(last, n - i);
+        }
+    }
+
     // Eight pixels (the first n of them pixels of the row) of kBytes-byte samples to the
     // writer as lanes: samples widened to 16-bit lanes, then a transpose, the co-sited
     // chroma its own rounded mean.
@@ -362,10 +389,8 @@ private:
         if constexpr (kBytes == 8) inner_.PutLanes(s1, s2, s3, s0, n);  // A, Y', Cb, Cr
         else inner_.PutLanes(s0, s1, s2, s3, n);                        // Y', Cb, Cr, A
     }
+#endif
 
-    struct NoPlanes {};
-    using Planes = NoPlanes;
-#else
     // The sample type of the inner writer's runs (kRunsOfPlanes only).
     static auto RunSampleOf()
     {
@@ -379,12 +404,26 @@ private:
         RunSample y[kSize], cb[kSize], cr[kSize], a[kSize];
     };
     struct NoPlanes {};
-    using Planes = std::conditional_t<kRunsOfPlanes, RunPlanes, NoPlanes>;
-#endif
+    using Planes = std::conditional_t<kRunsOfPlanes && !kSse2Baseline, RunPlanes, NoPlanes>;
 
     Inner inner_;
     [[no_unique_address]] Planes planes_{};
+    bool lanes_;  // runs are handed over in lanes
 };
+
+#if defined(__SSE2__)
+template <class Inner, class Kind>
+NACRE_FLATTEN void Ycc444Front<Inner, Kind>::PutBlocksSse2(const uint8_t* units, uint32_t n)
+{
+    PutBlocks(units, n);
+}
+#endif
+
+// The SSE2 stage of the front of a Kind source into YccRgbWriter<D, Kind's RGB samples,
+// kAlpha>, in a stage file.
+#define NACRE_YCC444_FRONT_STAGE(D, Kind, kAlpha)                                                      \
+    template void nacre::ycc444::Ycc444Front<nacre::YccRgbWriter<D, Kind::RgbSamples, kAlpha>, Kind>::PutBlocksSse2( \
+        const uint8_t*, uint32_t);
 
 // The writer of destination D for a source of kind Kind.
 template <Dst D, class Kind, bool kSourceAlpha>
