@@ -1,7 +1,7 @@
 # 32-bit Linux on x86 (the `i686` preset): the component library's 32-bit code as the
 # deliverable is compiled (the i686 instruction set as the baseline, set for every i686 tree by
-# the top-level CMakeLists.txt, and SSE2 only in the SSE2 routines and stages), built as Linux programs
-# so that the tests run it. This machine's kernel runs no 32-bit programs: they run under
+# the top-level CMakeLists.txt, and SSE2 only in the SSE2 routines and stages), built as Linux
+# programs so that the tests run it. This machine's kernel runs no 32-bit programs: they run under
 # qemu-i386, CMake's emulator for the tests, the test discovery and the build's own steps.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
