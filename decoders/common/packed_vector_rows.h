@@ -4,16 +4,20 @@
 // Where SSE2 is the baseline (the 64-bit builds), such a routine into a destination that
 // has no SSE2 routine of its own, and whose writer takes packed 8-bit runs, decodes its rows
 // with the packed progressive SSE2 core, four pixels a step, and hands the writer the same
-// runs the plain core would. Elsewhere (the 32-bit build, and the routines that have an
-// SSE2 twin, which must stay the plain reference) the source's plain core decodes;
-// kVector = false asks for it in any build, as the tests do to hold both to the same bytes,
-// status and read position.
+// runs the plain core would. In the 32-bit build the routines of that kind into the main
+// destinations (32, '2vuy', 'v210', 'b64a') do the same through an SSE2 stage of the whole
+// routine (sse2_stages.h; the family's stage file compiles each of them a second time, which
+// is why the others stay plain), taken on a processor with SSE2. Elsewhere (and the routines
+// that have an SSE2 twin, which must stay the plain reference) the source's plain core
+// decodes; kVector = false asks for it in any build, as the tests do to hold both to the
+// same bytes, status and read position.
 #pragma once
 
 #include <type_traits>
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/pixel_formats.h"
+#include "decoders/common/sse2_stages.h"
 #include "decoders/rgb8/rgb8bfp_core.h"
 
 #if defined(__SSE2__)
@@ -62,20 +66,25 @@ public:
 inline constexpr bool kVectorDecodeBuild = false;
 #endif
 
+// The destinations every family is held to QOI's decode time in.
+constexpr bool IsMainDestination(Dst d) { return d == Dst::k32 || d == Dst::k2vuy || d == Dst::kv210 || d == Dst::kb64a; }
+
 // The core of a scalar routine of source S into destination D: PlainCore, or where kVector
 // asks for it and the routine qualifies (progressive source, a writer that takes packed
 // runs, no SSE2 routine of S into D) the packed progressive SSE2 core over VectorStream (a
 // stream with ReadResidualBlock; any type in a build without SSE2, which never uses it).
 template <Source S, Dst D, class Writer, class PlainCore, class VectorStream, bool kVector>
 struct PackedRowsCore {
+    static constexpr bool kQualifies = Info(S).progressive && rgb8::TakesPacked8Runs<Writer> && !HasSse2Routine(S, D);
 #if defined(__SSE2__)
-    static constexpr bool kVectorRows =
-        kVector && Info(S).progressive && rgb8::TakesPacked8Runs<Writer> && !HasSse2Routine(S, D);
+    static constexpr bool kVectorRows = kVector && kQualifies;
     using Core = std::conditional_t<kVectorRows, PackedProgressiveRunCore<VectorStream, Writer>, PlainCore>;
 #else
     static constexpr bool kVectorRows = false;
     using Core = PlainCore;
 #endif
+    // Whether the 32-bit build's routine decodes in lanes through its SSE2 stage.
+    static constexpr bool kVectorRowsStage = kSse2Stages && kQualifies && IsMainDestination(D);
 };
 
 }  // namespace nacre

@@ -14,6 +14,7 @@
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/pixel_formats.h"
+#include "decoders/common/sse2_stages.h"
 #include "decoders/common/worst_case_sizes.h"
 
 namespace nacre {
@@ -205,6 +206,18 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
     return held;
 }
 
+// The routine a family's binding B names: its Core and Writer in the routine frame; where the
+// binding has an SSE2 stage of the whole routine (B::kRoutineStage, the 32-bit build,
+// sse2_stages.h), that stage on a processor with SSE2.
+template <class B>
+NACRE_ALWAYS_INLINE DecodeStatus RunBinding(const RoutineInfo& info, const DecodeCall& c)
+{
+    if constexpr (requires { requires B::kRoutineStage; }) {
+        if (LanePathsRun()) return B::RoutineSse2(info, c);
+    }
+    return RunRoutine<typename B::Core, typename B::Writer>(info, c);
+}
+
 // First multiple of 4 at or above a line buffer.
 inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
 {
@@ -256,7 +269,7 @@ inline uint8_t* AlignLineBuffer4(uint8_t* lineBuffer)
         using B = Binding<nacre::Source::k##source, nacre::Dst::k##dst>;                                \
         static_assert(bpp == nacre::BitsPerPixel(nacre::Dst::k##dst, nacre::Info(nacre::Source::k##source).alpha)); \
         static constexpr nacre::RoutineInfo kInfo{#name, nacre::Source::k##source, bpp, mask, validator, destRange};              \
-        return nacre::RunRoutine<typename B::Core, typename B::Writer>(kInfo, c);                       \
+        return nacre::RunBinding<B>(kInfo, c);                                                           \
     }                                                                                                   \
     }                                                                                                   \
     extern "C" NACRE_PROTO_##sig(name) { return nacre::entry::name(NACRE_CALL_##sig); }

@@ -4,11 +4,12 @@
 // Where SSE2 is the baseline (the 64-bit builds), a routine of a progressive source into a
 // destination that has no SSE2 routine of its own and whose writer takes packed runs
 // decodes its rows with the packed SSE2 core, four pixels a step, and hands the writer the
-// same runs. The interlaced rows, predicted from the left alone, measured 1 to 5 % slower
-// in lanes than plain, and stay plain. Elsewhere (the 32-bit build, and the routines that
-// have an SSE2 twin, which must stay the plain reference) the plain cores decode;
-// kVector = false asks for them in any build, as the tests do to hold both to the same
-// bytes, status and read position.
+// same runs; in the 32-bit build those into the main destinations do so through the
+// routine's SSE2 stage (packed_vector_rows.h). The interlaced rows, predicted from the left
+// alone, measured 1 to 5 % slower in lanes than plain, and stay plain. Elsewhere (and the
+// routines that have an SSE2 twin, which must stay the plain reference) the plain cores
+// decode; kVector = false asks for them in any build, as the tests do to hold both to the
+// same bytes, status and read position.
 #pragma once
 
 #include <type_traits>
@@ -33,6 +34,10 @@ template <Source S>
 using Rgb8VectorStream = void;
 #endif
 
+// The 32-bit build's SSE2 stage of the routine of S into D, rows in lanes (rgb8_stages_sse2.cpp).
+template <Source S, Dst D>
+DecodeStatus Rgb8VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c);
+
 template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct Rgb8Binding {
     using Writer = RgbSourceWriter<D, Rgb8Samples, Info(S).alpha>;
@@ -41,6 +46,8 @@ struct Rgb8Binding {
     using Rows = PackedRowsCore<S, D, Writer, PlainCore, Rgb8VectorStream<S>, kVector>;
     static constexpr bool kVectorRows = Rows::kVectorRows;
     using Core = typename Rows::Core;
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return Rgb8VectorRowsSse2<S, D>(info, c); }
 };
 
 }  // namespace nacre::rgb8

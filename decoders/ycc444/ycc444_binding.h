@@ -2,7 +2,8 @@
 // core of the source's scan (progressive or interlaced) reading these sources' stream,
 // joined to one of the 8-bit 4:4:4 writers. Where SSE2 is the baseline, a progressive
 // source into a destination without an SSE2 routine of its own decodes its rows in lanes
-// (packed_vector_rows.h); kVector = false asks for the plain core in any build.
+// (packed_vector_rows.h), in the 32-bit build those into the main destinations through the
+// routine's SSE2 stage; kVector = false asks for the plain core in any build.
 #pragma once
 
 #include <type_traits>
@@ -27,6 +28,11 @@ template <Source S>
 using Ycc444VectorStream = void;
 #endif
 
+// The 32-bit build's SSE2 stage of the routine of S into D, rows in lanes
+// (ycc444p_rows_sse2.cpp).
+template <Source S, Dst D>
+DecodeStatus Ycc444VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c);
+
 template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct Ycc444Binding {
     static constexpr bool kAlpha = Info(S).alpha;
@@ -38,6 +44,8 @@ struct Ycc444Binding {
     using Rows = PackedRowsCore<S, D, Writer, PlainCore, Ycc444VectorStream<S>, kVector>;
     static constexpr bool kVectorRows = Rows::kVectorRows;
     using Core = typename Rows::Core;
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return Ycc444VectorRowsSse2<S, D>(info, c); }
 };
 
 }  // namespace nacre::ycc444

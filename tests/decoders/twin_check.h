@@ -79,8 +79,10 @@ void ExpectTwinDecodesAlike(const RoutineRow& reference, const RoutineRow& twin,
     }
 }
 
-// The scalar routines that decode their rows in lanes where SSE2 is the baseline
-// (packed_vector_rows.h), each against its plain path, which the build without SSE2 runs.
+// The scalar routines that decode their rows in lanes where SSE2 is the baseline, and in the
+// 32-bit build those into the main destinations through their SSE2 stages, on a processor
+// with SSE2 (packed_vector_rows.h), each against its plain path, which the build without
+// SSE2 runs.
 // A line of a family's table: the routine's name, its plain path run in the routine's own
 // frame (null where the test does not hold it to it), and whether this build's routine
 // decodes in lanes.
@@ -104,7 +106,7 @@ DecodeStatus PlainPath(const DecodeCall& c)
 // (32, 'v210', 'b64a'), since each plain path is a whole routine instantiated again and the
 // whole table makes the sanitized test one of the build's costliest files in time and memory.
 template <template <Source, Dst, bool> class Binding, Source S, Dst D>
-constexpr bool kTestsVectorRows = Binding<S, D, kVectorDecodeBuild>::kVectorRows
+constexpr bool kTestsVectorRows = (Binding<S, D, kVectorDecodeBuild>::kVectorRows || Binding<S, D, kVectorDecodeBuild>::kRoutineStage)
 #if defined(NACRE_TEST_SANITIZED)
                                   && (D == Dst::k32 || D == Dst::kv210 || D == Dst::kb64a)
 #endif
@@ -126,7 +128,7 @@ constexpr RoutineEntry PlainPathOfVectorRows()
     {"Nacre" #source "To" #part "Decode",                                                                    \
      ::nacre::test::PlainPathOfVectorRows<Binding, Source::k##source, Dst::k##dst, bpp, mask,                \
                                           NACRE_VALIDATOR_SCALAR_##sig>(),                                   \
-     Binding<Source::k##source, Dst::k##dst>::kVectorRows},
+     Binding<Source::k##source, Dst::k##dst>::kVectorRows || Binding<Source::k##source, Dst::k##dst>::kRoutineStage},
 
 // The lines whose routine decodes in lanes in this build and that the test holds to their
 // plain paths.

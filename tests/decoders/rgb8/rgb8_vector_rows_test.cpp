@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Rgb8Routines, Rgb8VectorRows, ::testing::ValuesIn(Vecto
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Rgb8VectorRows);
 
 // The benchmark's main destinations without an SSE2 routine decode in lanes where SSE2 is
-// the baseline; 32, whose SSE2 routines are held to the plain routines, never does.
+// the baseline and, through their SSE2 stages, in the 32-bit build; 32, whose SSE2 routines are held to the plain routines, never does.
 TEST(Rgb8VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
-    if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
+    if (!kVectorDecodeBuild && !kSse2Stages) GTEST_SKIP() << "this build decodes no rows in lanes";
     const auto lanes = [](Source s, Dst d) { return VectorRowsCover(kLines, s, d); };
     for (Source s : {Source::kRGB8bfp, Source::kRGBA8bfp}) {
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;

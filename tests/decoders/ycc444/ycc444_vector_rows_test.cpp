@@ -33,11 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Ycc444Routines, Ycc444VectorRows, ::testing::ValuesIn(V
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Ycc444VectorRows);
 
 // The benchmark's main destinations without an SSE2 routine decode in lanes where SSE2 is
-// the baseline; '2vuy', whose SSE2 routines are held to the plain routines, and the
+// the baseline and, through their SSE2 stages, in the 32-bit build; '2vuy', whose SSE2 routines are held to the plain routines, and the
 // interlaced sources never do.
 TEST(Ycc444VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
 {
-    if (!kVectorDecodeBuild) GTEST_SKIP() << "SSE2 is not this build's baseline";
+    if (!kVectorDecodeBuild && !kSse2Stages) GTEST_SKIP() << "this build decodes no rows in lanes";
     const auto lanes = [](Source s, Dst d) { return VectorRowsCover(Ycc444VectorRowsLines(), s, d); };
     for (Source s : {Source::kYCbCr8bu444p, Source::kYCbCr8bv444p, Source::kYCbCrA8bu4444p, Source::kYCbCrA8bv4444p}) {
         for (Dst d : {Dst::k32, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
