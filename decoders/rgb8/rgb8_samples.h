@@ -13,6 +13,8 @@ struct Rgb8Samples {
     static constexpr int kBits = 8;
     static constexpr int kDeepYccBits = 10;
     static constexpr uint32_t kAlphaFullScale16 = 0xFF00;
+    // The cores hand the writers their pixels packed (PutPacked8, PutPacked8Run).
+    static constexpr bool kPackedPixels = true;
 
     template <RgbScale S>
     static inline uint32_t Map(uint32_t x)

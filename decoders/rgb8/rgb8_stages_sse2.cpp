@@ -1,6 +1,8 @@
 // The SSE2 stages of the 8-bit RGB sources' writers (decoders/common/sse2_stages.h): the
-// Y'CbCr 4:2:2 writers' runs in vector lanes, which the 32-bit build's scalar routines call
-// on a processor with SSE2. Compiled for SSE2 in that build alone.
+// Y'CbCr 4:2:2 writers' runs and 'b64a''s packed runs in vector lanes, which the 32-bit
+// build's scalar routines call on a processor with SSE2. Compiled for SSE2 in that build
+// alone.
+#include "decoders/common/rgb_writers.h"
 #include "decoders/common/ycc_writers.h"
 #include "decoders/rgb8/rgb8_samples.h"
 
@@ -10,3 +12,7 @@ static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
 #endif
 
 NACRE_YCC422_WRITER_STAGES(nacre::rgb8::Rgb8Samples)
+NACRE_RGB_WRITER_STAGE(kb64a, nacre::rgb8::Rgb8Samples, false)
+NACRE_RGB_WRITER_STAGE(kb64a, nacre::rgb8::Rgb8Samples, true)
+NACRE_RGB_WRITER_STAGE(k32, nacre::rgb8::Rgb8Samples, false)
+NACRE_RGB_WRITER_STAGE(k32, nacre::rgb8::Rgb8Samples, true)
