@@ -161,8 +161,8 @@ struct Ycc10RgbSamples {
     }
 #endif
     // Alpha16Lanes divides in floats: a writer keeps its last result for blocks of the same
-    // samples.
-    static constexpr bool kReuseAlpha16Lanes = true;
+    // samples; Alpha8Lanes is a few integer steps.
+    static constexpr bool kReuseAlpha8Lanes = false, kReuseAlpha16Lanes = true;
 };
 
 // 10-bit video-range samples into the 4:4:4 Y'CbCr formats (the YccPixelWriter's Samples

@@ -604,6 +604,8 @@ struct YccRgbSamples {
         return _mm_slli_epi16(AlphaVideoToFullLanes<511>(a), 7);
     }
 #endif
+    // Both divide in floats: a writer keeps its last result for blocks of the same samples.
+    static constexpr bool kReuseAlpha8Lanes = true, kReuseAlpha16Lanes = true;
 };
 
 namespace ycc_detail {
@@ -788,9 +790,9 @@ private:
     }
 
     // Alpha of eight pixels at the slot's precision and in the format's byte order. Where the
-    // policy's 16-bit expansion is dear (Samples::kReuseAlpha16Lanes: a division in floats)
-    // the last block's samples and result are kept, and a block of the same samples (an
-    // opaque region: every block) takes the result as it is.
+    // policy's expansion for the slot is dear (Samples::kReuseAlpha8Lanes, kReuseAlpha16Lanes:
+    // a division in floats) the last block's samples and result are kept, and a block of the
+    // same samples (an opaque region: every block) takes the result as it is.
     NACRE_ALWAYS_INLINE __m128i PlacedAlpha(__m128i a)
     {
         if constexpr (kReusesAlpha) {
@@ -855,8 +857,8 @@ private:
     uint8_t* out_ = nullptr;
     uint32_t count_ = 0;
     static constexpr bool kReusesAlpha = [] {
-        if constexpr (requires { Samples::kReuseAlpha16Lanes; })
-            return kUsesSourceAlpha && kSlot == AlphaSlot::k16 && Samples::kReuseAlpha16Lanes;
+        if constexpr (requires { Samples::kReuseAlpha8Lanes && Samples::kReuseAlpha16Lanes; })
+            return kUsesSourceAlpha && (kSlot == AlphaSlot::k16 ? Samples::kReuseAlpha16Lanes : Samples::kReuseAlpha8Lanes);
         else return false;
     }();
     // The samples of the last block whose alpha was expanded and its placed result; to begin

@@ -74,6 +74,8 @@ struct BuRgbSamples : YccRgbSamples {
     static inline uint32_t Alpha16(uint32_t a) { return (2 * a + (a >> 7)) << 7; }
 
     static constexpr int32_t kRunLumaOffset = 16;
+    // Both lane forms are a few integer steps.
+    static constexpr bool kReuseAlpha8Lanes = false, kReuseAlpha16Lanes = false;
 #if defined(__SSE2__)
     static NACRE_ALWAYS_INLINE __m128i Alpha8Lanes(__m128i a) { return a; }
     static NACRE_ALWAYS_INLINE __m128i Alpha16Lanes(__m128i v)
