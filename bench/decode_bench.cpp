@@ -10,11 +10,13 @@
 // without SIMD, 3 with it), into 32, '2vuy', 'v210', 'b64a' and the source's own lossless
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
-// is checked before it is timed. Every row times a QOI decode of the picture after each of
-// its own, and its ratio is to those; an SSE2 row also times its scalar twin in the same
-// iterations. The closing table gives ms per frame (the fastest of the repetitions,
-// processor time), megapixels per second, the QOI time beside the row, the ratio, an SSE2
-// row's time over its scalar twin's timed beside it, and the sizes.
+// is checked before it is timed. Every row is timed in rounds, each a decode of the row and
+// a QOI decode of the picture right after it, in this thread's processor time; its ratio is
+// the median of the rounds' ratios. An SSE2 row also times its scalar twin in the same rounds.
+// The closing table gives ms per frame (the median of the rounds), megapixels per second, the
+// QOI time beside the row, the ratio, an SSE2 row's time over its scalar twin's, and the
+// sizes. The same file builds at 64 bits and, in the i686 configuration, at 32 bits, QOI and
+// the other formats beside it compiled or packaged for the same width.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -64,8 +66,8 @@ constexpr int kCropX = 320, kCropY = 260;
 constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
 constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
-constexpr int kRepetitions = 5;
-constexpr double kMinSeconds = 0.2;
+// Rounds a row is timed in (odd, so that the median is one of them).
+constexpr int kRounds = 21;
 
 // ---- the picture ----
 
@@ -501,50 +503,74 @@ bool QoiIsThePicture()
     return ok;
 }
 
-constexpr const char* kQoiBeside = "qoi_ms";
-constexpr const char* kScalarBeside = "scalar_ms";
+// The counters a row reports, the medians of its rounds.
+constexpr const char* kRowMs = "ms";
+constexpr const char* kQoiMs = "qoi_ms";
+constexpr const char* kRatio = "ratio";
+constexpr const char* kOverScalar = "over_scalar";
 
-// Times `run` (which returns false when it fails) once an iteration, with a QOI decode of
-// the picture right after it, both in processor time: the row's time is its own, and the
-// QOI decodes between its iterations are its yardstick. A processor whose speed changes
-// over a run (power management, a shared machine) then weighs on both sides of a row's
-// ratio alike, which a QOI row timed apart, seconds earlier, does not ensure.
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The processor time `run` takes, in seconds, or a negative value when it fails.
+template <class Run>
+double Timed(Run& run)
+{
+    const double start = ThreadSeconds();
+    const bool ok = run();
+    benchmark::ClobberMemory();
+    const double seconds = ThreadSeconds() - start;
+    return ok ? seconds : -1;
+}
+
+// Times `run` (which returns false when it fails) in rounds, each the row's decode and a QOI
+// decode of the picture right after it, and reports the medians of the rounds: the row's time,
+// QOI's and the ratio of the two. On a shared machine the processor's speed and the caches'
+// contents change over a run and from run to run; within a round the row and its yardstick
+// meet nearly the same, and the median leaves out the rounds that another program disturbed.
+// Processor time of the thread leaves out the time it waited.
 //
-// An SSE2 row passes its scalar twin as `twin`: each iteration then also times the twin,
-// with a QOI decode after it as well, so that the twin starts from the same state of the
-// caches as the row (after a QOI decode) and the two are compared at the same moments.
+// An SSE2 row passes its scalar twin as `twin`: each round then also times the twin, with a
+// QOI decode after it as well, so that the twin starts from the same state of the caches as
+// the row (after a QOI decode), and reports the median of the rounds' SSE2-over-scalar ratios.
 template <class Run, class Twin = std::nullptr_t>
 void BesideQoi(benchmark::State& state, Run run, Twin twin = nullptr)
 {
     constexpr bool kTwin = !std::is_same_v<Twin, std::nullptr_t>;
     if (!QoiIsThePicture()) return state.SkipWithError("QOI is not the picture");
-    double qoiSeconds = 0, twinSeconds = 0;
-    uint64_t qoiDecodes = 0;
-    const auto qoi = [&] {
-        const double start = ThreadSeconds();
-        QoiDecode();
+    const auto qoi = [] {
+        const bool ok = QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
-        benchmark::ClobberMemory();
-        qoiSeconds += ThreadSeconds() - start;
-        ++qoiDecodes;
+        return ok;
     };
+    // A round untimed first: the destination's pages are touched and the code is loaded.
+    if (!run() || !qoi()) return state.SkipWithError("decode failed");
+    if constexpr (kTwin)
+        if (!twin()) return state.SkipWithError("scalar twin failed");
+    std::vector<double> rowMs, qoiMs, ratios, overScalar;
     for (auto _ : state) {
-        const double start = ThreadSeconds();
-        if (!run()) return state.SkipWithError("decode failed");
-        benchmark::ClobberMemory();
-        state.SetIterationTime(ThreadSeconds() - start);
-        qoi();
+        const double row = Timed(run);
+        if (row < 0) return state.SkipWithError("decode failed");
+        state.SetIterationTime(row);
+        const double yardstick = Timed(qoi);
+        if (yardstick <= 0) return state.SkipWithError("QOI decode failed");
+        rowMs.push_back(row * 1e3), qoiMs.push_back(yardstick * 1e3), ratios.push_back(row / yardstick);
         if constexpr (kTwin) {
-            const double twinStart = ThreadSeconds();
-            if (!twin()) return state.SkipWithError("scalar twin failed");
-            benchmark::ClobberMemory();
-            twinSeconds += ThreadSeconds() - twinStart;
+            const double scalar = Timed(twin);
+            if (scalar <= 0) return state.SkipWithError("scalar twin failed");
+            overScalar.push_back(row / scalar);
             qoi();
         }
     }
-    if (state.iterations() == 0) return;
-    state.counters[kQoiBeside] = qoiSeconds * 1e3 / double(qoiDecodes);
-    if constexpr (kTwin) state.counters[kScalarBeside] = twinSeconds * 1e3 / double(state.iterations());
+    if (ratios.empty()) return;
+    state.counters[kRowMs] = Median(rowMs);
+    state.counters[kQoiMs] = Median(qoiMs);
+    state.counters[kRatio] = Median(ratios);
+    if constexpr (kTwin) state.counters[kOverScalar] = Median(overScalar);
 }
 
 void DecodeBench(benchmark::State& state, DecodeCase c)
@@ -645,7 +671,7 @@ std::string CaseName(const DecodeCase& c)
 
 void Add(benchmark::internal::Benchmark* b)
 {
-    b->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(kRepetitions)->UseManualTime();
+    b->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseManualTime();
 }
 
 void RegisterAll()
@@ -686,8 +712,7 @@ void RegisterAll()
     }
 }
 
-// Collects the fastest repetition of each benchmark and of the QOI decodes timed beside
-// it, then prints the table.
+// Collects each row's medians, then prints the table.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     TableReporter() : ConsoleReporter(OO_Tabular) {}
@@ -696,21 +721,18 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
             const std::string name = r.run_name.function_name;
             if (r.error_occurred) {
                 failures_[name] = r.error_message;
                 continue;
             }
-            const auto qoi = r.counters.find(kQoiBeside);
-            if (qoi == r.counters.end()) continue;
-            const auto scalar = r.counters.find(kScalarBeside);
-            const double scalarMs = scalar == r.counters.end() ? 0 : double(scalar->second.value);
-            auto [it, added] = best_.emplace(name, Best{r.GetAdjustedRealTime(), qoi->second.value, scalarMs});
-            if (added) order_.push_back(name);
-            it->second.ms = std::min(it->second.ms, r.GetAdjustedRealTime());
-            it->second.qoiMs = std::min(it->second.qoiMs, double(qoi->second.value));
-            it->second.scalarMs = std::min(it->second.scalarMs, scalarMs);
+            const auto counter = [&](const char* key) {
+                const auto it = r.counters.find(key);
+                return it == r.counters.end() ? 0.0 : double(it->second.value);
+            };
+            if (counter(kRatio) == 0) continue;
+            if (rows_.emplace(name, Row{counter(kRowMs), counter(kQoiMs), counter(kRatio), counter(kOverScalar)}).second)
+                order_.push_back(name);
         }
     }
 
@@ -720,18 +742,18 @@ public:
         std::fflush(out);
         const double megapixels = double(kWidth) * kHeight / 1e6;
         std::fprintf(out,
-                     "\n%s, %dx%d, one core, processor time; ms per frame: the fastest of %d runs;\n"
-                     "QOI beside: the fastest of the same runs' QOI decodes, one after each of the row's;\n"
-                     "ratio: ms / QOI beside; / scalar: an SSE2 row's ms over the fastest of the same runs'\n"
-                     "decodes of its scalar twin, one after each of the row's (each followed by a QOI decode)\n",
-                     Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
+                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds a row;\n"
+                     "ms per frame and QOI beside: the medians of the row's decodes and of the QOI decodes, one\n"
+                     "right after each of the row's; ratio: the median of the rounds' ratios of the two;\n"
+                     "/ scalar: the median of the rounds' ratios of an SSE2 row's decode to its scalar twin's\n",
+                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kRounds);
         std::fprintf(out, "%-44s %10s %10s %11s %12s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside", "ratio to QOI",
                      "/ scalar");
         for (const std::string& name : order_) {
-            const Best& b = best_[name];
-            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.2f", name.c_str(), b.ms, megapixels / (b.ms / 1000),
-                         b.qoiMs, b.ms / b.qoiMs);
-            if (b.scalarMs > 0) std::fprintf(out, " %9.2f", b.ms / b.scalarMs);
+            const Row& row = rows_[name];
+            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.3f", name.c_str(), row.ms, megapixels / (row.ms / 1000),
+                         row.qoiMs, row.ratio);
+            if (row.overScalar > 0) std::fprintf(out, " %9.3f", row.overScalar);
             std::fprintf(out, "\n");
         }
         for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
@@ -754,11 +776,11 @@ public:
     }
 
 private:
-    struct Best {
-        double ms, qoiMs;
-        double scalarMs;  // an SSE2 row's scalar twin timed in the same iterations; 0 for other rows
+    struct Row {
+        double ms, qoiMs, ratio;
+        double overScalar;  // an SSE2 row's, over its scalar twin timed in the same rounds; 0 for other rows
     };
-    std::map<std::string, Best> best_;
+    std::map<std::string, Row> rows_;
     std::vector<std::string> order_;
     std::map<std::string, std::string> failures_;
 };
