@@ -11,12 +11,14 @@
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
 // is checked before it is timed. Every row is timed in rounds, each a decode of the row and
-// a QOI decode of the picture right after it, in this thread's processor time; its ratio is
-// the median of the rounds' ratios. An SSE2 row also times its scalar twin in the same rounds.
-// The closing table gives ms per frame (the median of the rounds), megapixels per second, the
-// QOI time beside the row, the ratio, an SSE2 row's time over its scalar twin's, and the
-// sizes. The same file builds at 64 bits and, in the i686 configuration, at 32 bits, QOI and
-// the other formats beside it compiled or packaged for the same width.
+// a QOI decode of the picture right after it, in this thread's processor time, the rounds
+// spread over the run in passes over the whole table; its ratio is the median of the rounds'
+// ratios. A pair with an SSE2 routine times its scalar and SSE2 rows in the same rounds. The
+// closing table gives ms per frame (the median of the rounds), megapixels per second, the QOI
+// time beside the row, the ratio and how closely the rounds pin it, an SSE2 row's time over
+// its scalar twin's, and the sizes. The same file builds at 64 bits and, in the i686
+// configuration, at 32 bits, QOI and the other formats beside it compiled or packaged for the
+// same width.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,8 +69,10 @@ constexpr int kCropX = 320, kCropY = 260;
 constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
 constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
-// Rounds a row is timed in (odd, so that the median is one of them).
-constexpr int kRounds = 21;
+// A row's rounds: kRoundsPerPass in each of kPasses passes over the whole table, so that they
+// are spread over the run and every row meets the machine's changing load alike.
+constexpr int kPasses = 5;
+constexpr int kRoundsPerPass = 7;
 
 // ---- the picture ----
 
@@ -367,6 +372,17 @@ struct Buffers {
     }
 };
 
+// The destinations and line buffers of the timed decodes, one for a row and one for its twin,
+// large enough for any destination and allocated once: a row's decodes write to pages that
+// earlier rows touched, not to fresh ones.
+Buffers& TimedBuffers(size_t slot, uint64_t realRow)
+{
+    static Buffers pool[2] = {Buffers(uint64_t(16) * kWidth), Buffers(uint64_t(16) * kWidth)};
+    Buffers& b = pool[slot];
+    b.rowBytes = int32_t((realRow + 15) / 16 * 16);
+    return b;
+}
+
 struct DecodeCase {
     Source source;
     Dst dst;
@@ -503,12 +519,30 @@ bool QoiIsThePicture()
     return ok;
 }
 
-// The counters a row reports, the medians of its rounds.
-constexpr const char* kRowMs = "ms";
-constexpr const char* kQoiMs = "qoi_ms";
-constexpr const char* kRatio = "ratio";
-constexpr const char* kOverScalar = "over_scalar";
+// ---- timing ----
 
+// What a row's rounds gave, over every pass, and the rows that could not be timed.
+struct Samples {
+    std::vector<double> ms, qoiMs, ratios;
+    std::vector<double> overScalar;  // an SSE2 row's decode over its scalar twin's, round by round
+};
+std::map<std::string, Samples> gSamples;
+std::vector<std::string> gRows;  // in the table's order
+std::map<std::string, std::string> gFailures;
+
+void Fail(benchmark::State& state, const std::string& row, const std::string& why)
+{
+    gFailures.emplace(row, why);
+    state.SkipWithError(why.c_str());
+}
+
+// A row of the table and the decode it times, which returns false when it fails.
+struct TimedRow {
+    std::string name;
+    std::function<bool()> run;
+};
+
+// The median (of an even count, the upper of the two middle values).
 double Median(std::vector<double> values)
 {
     const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
@@ -517,8 +551,7 @@ double Median(std::vector<double> values)
 }
 
 // The processor time `run` takes, in seconds, or a negative value when it fails.
-template <class Run>
-double Timed(Run& run)
+double Seconds(const std::function<bool()>& run)
 {
     const double start = ThreadSeconds();
     const bool ok = run();
@@ -527,78 +560,94 @@ double Timed(Run& run)
     return ok ? seconds : -1;
 }
 
-// Times `run` (which returns false when it fails) in rounds, each the row's decode and a QOI
-// decode of the picture right after it, and reports the medians of the rounds: the row's time,
-// QOI's and the ratio of the two. On a shared machine the processor's speed and the caches'
-// contents change over a run and from run to run; within a round the row and its yardstick
-// meet nearly the same, and the median leaves out the rounds that another program disturbed.
-// Processor time of the thread leaves out the time it waited.
+// Times one pass of rows: each round decodes every row once, each followed by a QOI decode of
+// the picture, and keeps the row's time, QOI's and their ratio. On a shared machine the
+// processor's speed changes from moment to moment (other programs on the same core and its
+// caches, the memory they share); within a round a row and its yardstick meet nearly the same
+// conditions, and the median of the rounds leaves out those that another program disturbed.
+// The thread's processor time leaves out the time it waited.
 //
-// An SSE2 row passes its scalar twin as `twin`: each round then also times the twin, with a
-// QOI decode after it as well, so that the twin starts from the same state of the caches as
-// the row (after a QOI decode), and reports the median of the rounds' SSE2-over-scalar ratios.
-template <class Run, class Twin = std::nullptr_t>
-void BesideQoi(benchmark::State& state, Run run, Twin twin = nullptr)
+// A pair with an SSE2 routine passes its scalar row, then the SSE2 row: each round then also
+// keeps the SSE2 decode's time over the scalar one's. Both start from the same state of the
+// caches (after a QOI decode), at nearly the same moments.
+void BesideQoi(benchmark::State& state, const std::vector<TimedRow>& rows)
 {
-    constexpr bool kTwin = !std::is_same_v<Twin, std::nullptr_t>;
-    if (!QoiIsThePicture()) return state.SkipWithError("QOI is not the picture");
-    const auto qoi = [] {
+    if (!QoiIsThePicture()) return Fail(state, rows.front().name, "QOI is not the picture");
+    const std::function<bool()> qoi = [] {
         const bool ok = QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
         return ok;
     };
-    // A round untimed first: the destination's pages are touched and the code is loaded.
-    if (!run() || !qoi()) return state.SkipWithError("decode failed");
-    if constexpr (kTwin)
-        if (!twin()) return state.SkipWithError("scalar twin failed");
-    std::vector<double> rowMs, qoiMs, ratios, overScalar;
+    // A round untimed first: the code is loaded and the destination's pages are touched.
+    for (const TimedRow& row : rows)
+        if (!row.run() || !qoi()) return Fail(state, row.name, "decode failed");
     for (auto _ : state) {
-        const double row = Timed(run);
-        if (row < 0) return state.SkipWithError("decode failed");
-        state.SetIterationTime(row);
-        const double yardstick = Timed(qoi);
-        if (yardstick <= 0) return state.SkipWithError("QOI decode failed");
-        rowMs.push_back(row * 1e3), qoiMs.push_back(yardstick * 1e3), ratios.push_back(row / yardstick);
-        if constexpr (kTwin) {
-            const double scalar = Timed(twin);
-            if (scalar <= 0) return state.SkipWithError("scalar twin failed");
-            overScalar.push_back(row / scalar);
-            qoi();
+        double first = 0;
+        for (const TimedRow& row : rows) {
+            const double seconds = Seconds(row.run);
+            if (seconds <= 0) return Fail(state, row.name, "decode failed");
+            const double yardstick = Seconds(qoi);
+            if (yardstick <= 0) return Fail(state, row.name, "QOI decode failed");
+            Samples& samples = gSamples[row.name];
+            samples.ms.push_back(seconds * 1e3), samples.qoiMs.push_back(yardstick * 1e3);
+            samples.ratios.push_back(seconds / yardstick);
+            if (&row == &rows.front()) first = seconds;
+            else samples.overScalar.push_back(seconds / first);
         }
     }
-    if (ratios.empty()) return;
-    state.counters[kRowMs] = Median(rowMs);
-    state.counters[kQoiMs] = Median(qoiMs);
-    state.counters[kRatio] = Median(ratios);
-    if constexpr (kTwin) state.counters[kOverScalar] = Median(overScalar);
 }
 
-void DecodeBench(benchmark::State& state, DecodeCase c)
+void BesideQoi(benchmark::State& state, const char* row, std::function<bool()> run)
 {
-    if (const std::string failure = CheckCase(c); !failure.empty()) {
-        state.SkipWithError(failure.c_str());
-        return;
-    }
-    const std::vector<uint8_t>& frame = DataOf(c.source).frame;
-    Buffers b(RealRowBytes(c.dst, kWidth));
-    const auto decode = [&] {
-        const bool ok = Decode(c, frame, b) == kDecodeOK;
-        benchmark::DoNotOptimize(b.dstAligned[0]);
-        return ok;
-    };
-    if (c.flags == kScalarFlags) return BesideQoi(state, decode);
-    const DecodeCase scalarCase{c.source, c.dst, kScalarFlags};
-    Buffers scalar(RealRowBytes(c.dst, kWidth));
-    BesideQoi(state, decode, [&] {
-        const bool ok = Decode(scalarCase, frame, scalar) == kDecodeOK;
-        benchmark::DoNotOptimize(scalar.dstAligned[0]);
-        return ok;
-    });
+    BesideQoi(state, {{row, std::move(run)}});
 }
+
+std::string CaseName(const DecodeCase& c)
+{
+    return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
+}
+
+// Whether a case decodes as it must, checked once (the first pass).
+const std::string& CheckedOnce(const DecodeCase& c)
+{
+    static std::map<std::string, std::string> checked;
+    const std::string name = CaseName(c);
+    auto it = checked.find(name);
+    if (it == checked.end()) it = checked.emplace(name, CheckCase(c)).first;
+    return it->second;
+}
+
+// A source into a destination: its scalar row, and its SSE2 row where the pair has one.
+void DecodeBench(benchmark::State& state, Source source, Dst dst, bool sse2)
+{
+    const std::vector<uint8_t>& frame = DataOf(source).frame;
+    std::vector<TimedRow> rows;
+    for (const DecodeFlags flags : {kScalarFlags, kSimdFlags}) {
+        if (flags == kSimdFlags && !sse2) break;
+        const DecodeCase c{source, dst, flags};
+        if (const std::string& failure = CheckedOnce(c); !failure.empty()) {
+            gFailures.emplace(CaseName(c), failure);
+            continue;
+        }
+        Buffers& b = TimedBuffers(rows.size(), RealRowBytes(dst, kWidth));
+        rows.push_back({CaseName(c), [c, &frame, &b] {
+                            const bool ok = Decode(c, frame, b) == kDecodeOK;
+                            benchmark::DoNotOptimize(b.dstAligned[0]);
+                            return ok;
+                        }});
+    }
+    if (rows.empty()) return state.SkipWithError("no case decodes");
+    BesideQoi(state, rows);
+}
+
+constexpr const char* kQoiName = "qoi/decode";
+constexpr const char* kPngName = "png/decode (libspng)";
+constexpr const char* kZstdName = "zstd-1/decompress";
+constexpr const char* kLz4Name = "lz4/decompress";
 
 void QoiBench(benchmark::State& state)
 {
-    BesideQoi(state, [] {
+    BesideQoi(state, kQoiName, [] {
         const bool ok = QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
         return ok;
@@ -608,8 +657,8 @@ void QoiBench(benchmark::State& state)
 void PngBench(benchmark::State& state)
 {
     std::vector<uint8_t> out(Photo().rgb.size());
-    if (!PngDecode(out) || out != Photo().rgb) return state.SkipWithError("PNG is not the picture");
-    BesideQoi(state, [&] {
+    if (!PngDecode(out) || out != Photo().rgb) return Fail(state, kPngName, "PNG is not the picture");
+    BesideQoi(state, kPngName, [&] {
         const bool ok = PngDecode(out);
         benchmark::DoNotOptimize(out.data());
         return ok;
@@ -625,8 +674,8 @@ void ZstdBench(benchmark::State& state)
     const auto decode = [&] {
         return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == rgb.size();
     };
-    if (!decode() || out != rgb) return state.SkipWithError("zstd is not the picture");
-    BesideQoi(state, [&] {
+    if (!decode() || out != rgb) return Fail(state, kZstdName, "zstd is not the picture");
+    BesideQoi(state, kZstdName, [&] {
         const bool ok = decode();
         benchmark::DoNotOptimize(out.data());
         return ok;
@@ -642,18 +691,18 @@ void Lz4Bench(benchmark::State& state)
         return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
                                    int(lz4.size()), int(out.size())) == int(rgb.size());
     };
-    if (!decode() || out != rgb) return state.SkipWithError("LZ4 is not the picture");
-    BesideQoi(state, [&] {
+    if (!decode() || out != rgb) return Fail(state, kLz4Name, "LZ4 is not the picture");
+    BesideQoi(state, kLz4Name, [&] {
         const bool ok = decode();
         benchmark::DoNotOptimize(out.data());
         return ok;
     });
 }
 
-void MemcpyBench(benchmark::State& state, uint64_t bytes)
+void MemcpyBench(benchmark::State& state, std::string row, uint64_t bytes)
 {
     std::vector<uint8_t> from(bytes, 1), to(bytes);
-    BesideQoi(state, [&] {
+    BesideQoi(state, row.c_str(), [&] {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         return true;
@@ -662,24 +711,24 @@ void MemcpyBench(benchmark::State& state, uint64_t bytes)
 
 // ---- registration and the closing table ----
 
-constexpr const char* kQoiName = "qoi/decode";
+// The pass being timed, for the progress lines.
+int gPass = 0;
 
-std::string CaseName(const DecodeCase& c)
-{
-    return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
-}
-
-void Add(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMillisecond)->Iterations(kRounds)->UseManualTime();
-}
-
+// Registers the table's benchmarks kPasses times over, one pass after the other, and lists its
+// rows.
 void RegisterAll()
 {
-    Add(benchmark::RegisterBenchmark(kQoiName, QoiBench));
-    Add(benchmark::RegisterBenchmark("png/decode (libspng)", PngBench));
-    Add(benchmark::RegisterBenchmark("zstd-1/decompress", ZstdBench));
-    Add(benchmark::RegisterBenchmark("lz4/decompress", Lz4Bench));
+    struct Entry {
+        std::string name;
+        std::function<void(benchmark::State&)> run;
+        std::vector<std::string> rows;
+    };
+    std::vector<Entry> pass = {
+        {kQoiName, QoiBench, {kQoiName}},
+        {kPngName, PngBench, {kPngName}},
+        {kZstdName, ZstdBench, {kZstdName}},
+        {kLz4Name, Lz4Bench, {kLz4Name}},
+    };
     std::map<uint64_t, std::string> copies;
     for (const BenchFamily& family : kFamilies) {
         if (!Landed(family.source)) continue;
@@ -689,17 +738,18 @@ void RegisterAll()
         for (Dst dst : dsts) {
             // Which routines a host reaches: the scalar one with flags 0, with the SIMD flags the
             // SSE2 one where the pair has it (rowBytes and dst are 16-byte aligned here).
-            Buffers probe(RealRowBytes(dst, kWidth));
+            Buffers& probe = TimedBuffers(0, RealRowBytes(dst, kWidth));
             const RoutineRow* scalar = SelectRoutine(Info(dst).code, family.source, kScalarFlags, probe.rowBytes,
                                                      probe.dstAligned);
             if (!scalar) continue;
-            const RoutineRow* simd =
-                SelectRoutine(Info(dst).code, family.source, kSimdFlags, probe.rowBytes, probe.dstAligned);
-            for (const DecodeCase c : {DecodeCase{family.source, dst, kScalarFlags},
-                                       DecodeCase{family.source, dst, kSimdFlags}}) {
-                if (c.flags == kSimdFlags && simd == scalar) continue;
-                Add(benchmark::RegisterBenchmark(CaseName(c).c_str(), DecodeBench, c));
-            }
+            const bool sse2 = SelectRoutine(Info(dst).code, family.source, kSimdFlags, probe.rowBytes,
+                                            probe.dstAligned) != scalar;
+            const Source source = family.source;
+            Entry entry{std::string(Info(source).name) + "/" + Info(dst).name + (sse2 ? "/scalar+sse2" : "/scalar"),
+                        [source, dst, sse2](benchmark::State& state) { DecodeBench(state, source, dst, sse2); },
+                        {CaseName({source, dst, kScalarFlags})}};
+            if (sse2) entry.rows.push_back(CaseName({source, dst, kSimdFlags}));
+            pass.push_back(std::move(entry));
             const uint64_t bytes = RealRowBytes(dst, kWidth) * kHeight;
             std::string& names = copies[bytes];
             if (names.find(Info(dst).name) == std::string::npos)
@@ -708,55 +758,65 @@ void RegisterAll()
     }
     for (const auto& [bytes, names] : copies) {
         const std::string name = "memcpy/" + names + " (" + std::to_string(bytes) + " bytes)";
-        Add(benchmark::RegisterBenchmark(name.c_str(), MemcpyBench, bytes));
+        pass.push_back({name, [name, bytes](benchmark::State& state) { MemcpyBench(state, name, bytes); }, {name}});
     }
+    for (const Entry& entry : pass) gRows.insert(gRows.end(), entry.rows.begin(), entry.rows.end());
+    for (int p = 1; p <= kPasses; ++p)
+        for (const Entry& entry : pass)
+            benchmark::RegisterBenchmark(entry.name.c_str(), [p, run = entry.run](benchmark::State& state) {
+                gPass = p;
+                run(state);
+            })->Iterations(kRoundsPerPass);
 }
 
-// Collects each row's medians, then prints the table.
+// How closely a row's rounds pin its median: half the width of the median's 95 % confidence
+// interval (from the order statistics, whatever the distribution), over the median.
+double MedianHalfWidth(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const double n = double(values.size());
+    const size_t low = size_t(std::max(0.0, std::floor((n - 1.96 * std::sqrt(n)) / 2)));
+    return (values[values.size() - 1 - low] - values[low]) / 2 / Median(values);
+}
+
+// Says which pass runs, then prints the table from every pass's rounds.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    TableReporter() : ConsoleReporter(OO_Tabular) {}
-
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.run_name.function_name;
-            if (r.error_occurred) {
-                failures_[name] = r.error_message;
-                continue;
-            }
-            const auto counter = [&](const char* key) {
-                const auto it = r.counters.find(key);
-                return it == r.counters.end() ? 0.0 : double(it->second.value);
-            };
-            if (counter(kRatio) == 0) continue;
-            if (rows_.emplace(name, Row{counter(kRowMs), counter(kQoiMs), counter(kRatio), counter(kOverScalar)}).second)
-                order_.push_back(name);
+        for (const Run& r : runs)
+            if (r.error_occurred) gFailures.emplace(r.run_name.function_name, r.error_message);
+        if (gPass != shown_) {
+            std::printf("pass %d of %d\n", shown_ = gPass, kPasses);
+            std::fflush(stdout);
         }
     }
 
     void Finalize() override
     {
         std::FILE* out = stdout;
-        std::fflush(out);
         const double megapixels = double(kWidth) * kHeight / 1e6;
         std::fprintf(out,
-                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds a row;\n"
-                     "ms per frame and QOI beside: the medians of the row's decodes and of the QOI decodes, one\n"
-                     "right after each of the row's; ratio: the median of the rounds' ratios of the two;\n"
-                     "/ scalar: the median of the rounds' ratios of an SSE2 row's decode to its scalar twin's\n",
-                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kRounds);
-        std::fprintf(out, "%-44s %10s %10s %11s %12s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside", "ratio to QOI",
-                     "/ scalar");
-        for (const std::string& name : order_) {
-            const Row& row = rows_[name];
-            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.3f", name.c_str(), row.ms, megapixels / (row.ms / 1000),
-                         row.qoiMs, row.ratio);
-            if (row.overScalar > 0) std::fprintf(out, " %9.3f", row.overScalar);
+                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds a row\n"
+                     "(%d passes of %d); ms per frame and QOI beside: the medians of the row's decodes and\n"
+                     "of the QOI decodes, one right after each of the row's; ratio: the median of the rounds'\n"
+                     "ratios of the two, +-: half its 95 %% confidence interval; / scalar: the median of the\n"
+                     "rounds' ratios of an SSE2 row's decode to its scalar twin's, timed in the same rounds\n",
+                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kPasses * kRoundsPerPass,
+                     kPasses, kRoundsPerPass);
+        std::fprintf(out, "%-44s %10s %10s %11s %12s %6s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside",
+                     "ratio to QOI", "+-", "/ scalar");
+        for (const std::string& name : gRows) {
+            const auto it = gSamples.find(name);
+            if (it == gSamples.end() || gFailures.count(name)) continue;
+            const Samples& row = it->second;
+            const double ms = Median(row.ms);
+            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.3f %5.1f%%", name.c_str(), ms, megapixels / (ms / 1000),
+                         Median(row.qoiMs), Median(row.ratios), 100 * MedianHalfWidth(row.ratios));
+            if (!row.overScalar.empty()) std::fprintf(out, " %9.3f", Median(row.overScalar));
             std::fprintf(out, "\n");
         }
-        for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
+        for (const auto& [name, why] : gFailures) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
 
         const OtherFormats& f = Others();
         const double pixels = double(kWidth) * kHeight;
@@ -776,13 +836,7 @@ public:
     }
 
 private:
-    struct Row {
-        double ms, qoiMs, ratio;
-        double overScalar;  // an SSE2 row's, over its scalar twin timed in the same rounds; 0 for other rows
-    };
-    std::map<std::string, Row> rows_;
-    std::vector<std::string> order_;
-    std::map<std::string, std::string> failures_;
+    int shown_ = 0;
 };
 
 // Pins the process to the core it runs on, so every row runs where the others did.
