@@ -1,9 +1,10 @@
 # 32-bit Linux on x86 (the `i686` preset): the component library's 32-bit code as the
 # deliverable is compiled (the i686 instruction set as the baseline, set for every i686 tree by
 # the top-level CMakeLists.txt, and SSE2 only in the SSE2 routines), built as Linux programs
-# so that the tests run it. The tests, the test discovery and the build's own steps run under
-# qemu-i386, CMake's emulator; the benchmark (bench/) runs natively, where the kernel runs
-# 32-bit programs.
+# so that the tests run it. The tests, the test discovery and the build's own steps run through
+# CMake's emulator, cmake/i686-run.sh: natively where the kernel runs 32-bit programs, under
+# qemu-i386 where it refuses them and wherever QEMU_CPU names a processor to emulate. The
+# benchmark (bench/) is run by hand, natively.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 
@@ -17,7 +18,7 @@ endforeach()
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 
 find_program(NACRE_QEMU_I386 qemu-i386 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${NACRE_QEMU_I386})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/i686-run.sh ${NACRE_QEMU_I386})
 
 # libpng (the host program and its tests): Debian's i386 libpng-dev, unpacked by
 # scripts/install-deps.sh, since an i386 package installs only at the version of its amd64
