@@ -71,8 +71,8 @@ constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
 // A row's rounds: kRoundsPerPass in each of kPasses passes over the whole table, so that they
 // are spread over the run and every row meets the machine's changing load alike.
-constexpr int kPasses = 7;
-constexpr int kRoundsPerPass = 5;
+constexpr int kPasses = 5;
+constexpr int kRoundsPerPass = 7;
 
 // ---- the picture ----
 
@@ -578,9 +578,11 @@ void BesideQoi(benchmark::State& state, const std::vector<TimedRow>& rows)
         benchmark::DoNotOptimize(gQoiOutput.data());
         return ok;
     };
-    // A decode untimed first: the code is loaded and the destination's pages are touched.
+    // A round untimed first: the row's code is loaded again, and its first timed decode follows
+    // a QOI decode, as every other does (not a decode of its own frame, whose bytes the caches
+    // would still hold).
     for (const TimedRow& row : rows)
-        if (!row.run()) return Fail(state, row.name, "decode failed");
+        if (!row.run() || !qoi()) return Fail(state, row.name, "decode failed");
     for (auto _ : state) {
         double first = 0;
         for (const TimedRow& row : rows) {
