@@ -10,10 +10,10 @@
 // without SIMD, 3 with it), into 32, '2vuy', 'v210', 'b64a' and the source's own lossless
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
-// is checked before it is timed. Every row is timed in rounds, each a decode of the row and
-// a QOI decode of the picture right after it, in this thread's processor time, the rounds
-// spread over the run in passes over the whole table; its ratio is the median of the rounds'
-// ratios. A pair with an SSE2 routine times its scalar and SSE2 rows in the same rounds. The
+// is checked before it is timed. The run is made of rounds, each timing every row of the table
+// once: its decode and a QOI decode of the picture right after it, in this thread's processor
+// time; a row's ratio is the median of its rounds' ratios. A pair with an SSE2 routine times
+// its scalar and SSE2 rows one after the other in each round. The
 // closing table gives ms per frame (the median of the rounds), megapixels per second, the QOI
 // time beside the row, the ratio and how closely the rounds pin it, an SSE2 row's time over
 // its scalar twin's, and the sizes. The same file builds at 64 bits and, in the i686
@@ -69,10 +69,9 @@ constexpr int kCropX = 320, kCropY = 260;
 constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
 constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
-// A row's rounds: kRoundsPerPass in each of kPasses passes over the whole table, so that they
-// are spread over the run and every row meets the machine's changing load alike.
-constexpr int kPasses = 5;
-constexpr int kRoundsPerPass = 7;
+// The rounds, each over the whole table: a row's decodes are spread evenly over the run, so
+// that every row meets the machine's changing load alike.
+constexpr int kRounds = 35;
 
 // ---- the picture ----
 
@@ -521,7 +520,7 @@ bool QoiIsThePicture()
 
 // ---- timing ----
 
-// What a row's rounds gave, over every pass, and the rows that could not be timed.
+// What a row's rounds gave, and the rows that could not be timed.
 struct Samples {
     std::vector<double> ms, qoiMs, ratios;
     std::vector<double> overScalar;  // an SSE2 row's decode over its scalar twin's, round by round
@@ -560,16 +559,20 @@ double Seconds(const std::function<bool()>& run)
     return ok ? seconds : -1;
 }
 
-// Times one pass of rows: each round decodes every row once, each followed by a QOI decode of
-// the picture, and keeps the row's time, QOI's and their ratio. On a shared machine the
-// processor's speed changes from moment to moment (other programs on the same core and its
-// caches, the memory they share); within a round a row and its yardstick meet nearly the same
-// conditions, and the median of the rounds leaves out those that another program disturbed.
-// The thread's processor time leaves out the time it waited.
+// The round being timed (from 1).
+int gRound = 0;
+
+// Times `rows` in this round: each decode followed by a QOI decode of the picture, keeping the
+// row's time, QOI's and their ratio. On a shared machine the processor's speed changes from
+// moment to moment (other programs on the same core and its caches, the memory they share);
+// a row and its yardstick meet nearly the same conditions, its rounds meet the run's changing
+// conditions as every other row's do, and the median of the rounds leaves out those that
+// another program disturbed. The thread's processor time leaves out the time it waited.
 //
-// A pair with an SSE2 routine passes its scalar row, then the SSE2 row: each round then also
-// keeps the SSE2 decode's time over the scalar one's. Both start from the same state of the
-// caches (after a QOI decode), at nearly the same moments.
+// A pair with an SSE2 routine passes its scalar row, then the SSE2 row: the round then also
+// keeps the SSE2 decode's time over the scalar one's. Each decode follows a QOI decode (the
+// previous row's, in the rounds after the first), so that all start from the same state of
+// the caches.
 void BesideQoi(benchmark::State& state, const std::vector<TimedRow>& rows)
 {
     if (!QoiIsThePicture()) return Fail(state, rows.front().name, "QOI is not the picture");
@@ -578,11 +581,8 @@ void BesideQoi(benchmark::State& state, const std::vector<TimedRow>& rows)
         benchmark::DoNotOptimize(gQoiOutput.data());
         return ok;
     };
-    // A round untimed first: the row's code is loaded again, and its first timed decode follows
-    // a QOI decode, as every other does (not a decode of its own frame, whose bytes the caches
-    // would still hold).
-    for (const TimedRow& row : rows)
-        if (!row.run() || !qoi()) return Fail(state, row.name, "decode failed");
+    // In the first round the row's checks come before its decodes, not a QOI decode.
+    if (gRound == 1 && !qoi()) return Fail(state, rows.front().name, "QOI decode failed");
     for (auto _ : state) {
         double first = 0;
         for (const TimedRow& row : rows) {
@@ -609,7 +609,7 @@ std::string CaseName(const DecodeCase& c)
     return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
 }
 
-// Whether a case decodes as it must, checked once (the first pass).
+// Whether a case decodes as it must, checked once (in the first round).
 const std::string& CheckedOnce(const DecodeCase& c)
 {
     static std::map<std::string, std::string> checked;
@@ -656,55 +656,46 @@ void QoiBench(benchmark::State& state)
     });
 }
 
-void PngBench(benchmark::State& state)
+bool ZstdDecode(std::vector<uint8_t>& out)
 {
-    std::vector<uint8_t> out(Photo().rgb.size());
-    if (!PngDecode(out) || out != Photo().rgb) return Fail(state, kPngName, "PNG is not the picture");
-    BesideQoi(state, kPngName, [&] {
-        const bool ok = PngDecode(out);
-        benchmark::DoNotOptimize(out.data());
-        return ok;
-    });
-}
-
-void ZstdBench(benchmark::State& state)
-{
-    const std::vector<uint8_t>& rgb = Photo().rgb;
+    static const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     const std::vector<uint8_t>& zstd = Others().zstd;
-    std::vector<uint8_t> out(rgb.size());
-    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    const auto decode = [&] {
-        return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == rgb.size();
-    };
-    if (!decode() || out != rgb) return Fail(state, kZstdName, "zstd is not the picture");
-    BesideQoi(state, kZstdName, [&] {
-        const bool ok = decode();
-        benchmark::DoNotOptimize(out.data());
-        return ok;
-    });
+    return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == out.size();
 }
 
-void Lz4Bench(benchmark::State& state)
+bool Lz4Decode(std::vector<uint8_t>& out)
 {
-    const std::vector<uint8_t>& rgb = Photo().rgb;
     const std::vector<uint8_t>& lz4 = Others().lz4;
-    std::vector<uint8_t> out(rgb.size());
-    const auto decode = [&] {
-        return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
-                                   int(lz4.size()), int(out.size())) == int(rgb.size());
-    };
-    if (!decode() || out != rgb) return Fail(state, kLz4Name, "LZ4 is not the picture");
-    BesideQoi(state, kLz4Name, [&] {
-        const bool ok = decode();
+    return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
+                               int(lz4.size()), int(out.size())) == int(out.size());
+}
+
+// Another format's decoder of the picture (PNG, zstd, LZ4) into RGB, checked in the first round
+// to give the picture; its output buffer is kept from round to round.
+void OtherFormatBench(benchmark::State& state, const char* row, bool (*decode)(std::vector<uint8_t>&))
+{
+    static std::map<std::string, std::pair<std::vector<uint8_t>, bool>> outputs;  // and whether it is the picture
+    auto [it, added] = outputs.try_emplace(row);
+    auto& [out, isThePicture] = it->second;
+    if (added) {
+        out.resize(Photo().rgb.size());
+        isThePicture = decode(out) && out == Photo().rgb;
+    }
+    if (!isThePicture) return Fail(state, row, "not the picture");
+    BesideQoi(state, row, [&out = out, decode] {
+        const bool ok = decode(out);
         benchmark::DoNotOptimize(out.data());
         return ok;
     });
 }
 
-void MemcpyBench(benchmark::State& state, std::string row, uint64_t bytes)
+void MemcpyBench(benchmark::State& state, const std::string& row, uint64_t bytes)
 {
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    BesideQoi(state, row.c_str(), [&] {
+    static std::map<uint64_t, std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> buffers;  // from, to
+    auto [it, added] = buffers.try_emplace(bytes);
+    auto& [from, to] = it->second;
+    if (added) from.assign(bytes, 1), to.assign(bytes, 0);
+    BesideQoi(state, row.c_str(), [&from = from, &to = to, bytes] {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         return true;
@@ -713,11 +704,8 @@ void MemcpyBench(benchmark::State& state, std::string row, uint64_t bytes)
 
 // ---- registration and the closing table ----
 
-// The pass being timed, for the progress lines.
-int gPass = 0;
-
-// Registers the table's benchmarks kPasses times over, one pass after the other, and lists its
-// rows.
+// Registers the table's benchmarks once for each round, one round after the other, and lists
+// its rows.
 void RegisterAll()
 {
     struct Entry {
@@ -725,11 +713,11 @@ void RegisterAll()
         std::function<void(benchmark::State&)> run;
         std::vector<std::string> rows;
     };
-    std::vector<Entry> pass = {
+    std::vector<Entry> table = {
         {kQoiName, QoiBench, {kQoiName}},
-        {kPngName, PngBench, {kPngName}},
-        {kZstdName, ZstdBench, {kZstdName}},
-        {kLz4Name, Lz4Bench, {kLz4Name}},
+        {kPngName, [](benchmark::State& state) { OtherFormatBench(state, kPngName, PngDecode); }, {kPngName}},
+        {kZstdName, [](benchmark::State& state) { OtherFormatBench(state, kZstdName, ZstdDecode); }, {kZstdName}},
+        {kLz4Name, [](benchmark::State& state) { OtherFormatBench(state, kLz4Name, Lz4Decode); }, {kLz4Name}},
     };
     std::map<uint64_t, std::string> copies;
     for (const BenchFamily& family : kFamilies) {
@@ -751,7 +739,7 @@ void RegisterAll()
                         [source, dst, sse2](benchmark::State& state) { DecodeBench(state, source, dst, sse2); },
                         {CaseName({source, dst, kScalarFlags})}};
             if (sse2) entry.rows.push_back(CaseName({source, dst, kSimdFlags}));
-            pass.push_back(std::move(entry));
+            table.push_back(std::move(entry));
             const uint64_t bytes = RealRowBytes(dst, kWidth) * kHeight;
             std::string& names = copies[bytes];
             if (names.find(Info(dst).name) == std::string::npos)
@@ -760,15 +748,15 @@ void RegisterAll()
     }
     for (const auto& [bytes, names] : copies) {
         const std::string name = "memcpy/" + names + " (" + std::to_string(bytes) + " bytes)";
-        pass.push_back({name, [name, bytes](benchmark::State& state) { MemcpyBench(state, name, bytes); }, {name}});
+        table.push_back({name, [name, bytes](benchmark::State& state) { MemcpyBench(state, name, bytes); }, {name}});
     }
-    for (const Entry& entry : pass) gRows.insert(gRows.end(), entry.rows.begin(), entry.rows.end());
-    for (int p = 1; p <= kPasses; ++p)
-        for (const Entry& entry : pass)
-            benchmark::RegisterBenchmark(entry.name.c_str(), [p, run = entry.run](benchmark::State& state) {
-                gPass = p;
+    for (const Entry& entry : table) gRows.insert(gRows.end(), entry.rows.begin(), entry.rows.end());
+    for (int round = 1; round <= kRounds; ++round)
+        for (const Entry& entry : table)
+            benchmark::RegisterBenchmark(entry.name.c_str(), [round, run = entry.run](benchmark::State& state) {
+                gRound = round;
                 run(state);
-            })->Iterations(kRoundsPerPass);
+            })->Iterations(1);
 }
 
 // How closely a row's rounds pin its median: half the width of the median's 95 % confidence
@@ -781,15 +769,15 @@ double MedianHalfWidth(std::vector<double> values)
     return (values[values.size() - 1 - low] - values[low]) / 2 / Median(values);
 }
 
-// Says which pass runs, then prints the table from every pass's rounds.
+// Says which round runs, then prints the table from every round.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
             if (r.error_occurred) gFailures.emplace(r.run_name.function_name, r.error_message);
-        if (gPass != shown_) {
-            std::printf("pass %d of %d\n", shown_ = gPass, kPasses);
+        if (gRound != shown_) {
+            std::printf("round %d of %d\n", shown_ = gRound, kRounds);
             std::fflush(stdout);
         }
     }
@@ -799,13 +787,12 @@ public:
         std::FILE* out = stdout;
         const double megapixels = double(kWidth) * kHeight / 1e6;
         std::fprintf(out,
-                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds a row\n"
-                     "(%d passes of %d); ms per frame and QOI beside: the medians of the row's decodes and\n"
-                     "of the QOI decodes, one right after each of the row's; ratio: the median of the rounds'\n"
-                     "ratios of the two, +-: half its 95 %% confidence interval; / scalar: the median of the\n"
-                     "rounds' ratios of an SSE2 row's decode to its scalar twin's, timed in the same rounds\n",
-                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kPasses * kRoundsPerPass,
-                     kPasses, kRoundsPerPass);
+                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds over the\n"
+                     "table; ms per frame and QOI beside: the medians of the row's decodes and of the QOI\n"
+                     "decodes, one right after each of the row's; ratio: the median of the rounds' ratios of\n"
+                     "the two, +-: half its 95 %% confidence interval; / scalar: the median of the rounds'\n"
+                     "ratios of an SSE2 row's decode to its scalar twin's, timed right before it\n",
+                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kRounds);
         std::fprintf(out, "%-44s %10s %10s %11s %12s %6s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside",
                      "ratio to QOI", "+-", "/ scalar");
         for (const std::string& name : gRows) {
