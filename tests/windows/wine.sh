@@ -12,8 +12,8 @@
 # unpacked in a folder of its own by scripts/install-deps.sh where the kernel runs 32-bit
 # programs; it runs on the machine's own 32-bit C library (libc6-i386).
 #
-# Wine's crash debugger is turned off: under 32-bit Wine, a program that faults ends with status 0
-# when the debugger handles the fault.
+# Wine's crash debugger is turned off: under 32-bit Wine a program that faults can end with
+# status 0 when the debugger has handled the fault (the component tests did, on a null instance).
 
 wine32_dir=/opt/nacre-wine32
 
