@@ -281,20 +281,23 @@ TEST_F(HostTest, UnusableOutputFoldersAreRefusedFirst)
     }
 }
 
-// Everything under a folder as it stands: each name with its kind and its bytes or its link's
-// target, links not followed.
+// Everything under a folder as it stands: each name with its kind and its bytes (a hash of
+// them for a long file) or its link's target, links not followed.
 std::map<std::string, std::string> Snapshot(const fs::path& folder)
 {
     std::map<std::string, std::string> out;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
-        const std::string name = fs::relative(it->path(), folder).string();
+        const std::string name = it->path().lexically_relative(folder).string();
         if (it->is_symlink()) {
             out[name] = "link to " + fs::read_symlink(it->path()).string();
         } else if (it->is_directory()) {
             out[name] = "folder";
         } else if (it->is_regular_file()) {
             std::ifstream in(it->path(), std::ios::binary);
-            out[name] = "file " + std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            out[name] = "file " + (bytes.size() <= 64 ? bytes
+                                                     : std::to_string(bytes.size()) + " bytes, hash " +
+                                                           std::to_string(std::hash<std::string>{}(bytes)));
         } else {
             out[name] = "other";
         }
