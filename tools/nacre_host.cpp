@@ -234,11 +234,12 @@ std::optional<fs::path> ResolveOutputFolder(const fs::path& folder, std::string*
         return std::nullopt;
     }
     fs::path resolved = absolute.root_path();
-    bool missing = false;  // from here on nothing exists
+    bool missing = false;  // what is resolved so far does not exist
     for (const fs::path& name : absolute.relative_path()) {
         if (name.empty() || name == ".") continue;
         if (name == "..") {  // the parent of what is resolved so far, which holds no link
             resolved = resolved.parent_path();
+            missing = false;  // the next name is looked up again
             continue;
         }
         resolved /= name;
@@ -359,13 +360,15 @@ std::optional<std::string> MakeOutputFolders(const fs::path& folder, OutputChang
         std::error_code ec;
         const fs::file_status status = fs::symlink_status(made, ec);
         if (fs::is_directory(status)) continue;
-        if (status.type() != fs::file_type::not_found) return "cannot create " + made.string() + ": it is there, not a folder";
+        if (status.type() != fs::file_type::not_found)
+            return "cannot create " + made.string() + ": it is there, not a folder";
         if (!fs::create_directory(made, ec) || ec)
             return "cannot create " + made.string() + ": " + (ec ? ec.message() : "it appeared meanwhile");
         changes.createdFolders.push_back(made);
     }
     std::string staging = (folder / ".nacre-host-XXXXXX").string();
-    if (!::mkdtemp(staging.data())) return "cannot create a staging folder in " + folder.string() + ": " + std::strerror(errno);
+    if (!::mkdtemp(staging.data()))
+        return "cannot create a staging folder in " + folder.string() + ": " + std::strerror(errno);
     changes.staging = staging;
     return std::nullopt;
 }

@@ -358,7 +358,8 @@ TEST_F(HostTest, OutputFoldersThroughSymbolicLinks)
 {
     const std::vector<uint8_t> good = FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5);
     const fs::path ok = Write("ok.nacre", good);
-    const fs::path cut = Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    const fs::path cut =
+        Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
     fs::create_directories(dir / "elsewhere" / "deep");
     fs::create_directory_symlink("elsewhere/deep", dir / "link");
     fs::create_symlink("missing", dir / "dangling");
