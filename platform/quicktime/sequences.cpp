@@ -204,8 +204,6 @@ OSErr HandDrivenBand::End(OSErr result)
                             : OSErr(paramErr);
 }
 
-const void* HandDrivenBand::Record() const { return state_->record.get(); }
-
 void ResetMachine()
 {
     SetQuickTimeVersion(0x07600000);

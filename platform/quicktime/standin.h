@@ -141,7 +141,6 @@ public:
     OSErr Begin(const void* data, int32_t dataSize, int32_t chunkBytes = 0, bool uncleared = false);
     OSErr Draw();
     OSErr End(OSErr result = noErr);
-    const void* Record() const;
 
 private:
     struct State;
