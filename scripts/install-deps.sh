@@ -35,25 +35,42 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# libpng for the i686 build (cmake/i686-linux.cmake): Debian's i386 libpng-dev, unpacked
-# rather than installed, since an i386 package installs only at the version of its amd64
-# twin. apt fetches it with a package list of its own, so that the machine's architectures
-# and package lists stay as they are.
-libpng_i686=/opt/nacre-i686/libpng
-if [ ! -f "$libpng_i686/usr/lib/i386-linux-gnu/libpng16.a" ]; then
-  echo "unpacking the i386 libpng-dev in $libpng_i686"
-  scratch=$(mktemp -d)
-  trap 'rm -rf "$scratch"' EXIT
-  mkdir -p "$scratch/lists/partial" "$scratch/cache/archives/partial"
-  touch "$scratch/status"
-  i386_apt=(-qq -o "Dir::State::Lists=$scratch/lists" -o "Dir::Cache=$scratch/cache"
-            -o "Dir::State::status=$scratch/status" -o APT::Architecture=i386 -o APT::Architectures::=i386
-            -o APT::Sandbox::User=root)
-  apt-get "${i386_apt[@]}" update
-  (cd "$scratch" && apt-get "${i386_apt[@]}" download libpng-dev)
-  $sudo_cmd mkdir -p "$libpng_i686"
-  $sudo_cmd dpkg-deb -x "$scratch"/libpng-dev_*_i386.deb "$libpng_i686"
-fi
+# The i686 build's libraries (cmake/i686-linux.cmake): Debian's i386 -dev packages, unpacked
+# rather than installed, since an i386 package installs only at the version of its amd64 twin,
+# which the archive may no longer carry. apt fetches them with a package list of its own, so
+# that the machine's architectures and package lists stay as they are. libpng for the host
+# program and its tests; for the 32-bit benchmark (bench/) Google Benchmark, libjpeg, OpenSSL's
+# libcrypto (the crop's SHA-256), libspng, zstd and LZ4, with the run-time libraries of the two
+# that Debian ships as shared libraries only (Google Benchmark, libspng).
+scratch=""
+i386_apt=()
+unpack_i386() {  # FOLDER FILE-IT-HOLDS-ONCE-UNPACKED PACKAGE...
+  local folder=$1 marker=$2
+  shift 2
+  [ -e "$folder/$marker" ] && return
+  echo "unpacking the i386 $* in $folder"
+  if [ -z "$scratch" ]; then
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' EXIT
+    mkdir -p "$scratch/lists/partial" "$scratch/cache/archives/partial" "$scratch/debs"
+    touch "$scratch/status"
+    i386_apt=(-qq -o "Dir::State::Lists=$scratch/lists" -o "Dir::Cache=$scratch/cache"
+              -o "Dir::State::status=$scratch/status" -o APT::Architecture=i386 -o APT::Architectures::=i386
+              -o APT::Sandbox::User=root)
+    apt-get "${i386_apt[@]}" update
+  fi
+  rm -f "$scratch"/debs/*.deb
+  (cd "$scratch/debs" && apt-get "${i386_apt[@]}" download "$@")
+  # Unpacked beside the folder and then moved in place, so that an interrupted run leaves none.
+  $sudo_cmd rm -rf "$folder.partial"
+  $sudo_cmd mkdir -p "$folder.partial"
+  for deb in "$scratch"/debs/*_i386.deb; do $sudo_cmd dpkg-deb -x "$deb" "$folder.partial"; done
+  $sudo_cmd rm -rf "$folder"
+  $sudo_cmd mv "$folder.partial" "$folder"
+}
+unpack_i386 /opt/nacre-i686/libpng usr/lib/i386-linux-gnu/libpng16.a libpng-dev
+unpack_i386 /opt/nacre-i686/bench usr/lib/i386-linux-gnu/libspng.so.0 \
+  libbenchmark-dev libbenchmark1debian libjpeg62-turbo-dev libssl-dev libspng-dev libspng0 libzstd-dev liblz4-dev
 
 # 32-bit Wine for the tests of the shipped 32-bit files (tests/windows/wine.sh), only where the
 # kernel runs 32-bit programs (the 32-bit dynamic loader of libc6-i386, above, runs): Debian's
