@@ -3,8 +3,9 @@
 // Bits are kept left-aligned in a 64-bit buffer that holds at least 56 valid bits after
 // Refill(). Loads never touch a byte at or beyond the frame's real end: bytes past it read
 // as zero, and the routine frame turns a row that consumed them into the source-range
-// status after that row. A start position past them is held as an offset, never added to the
-// frame's address (at 32 bits such a sum can wrap onto other memory).
+// status after that row. A position past them (a start there, or reading on as zeros) is
+// held as an offset, never added to the frame's address (at 32 bits such a sum can wrap onto
+// other memory).
 #pragma once
 
 #include <cstddef>
@@ -38,9 +39,8 @@ inline uint64_t LoadBE64(const uint8_t* p)
 
 class BitReader {
 public:
-    // base: the frame's source pointer; length: bytes readable from base, which the address
-    // space holds with a row's reading past them to spare (the routine frame sees to it, so
-    // that the address never wraps);
+    // base: the frame's source pointer; length: bytes readable from base, all of them within
+    // the address space (base + length never wraps);
     // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
     // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
@@ -60,10 +60,11 @@ public:
     {
         if (next_ <= lastWhole_) [[likely]] {
             buffer_ |= LoadBE64(reinterpret_cast<const uint8_t*>(next_)) >> count_;
+            next_ += (63 - count_) >> 3;
         } else {
             buffer_ |= LoadTail() >> count_;
+            AdvanceInTail((63 - count_) >> 3);
         }
-        next_ += (63 - count_) >> 3;
         count_ |= 56;
     }
 
@@ -99,6 +100,19 @@ public:
 private:
     uint64_t Offset() const { return uint64_t(next_) - origin_; }
 
+    // Moves the position on by `bytes` where the whole-word loads have stopped: the address
+    // goes no further than the readable bytes' end, and the rest of the step goes into the
+    // origin. A frame that ends just below the end of the address space is read to its end
+    // and on past it as zeros without its address wrapping.
+    void AdvanceInTail(unsigned bytes)
+    {
+        const uint64_t pos = Offset();
+        const uint64_t left = pos < length_ ? length_ - pos : 0;
+        const uint64_t move = bytes < left ? bytes : left;
+        next_ += uintptr_t(move);
+        origin_ -= bytes - move;
+    }
+
     // The next eight bytes with everything at or past the real end read as zero.
     uint64_t LoadTail() const
     {
@@ -119,7 +133,7 @@ private:
     // need every register.
     uint64_t origin_;
     uint64_t length_;
-    uintptr_t next_;       // address of the next byte to load (a start past the readable bytes: their end)
+    uintptr_t next_;       // address of the next byte to load, never past the readable bytes' end
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     uint64_t buffer_ = 0;
     unsigned count_ = 0;  // valid bits at the top of buffer_
