@@ -34,10 +34,6 @@ template <Source S>
 using Rgb8VectorStream = void;
 #endif
 
-// The 32-bit build's SSE2 stage of the routine of S into D, rows in lanes (rgb8_stages_sse2.cpp).
-template <Source S, Dst D>
-DecodeStatus Rgb8VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c);
-
 template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct Rgb8Binding {
     using Writer = RgbSourceWriter<D, Rgb8Samples, Info(S).alpha>;
@@ -47,7 +43,7 @@ struct Rgb8Binding {
     static constexpr bool kVectorRows = Rows::kVectorRows;
     using Core = typename Rows::Core;
     static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return Rgb8VectorRowsSse2<S, D>(info, c); }
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return VectorRowsSse2<Rgb8Binding, S, D>(info, c); }
 };
 
 }  // namespace nacre::rgb8

@@ -1,28 +1,9 @@
 // The 32-bit build's SSE2 stages of the whole scalar routines of the RGB 8-bit progressive
 // sources into the main destinations that have no SSE2 routine ('2vuy', 'v210', 'b64a'):
 // their rows decoded in lanes by the packed progressive SSE2 core, as the 64-bit build decodes
-// them (decoders/common/packed_vector_rows.h). Compiled for SSE2 in that build alone, in
-// parts, one source each (nacre_routine_parts in decoders/CMakeLists.txt).
+// them (decoders/common/packed_vector_rows.h, vector_rows_stage.h).
 #include "decoders/rgb8/rgb8_binding.h"
+#include "decoders/common/vector_rows_stage.h"
 
-static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
-#if !defined(__SSE2__)
-#error "a stage file is compiled for SSE2"
-#endif
-
-template <nacre::Source S, nacre::Dst D>
-DecodeStatus nacre::rgb8::Rgb8VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c)
-{
-    using B = Rgb8Binding<S, D, true>;
-    static_assert(B::kVectorRows && B::Rows::kVectorRowsStage);
-    return RunRoutine<typename B::Core, typename B::Writer>(info, c);
-}
-
-#define NACRE_RGB8_ROWS(source)                                                                       \
-    NACRE_IN_PART_##source(NACRE_RGB8_ROWS_INTO(source, k2vuy) NACRE_RGB8_ROWS_INTO(source, kv210)      \
-                               NACRE_RGB8_ROWS_INTO(source, kb64a))
-#define NACRE_RGB8_ROWS_INTO(source, dst)                                                                  \
-    template DecodeStatus nacre::rgb8::Rgb8VectorRowsSse2<nacre::Source::k##source, nacre::Dst::dst>(      \
-        const nacre::RoutineInfo&, const nacre::DecodeCall&);
-NACRE_RGB8_ROWS(RGB8bfp)
-NACRE_RGB8_ROWS(RGBA8bfp)
+NACRE_VECTOR_ROWS_STAGES(nacre::rgb8::Rgb8Binding, RGB8bfp, k2vuy, kv210, kb64a)
+NACRE_VECTOR_ROWS_STAGES(nacre::rgb8::Rgb8Binding, RGBA8bfp, k2vuy, kv210, kb64a)

@@ -28,11 +28,6 @@ template <Source S>
 using Ycc444VectorStream = void;
 #endif
 
-// The 32-bit build's SSE2 stage of the routine of S into D, rows in lanes
-// (ycc444p_rows_sse2.cpp).
-template <Source S, Dst D>
-DecodeStatus Ycc444VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c);
-
 template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct Ycc444Binding {
     static constexpr bool kAlpha = Info(S).alpha;
@@ -45,7 +40,7 @@ struct Ycc444Binding {
     static constexpr bool kVectorRows = Rows::kVectorRows;
     using Core = typename Rows::Core;
     static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return Ycc444VectorRowsSse2<S, D>(info, c); }
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return VectorRowsSse2<Ycc444Binding, S, D>(info, c); }
 };
 
 }  // namespace nacre::ycc444

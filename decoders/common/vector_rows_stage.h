@@ -1,0 +1,33 @@
+// The 32-bit build's SSE2 stage of a whole scalar routine whose rows go in lanes
+// (PackedRowsCore::kVectorRowsStage): the family's binding with kVector = true in the routine
+// frame. Included only by the families' *_rows_sse2.cpp files, which that build compiles for
+// SSE2 in parts, one source each (nacre_routine_parts in decoders/CMakeLists.txt), and which
+// instantiate it with NACRE_VECTOR_ROWS_STAGES for the routines of each source.
+#pragma once
+
+#include "decoders/common/packed_vector_rows.h"
+#include "decoders/common/routine_frame.h"
+
+static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
+#if !defined(__SSE2__)
+#error "a stage file is compiled for SSE2"
+#endif
+
+template <template <nacre::Source, nacre::Dst, bool> class Binding, nacre::Source S, nacre::Dst D>
+DecodeStatus nacre::VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c)
+{
+    using B = Binding<S, D, true>;
+    static_assert(B::kVectorRows && B::Rows::kVectorRowsStage);
+    return RunRoutine<typename B::Core, typename B::Writer>(info, c);
+}
+
+// The stage of Binding's routine of `source` into `dst` (a Dst enumerator: k2vuy, ...).
+#define NACRE_VECTOR_ROWS_STAGE(Binding, source, dst)                                                  \
+    template DecodeStatus nacre::VectorRowsSse2<Binding, nacre::Source::k##source, nacre::Dst::dst>(  \
+        const nacre::RoutineInfo&, const nacre::DecodeCall&);
+
+// The stages of Binding's routines of `source` into three destinations, in the source's part.
+#define NACRE_VECTOR_ROWS_STAGES(Binding, source, dst0, dst1, dst2)                                  \
+    NACRE_IN_PART_##source(NACRE_VECTOR_ROWS_STAGE(Binding, source, dst0)                            \
+                               NACRE_VECTOR_ROWS_STAGE(Binding, source, dst1)                        \
+                                   NACRE_VECTOR_ROWS_STAGE(Binding, source, dst2))
