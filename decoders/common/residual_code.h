@@ -160,9 +160,9 @@ struct ResidualCode {
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
     NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
     {
-        uint32_t e = kTable.fast[reader.Peek(kFastBits)];
+        uint32_t e = Widened(kTable.fast[reader.Peek(kFastBits)]);
         if (!(e >> 10)) [[unlikely]]
-            e = kTable.slow[e * 16 + (reader.Peek(16) & 15)];
+            e = Widened(kTable.slow[e * 16 + (reader.Peek(16) & 15)]);
         reader.Consume(e >> 10);
         return e & 1023;
     }
@@ -282,7 +282,7 @@ struct WindowedResidualRun {
                                              uint32_t& entry)
     {
         const size_t at = reader.Peek(kWindowBits);
-        const uint32_t length = kLengths[at];
+        const uint32_t length = Widened(kLengths[at]);
         entry = table[at];
         reader.Consume(length);
         return length != 0;
@@ -424,7 +424,7 @@ struct ZeroLedResidualRun {
         const uint32_t window = reader.Peek(kWindowBits);
         if (window >= Run::kEntries) [[unlikely]]
             return false;
-        const uint32_t length = kLengths[window];
+        const uint32_t length = Widened(kLengths[window]);
         entry = Run::kTable[window];
         reader.Consume(length);
         return length != 0;
@@ -462,7 +462,7 @@ struct WindowedResidualCode {
 
     // The entry at the reader's position (kWindowBits valid bits needed): a lookup a caller
     // may make before it refills, the refill then off the chain to the consuming shift.
-    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Peek(kWindowBits)]; }
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return Widened(kTable[reader.Peek(kWindowBits)]); }
 
     // The symbol of the codeword whose entry `e` was looked up at the reader's position,
     // consumed (16 valid bits needed).

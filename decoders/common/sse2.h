@@ -46,6 +46,12 @@ struct RowTarget {
     uint8_t* row = nullptr;
 };
 
+// A block loop's own copy of its row's reader, handed back when the loop ends
+// (rowReader = reader). Where a lambda of the row holds the row's reader by reference the
+// compiler keeps that reader in memory, and at 32 bits then shifts the buffer there, at
+// many times the cost; a copy that nothing holds by address stays in registers.
+NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return rowReader; }
+
 // An SSE2 core as the routine frame runs it. Where SSE2 is not the baseline, a row compiled
 // for it cannot inline into the routine frame: it takes the frame's reader by reference,
 // and a reader in memory that every destination store may alias is written back at every

@@ -204,7 +204,7 @@ struct Rgb10Syntax {
         if constexpr (kAlpha) {
             const uint32_t window = reader.Peek(kStartBits);
             if (window < Primary::kEntries) [[likely]] {
-                e = Primary::kTable[window];
+                e = Widened(Primary::kTable[window]);
                 reader.Refill();
                 reader.Consume(kZeroAlphaBits);
             } else {

@@ -79,7 +79,7 @@ struct Rgb8PixelCodes {
             constexpr unsigned kLead = Secondary::kZeroLength;
             if (reader.Peek(kLead) == 0) [[likely]] {
                 const size_t at = reader.Peek(kLead + Run::kWindowBits);
-                const uint32_t length = Run::kLengths[at];
+                const uint32_t length = Widened(Run::kLengths[at]);
                 entry = Run::kTable[at];
                 reader.Consume(kLead);
                 reader.Consume(length);
