@@ -91,7 +91,11 @@ struct NarrowBits {
             return;
         }
 #endif
-        SetWhole(Whole() << (n & 31));
+        // A count the compiler knows, on the words too (as one 64-bit value they would go
+        // through memory to be shifted).
+        if (n % 32 == 0) return;
+        high = high << n % 32 | low >> (32 - n % 32);
+        low <<= n % 32;
     }
     NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n)
     {
