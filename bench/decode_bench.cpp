@@ -10,11 +10,15 @@
 // without SIMD, 3 with it), into 32, '2vuy', 'v210', 'b64a' and the source's own lossless
 // format. In the same run, pinned to one core: QOI, PNG (libspng), zstd -1 and LZ4
 // decompression of the same picture and a memcpy of each destination's bytes. Every decode
-// is checked before it is timed. Every row times a QOI decode of the picture after each of
-// its own, and its ratio is to those; an SSE2 row also times its scalar twin in the same
-// iterations. The closing table gives ms per frame (the fastest of the repetitions,
-// processor time), megapixels per second, the QOI time beside the row, the ratio, an SSE2
-// row's time over its scalar twin's timed beside it, and the sizes.
+// is checked before it is timed. The run is made of rounds, each timing every row of the table
+// once: its decode and a QOI decode of the picture right after it, in this thread's processor
+// time; a row's ratio is the median of its rounds' ratios. A pair with an SSE2 routine times
+// its scalar and SSE2 rows one after the other in each round. The
+// closing table gives ms per frame (the median of the rounds), megapixels per second, the QOI
+// time beside the row, the ratio and how closely the rounds pin it, an SSE2 row's time over
+// its scalar twin's, and the sizes. The same file builds at 64 bits and, in the i686
+// configuration, at 32 bits, QOI and the other formats beside it compiled or packaged for the
+// same width.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <lz4.h>
@@ -31,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,8 +69,9 @@ constexpr int kCropX = 320, kCropY = 260;
 constexpr const char* kWallpaper = "/usr/share/wallpapers/EveningGlow/contents/images/2560x1600.jpg";
 constexpr const char* kWallpaperPackage = "plasma-workspace-wallpapers";
 constexpr const char* kCropSha256 = "afa462ed9c0adfd314f6949a68afa9ad8dc270e016a79b2c79ec24491cb59753";
-constexpr int kRepetitions = 5;
-constexpr double kMinSeconds = 0.2;
+// The rounds, each over the whole table: a row's decodes are spread evenly over the run, so
+// that every row meets the machine's changing load alike.
+constexpr int kRounds = 35;
 
 // ---- the picture ----
 
@@ -365,6 +371,17 @@ struct Buffers {
     }
 };
 
+// The destinations and line buffers of the timed decodes, one for a row and one for its twin,
+// large enough for any destination and allocated once: a row's decodes write to pages that
+// earlier rows touched, not to fresh ones.
+Buffers& TimedBuffers(size_t slot, uint64_t realRow)
+{
+    static Buffers pool[2] = {Buffers(uint64_t(16) * kWidth), Buffers(uint64_t(16) * kWidth)};
+    Buffers& b = pool[slot];
+    b.rowBytes = int32_t((realRow + 15) / 16 * 16);
+    return b;
+}
+
 struct DecodeCase {
     Source source;
     Dst dst;
@@ -501,133 +518,184 @@ bool QoiIsThePicture()
     return ok;
 }
 
-constexpr const char* kQoiBeside = "qoi_ms";
-constexpr const char* kScalarBeside = "scalar_ms";
+// ---- timing ----
 
-// Times `run` (which returns false when it fails) once an iteration, with a QOI decode of
-// the picture right after it, both in processor time: the row's time is its own, and the
-// QOI decodes between its iterations are its yardstick. A processor whose speed changes
-// over a run (power management, a shared machine) then weighs on both sides of a row's
-// ratio alike, which a QOI row timed apart, seconds earlier, does not ensure.
-//
-// An SSE2 row passes its scalar twin as `twin`: each iteration then also times the twin,
-// with a QOI decode after it as well, so that the twin starts from the same state of the
-// caches as the row (after a QOI decode) and the two are compared at the same moments.
-template <class Run, class Twin = std::nullptr_t>
-void BesideQoi(benchmark::State& state, Run run, Twin twin = nullptr)
+// What a row's rounds gave, and the rows that could not be timed.
+struct Samples {
+    std::vector<double> ms, qoiMs, ratios;
+    std::vector<double> overScalar;  // an SSE2 row's decode over its scalar twin's, round by round
+};
+std::map<std::string, Samples> gSamples;
+std::vector<std::string> gRows;  // in the table's order
+std::map<std::string, std::string> gFailures;
+
+void Fail(benchmark::State& state, const std::string& row, const std::string& why)
 {
-    constexpr bool kTwin = !std::is_same_v<Twin, std::nullptr_t>;
-    if (!QoiIsThePicture()) return state.SkipWithError("QOI is not the picture");
-    double qoiSeconds = 0, twinSeconds = 0;
-    uint64_t qoiDecodes = 0;
-    const auto qoi = [&] {
-        const double start = ThreadSeconds();
-        QoiDecode();
+    gFailures.emplace(row, why);
+    state.SkipWithError(why.c_str());
+}
+
+// A row of the table and the decode it times, which returns false when it fails.
+struct TimedRow {
+    std::string name;
+    std::function<bool()> run;
+};
+
+// The median (of an even count, the upper of the two middle values).
+double Median(std::vector<double> values)
+{
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// The processor time `run` takes, in seconds, or a negative value when it fails.
+double Seconds(const std::function<bool()>& run)
+{
+    const double start = ThreadSeconds();
+    const bool ok = run();
+    benchmark::ClobberMemory();
+    const double seconds = ThreadSeconds() - start;
+    return ok ? seconds : -1;
+}
+
+// The round being timed (from 1).
+int gRound = 0;
+
+// Times `rows` in this round: each decode followed by a QOI decode of the picture, keeping the
+// row's time, QOI's and their ratio. On a shared machine the processor's speed changes from
+// moment to moment (other programs on the same core and its caches, the memory they share);
+// a row and its yardstick meet nearly the same conditions, its rounds meet the run's changing
+// conditions as every other row's do, and the median of the rounds leaves out those that
+// another program disturbed. The thread's processor time leaves out the time it waited.
+//
+// A pair with an SSE2 routine passes its scalar row, then the SSE2 row: the round then also
+// keeps the SSE2 decode's time over the scalar one's. Each decode follows a QOI decode (the
+// previous row's, in the rounds after the first), so that all start from the same state of
+// the caches.
+void BesideQoi(benchmark::State& state, const std::vector<TimedRow>& rows)
+{
+    if (!QoiIsThePicture()) return Fail(state, rows.front().name, "QOI is not the picture");
+    const std::function<bool()> qoi = [] {
+        const bool ok = QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
-        benchmark::ClobberMemory();
-        qoiSeconds += ThreadSeconds() - start;
-        ++qoiDecodes;
+        return ok;
     };
+    // In the first round the row's checks come before its decodes, not a QOI decode.
+    if (gRound == 1 && !qoi()) return Fail(state, rows.front().name, "QOI decode failed");
     for (auto _ : state) {
-        const double start = ThreadSeconds();
-        if (!run()) return state.SkipWithError("decode failed");
-        benchmark::ClobberMemory();
-        state.SetIterationTime(ThreadSeconds() - start);
-        qoi();
-        if constexpr (kTwin) {
-            const double twinStart = ThreadSeconds();
-            if (!twin()) return state.SkipWithError("scalar twin failed");
-            benchmark::ClobberMemory();
-            twinSeconds += ThreadSeconds() - twinStart;
-            qoi();
+        double first = 0;
+        for (const TimedRow& row : rows) {
+            const double seconds = Seconds(row.run);
+            if (seconds <= 0) return Fail(state, row.name, "decode failed");
+            const double yardstick = Seconds(qoi);
+            if (yardstick <= 0) return Fail(state, row.name, "QOI decode failed");
+            Samples& samples = gSamples[row.name];
+            samples.ms.push_back(seconds * 1e3), samples.qoiMs.push_back(yardstick * 1e3);
+            samples.ratios.push_back(seconds / yardstick);
+            if (&row == &rows.front()) first = seconds;
+            else samples.overScalar.push_back(seconds / first);
         }
     }
-    if (state.iterations() == 0) return;
-    state.counters[kQoiBeside] = qoiSeconds * 1e3 / double(qoiDecodes);
-    if constexpr (kTwin) state.counters[kScalarBeside] = twinSeconds * 1e3 / double(state.iterations());
 }
 
-void DecodeBench(benchmark::State& state, DecodeCase c)
+void BesideQoi(benchmark::State& state, const char* row, std::function<bool()> run)
 {
-    if (const std::string failure = CheckCase(c); !failure.empty()) {
-        state.SkipWithError(failure.c_str());
-        return;
-    }
-    const std::vector<uint8_t>& frame = DataOf(c.source).frame;
-    Buffers b(RealRowBytes(c.dst, kWidth));
-    const auto decode = [&] {
-        const bool ok = Decode(c, frame, b) == kDecodeOK;
-        benchmark::DoNotOptimize(b.dstAligned[0]);
-        return ok;
-    };
-    if (c.flags == kScalarFlags) return BesideQoi(state, decode);
-    const DecodeCase scalarCase{c.source, c.dst, kScalarFlags};
-    Buffers scalar(RealRowBytes(c.dst, kWidth));
-    BesideQoi(state, decode, [&] {
-        const bool ok = Decode(scalarCase, frame, scalar) == kDecodeOK;
-        benchmark::DoNotOptimize(scalar.dstAligned[0]);
-        return ok;
-    });
+    BesideQoi(state, {{row, std::move(run)}});
 }
+
+std::string CaseName(const DecodeCase& c)
+{
+    return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
+}
+
+// Whether a case decodes as it must, checked once (in the first round).
+const std::string& CheckedOnce(const DecodeCase& c)
+{
+    static std::map<std::string, std::string> checked;
+    const std::string name = CaseName(c);
+    auto it = checked.find(name);
+    if (it == checked.end()) it = checked.emplace(name, CheckCase(c)).first;
+    return it->second;
+}
+
+// A source into a destination: its scalar row, and its SSE2 row where the pair has one.
+void DecodeBench(benchmark::State& state, Source source, Dst dst, bool sse2)
+{
+    const std::vector<uint8_t>& frame = DataOf(source).frame;
+    std::vector<TimedRow> rows;
+    for (const DecodeFlags flags : {kScalarFlags, kSimdFlags}) {
+        if (flags == kSimdFlags && !sse2) break;
+        const DecodeCase c{source, dst, flags};
+        if (const std::string& failure = CheckedOnce(c); !failure.empty()) {
+            gFailures.emplace(CaseName(c), failure);
+            continue;
+        }
+        Buffers& b = TimedBuffers(rows.size(), RealRowBytes(dst, kWidth));
+        rows.push_back({CaseName(c), [c, &frame, &b] {
+                            const bool ok = Decode(c, frame, b) == kDecodeOK;
+                            benchmark::DoNotOptimize(b.dstAligned[0]);
+                            return ok;
+                        }});
+    }
+    if (rows.empty()) return state.SkipWithError("no case decodes");
+    BesideQoi(state, rows);
+}
+
+constexpr const char* kQoiName = "qoi/decode";
+constexpr const char* kPngName = "png/decode (libspng)";
+constexpr const char* kZstdName = "zstd-1/decompress";
+constexpr const char* kLz4Name = "lz4/decompress";
 
 void QoiBench(benchmark::State& state)
 {
-    BesideQoi(state, [] {
+    BesideQoi(state, kQoiName, [] {
         const bool ok = QoiDecode();
         benchmark::DoNotOptimize(gQoiOutput.data());
         return ok;
     });
 }
 
-void PngBench(benchmark::State& state)
+bool ZstdDecode(std::vector<uint8_t>& out)
 {
-    std::vector<uint8_t> out(Photo().rgb.size());
-    if (!PngDecode(out) || out != Photo().rgb) return state.SkipWithError("PNG is not the picture");
-    BesideQoi(state, [&] {
-        const bool ok = PngDecode(out);
-        benchmark::DoNotOptimize(out.data());
-        return ok;
-    });
-}
-
-void ZstdBench(benchmark::State& state)
-{
-    const std::vector<uint8_t>& rgb = Photo().rgb;
+    static const std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
     const std::vector<uint8_t>& zstd = Others().zstd;
-    std::vector<uint8_t> out(rgb.size());
-    std::unique_ptr<ZSTD_DCtx, size_t (*)(ZSTD_DCtx*)> ctx(ZSTD_createDCtx(), ZSTD_freeDCtx);
-    const auto decode = [&] {
-        return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == rgb.size();
-    };
-    if (!decode() || out != rgb) return state.SkipWithError("zstd is not the picture");
-    BesideQoi(state, [&] {
-        const bool ok = decode();
-        benchmark::DoNotOptimize(out.data());
-        return ok;
-    });
+    return ZSTD_decompressDCtx(ctx.get(), out.data(), out.size(), zstd.data(), zstd.size()) == out.size();
 }
 
-void Lz4Bench(benchmark::State& state)
+bool Lz4Decode(std::vector<uint8_t>& out)
 {
-    const std::vector<uint8_t>& rgb = Photo().rgb;
     const std::vector<uint8_t>& lz4 = Others().lz4;
-    std::vector<uint8_t> out(rgb.size());
-    const auto decode = [&] {
-        return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
-                                   int(lz4.size()), int(out.size())) == int(rgb.size());
-    };
-    if (!decode() || out != rgb) return state.SkipWithError("LZ4 is not the picture");
-    BesideQoi(state, [&] {
-        const bool ok = decode();
+    return LZ4_decompress_safe(reinterpret_cast<const char*>(lz4.data()), reinterpret_cast<char*>(out.data()),
+                               int(lz4.size()), int(out.size())) == int(out.size());
+}
+
+// Another format's decoder of the picture (PNG, zstd, LZ4) into RGB, checked in the first round
+// to give the picture; its output buffer is kept from round to round.
+void OtherFormatBench(benchmark::State& state, const char* row, bool (*decode)(std::vector<uint8_t>&))
+{
+    static std::map<std::string, std::pair<std::vector<uint8_t>, bool>> outputs;  // and whether it is the picture
+    auto [it, added] = outputs.try_emplace(row);
+    auto& [out, isThePicture] = it->second;
+    if (added) {
+        out.resize(Photo().rgb.size());
+        isThePicture = decode(out) && out == Photo().rgb;
+    }
+    if (!isThePicture) return Fail(state, row, "not the picture");
+    BesideQoi(state, row, [&out = out, decode] {
+        const bool ok = decode(out);
         benchmark::DoNotOptimize(out.data());
         return ok;
     });
 }
 
-void MemcpyBench(benchmark::State& state, uint64_t bytes)
+void MemcpyBench(benchmark::State& state, const std::string& row, uint64_t bytes)
 {
-    std::vector<uint8_t> from(bytes, 1), to(bytes);
-    BesideQoi(state, [&] {
+    static std::map<uint64_t, std::pair<std::vector<uint8_t>, std::vector<uint8_t>>> buffers;  // from, to
+    auto [it, added] = buffers.try_emplace(bytes);
+    auto& [from, to] = it->second;
+    if (added) from.assign(bytes, 1), to.assign(bytes, 0);
+    BesideQoi(state, row.c_str(), [&from = from, &to = to, bytes] {
         std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         return true;
@@ -636,24 +704,21 @@ void MemcpyBench(benchmark::State& state, uint64_t bytes)
 
 // ---- registration and the closing table ----
 
-constexpr const char* kQoiName = "qoi/decode";
-
-std::string CaseName(const DecodeCase& c)
-{
-    return std::string(Info(c.source).name) + "/" + Info(c.dst).name + (c.flags == kScalarFlags ? "/scalar" : "/sse2");
-}
-
-void Add(benchmark::internal::Benchmark* b)
-{
-    b->Unit(benchmark::kMillisecond)->MinTime(kMinSeconds)->Repetitions(kRepetitions)->UseManualTime();
-}
-
+// Registers the table's benchmarks once for each round, one round after the other, and lists
+// its rows.
 void RegisterAll()
 {
-    Add(benchmark::RegisterBenchmark(kQoiName, QoiBench));
-    Add(benchmark::RegisterBenchmark("png/decode (libspng)", PngBench));
-    Add(benchmark::RegisterBenchmark("zstd-1/decompress", ZstdBench));
-    Add(benchmark::RegisterBenchmark("lz4/decompress", Lz4Bench));
+    struct Entry {
+        std::string name;
+        std::function<void(benchmark::State&)> run;
+        std::vector<std::string> rows;
+    };
+    std::vector<Entry> table = {
+        {kQoiName, QoiBench, {kQoiName}},
+        {kPngName, [](benchmark::State& state) { OtherFormatBench(state, kPngName, PngDecode); }, {kPngName}},
+        {kZstdName, [](benchmark::State& state) { OtherFormatBench(state, kZstdName, ZstdDecode); }, {kZstdName}},
+        {kLz4Name, [](benchmark::State& state) { OtherFormatBench(state, kLz4Name, Lz4Decode); }, {kLz4Name}},
+    };
     std::map<uint64_t, std::string> copies;
     for (const BenchFamily& family : kFamilies) {
         if (!Landed(family.source)) continue;
@@ -663,17 +728,18 @@ void RegisterAll()
         for (Dst dst : dsts) {
             // Which routines a host reaches: the scalar one with flags 0, with the SIMD flags the
             // SSE2 one where the pair has it (rowBytes and dst are 16-byte aligned here).
-            Buffers probe(RealRowBytes(dst, kWidth));
+            Buffers& probe = TimedBuffers(0, RealRowBytes(dst, kWidth));
             const RoutineRow* scalar = SelectRoutine(Info(dst).code, family.source, kScalarFlags, probe.rowBytes,
                                                      probe.dstAligned);
             if (!scalar) continue;
-            const RoutineRow* simd =
-                SelectRoutine(Info(dst).code, family.source, kSimdFlags, probe.rowBytes, probe.dstAligned);
-            for (const DecodeCase c : {DecodeCase{family.source, dst, kScalarFlags},
-                                       DecodeCase{family.source, dst, kSimdFlags}}) {
-                if (c.flags == kSimdFlags && simd == scalar) continue;
-                Add(benchmark::RegisterBenchmark(CaseName(c).c_str(), DecodeBench, c));
-            }
+            const bool sse2 = SelectRoutine(Info(dst).code, family.source, kSimdFlags, probe.rowBytes,
+                                            probe.dstAligned) != scalar;
+            const Source source = family.source;
+            Entry entry{std::string(Info(source).name) + "/" + Info(dst).name + (sse2 ? "/scalar+sse2" : "/scalar"),
+                        [source, dst, sse2](benchmark::State& state) { DecodeBench(state, source, dst, sse2); },
+                        {CaseName({source, dst, kScalarFlags})}};
+            if (sse2) entry.rows.push_back(CaseName({source, dst, kSimdFlags}));
+            table.push_back(std::move(entry));
             const uint64_t bytes = RealRowBytes(dst, kWidth) * kHeight;
             std::string& names = copies[bytes];
             if (names.find(Info(dst).name) == std::string::npos)
@@ -682,59 +748,64 @@ void RegisterAll()
     }
     for (const auto& [bytes, names] : copies) {
         const std::string name = "memcpy/" + names + " (" + std::to_string(bytes) + " bytes)";
-        Add(benchmark::RegisterBenchmark(name.c_str(), MemcpyBench, bytes));
+        table.push_back({name, [name, bytes](benchmark::State& state) { MemcpyBench(state, name, bytes); }, {name}});
     }
+    for (const Entry& entry : table) gRows.insert(gRows.end(), entry.rows.begin(), entry.rows.end());
+    for (int round = 1; round <= kRounds; ++round)
+        for (const Entry& entry : table)
+            benchmark::RegisterBenchmark(entry.name.c_str(), [round, run = entry.run](benchmark::State& state) {
+                gRound = round;
+                run(state);
+            })->Iterations(1);
 }
 
-// Collects the fastest repetition of each benchmark and of the QOI decodes timed beside
-// it, then prints the table.
+// How closely a row's rounds pin its median: half the width of the median's 95 % confidence
+// interval (from the order statistics, whatever the distribution), over the median.
+double MedianHalfWidth(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const double n = double(values.size());
+    const size_t low = size_t(std::max(0.0, std::floor((n - 1.96 * std::sqrt(n)) / 2)));
+    return (values[values.size() - 1 - low] - values[low]) / 2 / Median(values);
+}
+
+// Says which round runs, then prints the table from every round.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    TableReporter() : ConsoleReporter(OO_Tabular) {}
-
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.run_name.function_name;
-            if (r.error_occurred) {
-                failures_[name] = r.error_message;
-                continue;
-            }
-            const auto qoi = r.counters.find(kQoiBeside);
-            if (qoi == r.counters.end()) continue;
-            const auto scalar = r.counters.find(kScalarBeside);
-            const double scalarMs = scalar == r.counters.end() ? 0 : double(scalar->second.value);
-            auto [it, added] = best_.emplace(name, Best{r.GetAdjustedRealTime(), qoi->second.value, scalarMs});
-            if (added) order_.push_back(name);
-            it->second.ms = std::min(it->second.ms, r.GetAdjustedRealTime());
-            it->second.qoiMs = std::min(it->second.qoiMs, double(qoi->second.value));
-            it->second.scalarMs = std::min(it->second.scalarMs, scalarMs);
+        for (const Run& r : runs)
+            if (r.error_occurred) gFailures.emplace(r.run_name.function_name, r.error_message);
+        if (gRound != shown_) {
+            std::printf("round %d of %d\n", shown_ = gRound, kRounds);
+            std::fflush(stdout);
         }
     }
 
     void Finalize() override
     {
         std::FILE* out = stdout;
-        std::fflush(out);
         const double megapixels = double(kWidth) * kHeight / 1e6;
         std::fprintf(out,
-                     "\n%s, %dx%d, one core, processor time; ms per frame: the fastest of %d runs;\n"
-                     "QOI beside: the fastest of the same runs' QOI decodes, one after each of the row's;\n"
-                     "ratio: ms / QOI beside; / scalar: an SSE2 row's ms over the fastest of the same runs'\n"
-                     "decodes of its scalar twin, one after each of the row's (each followed by a QOI decode)\n",
-                     Photo().origin.c_str(), kWidth, kHeight, kRepetitions);
-        std::fprintf(out, "%-44s %10s %10s %11s %12s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside", "ratio to QOI",
-                     "/ scalar");
-        for (const std::string& name : order_) {
-            const Best& b = best_[name];
-            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.2f", name.c_str(), b.ms, megapixels / (b.ms / 1000),
-                         b.qoiMs, b.ms / b.qoiMs);
-            if (b.scalarMs > 0) std::fprintf(out, " %9.2f", b.ms / b.scalarMs);
+                     "\n%d-bit build, %s, %dx%d, one core, this thread's processor time, %d rounds over the\n"
+                     "table; ms per frame and QOI beside: the medians of the row's decodes and of the QOI\n"
+                     "decodes, one right after each of the row's; ratio: the median of the rounds' ratios of\n"
+                     "the two, +-: half its 95 %% confidence interval; / scalar: the median of the rounds'\n"
+                     "ratios of an SSE2 row's decode to its scalar twin's, timed right before it\n",
+                     int(8 * sizeof(void*)), Photo().origin.c_str(), kWidth, kHeight, kRounds);
+        std::fprintf(out, "%-44s %10s %10s %11s %12s %6s %9s\n", "decode", "ms/frame", "MP/s", "QOI beside",
+                     "ratio to QOI", "+-", "/ scalar");
+        for (const std::string& name : gRows) {
+            const auto it = gSamples.find(name);
+            if (it == gSamples.end() || gFailures.count(name)) continue;
+            const Samples& row = it->second;
+            const double ms = Median(row.ms);
+            std::fprintf(out, "%-44s %10.3f %10.1f %11.3f %12.3f %5.1f%%", name.c_str(), ms, megapixels / (ms / 1000),
+                         Median(row.qoiMs), Median(row.ratios), 100 * MedianHalfWidth(row.ratios));
+            if (!row.overScalar.empty()) std::fprintf(out, " %9.3f", Median(row.overScalar));
             std::fprintf(out, "\n");
         }
-        for (const auto& [name, why] : failures_) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
+        for (const auto& [name, why] : gFailures) std::fprintf(out, "%-44s FAILED: %s\n", name.c_str(), why.c_str());
 
         const OtherFormats& f = Others();
         const double pixels = double(kWidth) * kHeight;
@@ -754,13 +825,7 @@ public:
     }
 
 private:
-    struct Best {
-        double ms, qoiMs;
-        double scalarMs;  // an SSE2 row's scalar twin timed in the same iterations; 0 for other rows
-    };
-    std::map<std::string, Best> best_;
-    std::vector<std::string> order_;
-    std::map<std::string, std::string> failures_;
+    int shown_ = 0;
 };
 
 // Pins the process to the core it runs on, so every row runs where the others did.

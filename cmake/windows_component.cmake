@@ -1,10 +1,10 @@
 # Whether the component library's Windows builds are made, and where they are laid out.
-# Included by component/ (which makes them), tests/windows/ (which runs the 64-bit build's
-# tests under Wine) and installer/ (which ships the 32-bit file).
+# Included by component/ (which makes them), tests/windows/ (which runs their tests under
+# Wine) and installer/ (which ships the 32-bit file).
 #
 # Both builds compile the tree with MinGW-w64 (cmake/windows_tree.cmake): for 32-bit Windows
-# the deliverable, for 64-bit Windows its twin, which with the stand-in QuickTime as
-# "QuickTime.qts" and the test programs runs under Wine. The native build appends the
+# the deliverable, for 64-bit Windows its twin; each, with the stand-in QuickTime as
+# "QuickTime.qts" and the test programs, runs under Wine. The native build appends the
 # resources to each library and reads the file back (component/check_component_file.cpp).
 
 set(NACRE_COMPONENT_WINDOWS OFF)

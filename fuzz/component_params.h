@@ -28,7 +28,9 @@ struct ComponentParams {
                              // drawable), bit 7 rowBytes one short of a real row
     uint8_t sequence;        // bits 0-1 frames in the sequence minus 1, bits 2-3 what the
                              // description says of their size (DescribedFrameSize, modulo 3),
-                             // bits 4-5 After Effects' version: 7.0, 8.0, none known, 7.0
+                             // bits 4-5 After Effects' version: 7.0, 8.0, none known, 7.0,
+                             // bit 6 the band records left open are ended before the sequence
+                             // ends (bit 7: the last record first), else left for Close
     uint8_t extensionCount;  // modulo 6
 
     template <class F>
@@ -42,7 +44,10 @@ struct ComponentParams {
 // In front of every frame of the sequence.
 struct FrameParams {
     uint8_t delivery;  // bits 0-1 the data size it is delivered with (its own, half, one short, 0),
-                       // bit 2 in pieces of chunkBytes, bit 3 queued to the worker threads
+                       // bit 2 in pieces of chunkBytes, bit 3 queued to the worker threads;
+                       // bit 4 through a band record the target drives itself instead: bits 5-6
+                       // which of four, bit 3 the record handed over uncleared, bit 7 the band
+                       // left open (no EndBand after it)
     uint32_t length;   // its bytes (the sequence's last frame: the rest of the input)
 
     template <class F>

@@ -6,7 +6,10 @@
 // for them (or one it does not), with rows top-down or bottom-up, padded, aligned or one
 // byte short; then up to four frames in the sequence, each delivered whole or in pieces,
 // with a data size that may disagree with it, on the caller's thread or queued to the
-// worker threads. Nothing may be written in a row's padding.
+// worker threads, or through band records the target drives itself as a host may: begun
+// again without EndBand, handed over uncleared, ended out of order or left open for Close,
+// so that the instance holds several gathered copies at once. Nothing may be written in a
+// row's padding.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -110,18 +113,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     qt::DecompressionSequence* seq = nullptr;
     if (qt::DecompressSequenceBegin(&seq, setup) != noErr) return 0;
+    std::unique_ptr<qt::HandDrivenBand> hands[4];
+    bool open[4] = {};
     for (const Delivery& f : frames) {
         const int32_t delivered = DeliveredBytes(f.params.delivery, f.bytes->size());
-        if (f.params.delivery & 8) {
+        const int32_t chunk = (f.params.delivery & 4) ? p.chunkBytes : 0;
+        if (f.params.delivery & 16) {
+            const unsigned r = f.params.delivery >> 5 & 3;
+            if (!hands[r]) hands[r] = std::make_unique<qt::HandDrivenBand>(seq);
+            OSErr result = hands[r]->Begin(f.bytes->data(), delivered, chunk, (f.params.delivery & 8) != 0);
+            open[r] = true;
+            if (result == noErr) result = hands[r]->Draw();
+            if (!(f.params.delivery & 128)) {
+                hands[r]->End(result);
+                open[r] = false;
+            }
+        } else if (f.params.delivery & 8) {
             int done = 0;
             qt::DecompressSequenceFrameAsync(seq, f.bytes->data(), delivered,
                                              {Completed, reinterpret_cast<RefCon>(&done)});
             qt::DecompressSequenceFlush(seq);
         } else {
-            qt::DecompressSequenceFrame(seq, f.bytes->data(), delivered, (f.params.delivery & 4) ? p.chunkBytes : 0);
+            qt::DecompressSequenceFrame(seq, f.bytes->data(), delivered, chunk);
         }
         if (height > 0) CheckRowPadding(dst, height, realRow, stride.bytes);
     }
+    if (p.sequence & 64)
+        for (unsigned i = 0; i < 4; ++i)
+            if (const unsigned r = (p.sequence & 128) ? 3 - i : i; open[r]) hands[r]->End(noErr);
     qt::DecompressSequenceEnd(seq);
     return 0;
 }

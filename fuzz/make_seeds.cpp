@@ -246,13 +246,21 @@ void ComponentSeeds(const fs::path& folder)
         // After Effects 7 and 8 in turn, 8 for 'b64a' (7 reads it as 'L64A').
         p->sequence = uint8_t((index % 4 == 3 ? 1 : 0) | (index % 5 == 4 ? 1 << 2 : 0) |
                               (index % 2 || r.dst == Dst::kb64a ? 1 << 4 : 0));
+        // Every other sequence of two frames gathers both through band records of its own, the
+        // first left open; the second in another record, left open for Close or both ended at
+        // the end, the older first, or in the same record begun again, uncleared.
+        const bool byHand = index % 8 == 7;
+        const size_t variant = index / 8 % 3;
+        if (byHand && variant == 1) p->sequence |= 64;
         std::vector<uint8_t> block;
         AppendParams(block, *p);
         block.insert(block.end(), {0 /* 'Zaro' */, 4});
         block.insert(block.end(), frame.begin() + 16, frame.begin() + 20);
-        // The frames whole, in pieces and queued in turn.
+        // The frames whole, in pieces and queued in turn, or by hand as above.
         for (int f = 0; f <= (p->sequence & 3); ++f) {
-            FrameParams fp{uint8_t((index + f) % 3 == 1 ? 4 : (index + f) % 3 == 2 ? 8 : 0), uint32_t(frame.size())};
+            uint8_t delivery = uint8_t((index + f) % 3 == 1 ? 4 : (index + f) % 3 == 2 ? 8 : 0);
+            if (byHand) delivery = f == 0 ? 16 | 4 | 128 : variant == 2 ? 16 | 8 | 4 : 16 | 32 | 4 | 128;
+            FrameParams fp{delivery, uint32_t(frame.size())};
             AppendParams(block, fp);
             block.insert(block.end(), frame.begin(), frame.end());
         }

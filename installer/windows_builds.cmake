@@ -27,7 +27,7 @@ endif()
 
 set(NACRE_INSTALLER_EXE_NAME "Install NacreVideo Reader.exe")
 set(NACRE_INSTALLER_BUILD_DIR ${CMAKE_BINARY_DIR}/installer)
-# The deliverable folder (32-bit program) and its 64-bit twin that the Wine test runs.
+# The deliverable folder (32-bit program) and its 64-bit twin.
 set(NACRE_INSTALLER_STAGE_i686 "${NACRE_INSTALLER_BUILD_DIR}/Install NacreVideo Reader")
 set(NACRE_INSTALLER_STAGE_x86_64 "${NACRE_INSTALLER_BUILD_DIR}/x86_64/Install NacreVideo Reader")
 # Programs of each MinGW-w64 build, test tools included.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -205,33 +208,194 @@ std::string DecodeError(ComponentResult r, const Frame& f, const Options& o, con
 }
 
 // A destination buffer whose first byte is 16-byte aligned, not filled (the frames fill
-// it); base is null when it cannot be allocated.
+// it); base is null when it cannot be allocated, also when the address space cannot hold it.
 struct Buffer {
     std::unique_ptr<uint8_t[]> storage;
     uint8_t* base = nullptr;
-    explicit Buffer(size_t bytes) : storage(new (std::nothrow) uint8_t[bytes + 16])
+    explicit Buffer(uint64_t bytes)
+        : storage(bytes <= uint64_t(PTRDIFF_MAX) - 16 ? new (std::nothrow) uint8_t[size_t(bytes) + 16] : nullptr)
     {
         if (storage) base = storage.get() + ((16 - reinterpret_cast<uintptr_t>(storage.get()) % 16) % 16);
     }
 };
 
-// What a run that writes leaves behind if it fails: nothing. The staging folder always
-// goes; unless the run is done, so do the outputs already moved into place and every
-// folder the run created (deepest first; only while empty).
-struct OutputCleanup {
-    fs::path staging;
-    std::vector<fs::path> createdFolders;
-    std::vector<fs::path> moved;
+// The output folder as the filesystem reaches it: absolute, each symbolic link on the way
+// followed where it stands (so that ".." after a link leaves the link's target, as the
+// filesystem takes it), and the part that does not exist yet, which the run creates, as
+// plain names after it. Refused, with why in *error: a name on the way that is not a folder,
+// and a link that leads nowhere (to nothing, or a loop), which the run could neither write
+// through nor create a folder in place of.
+std::optional<fs::path> ResolveOutputFolder(const fs::path& folder, std::string* error)
+{
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(folder, ec);
+    if (ec) {
+        *error = ec.message();
+        return std::nullopt;
+    }
+    fs::path resolved = absolute.root_path();
+    bool missing = false;  // what is resolved so far does not exist
+    for (const fs::path& name : absolute.relative_path()) {
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {  // the parent of what is resolved so far, which holds no link
+            resolved = resolved.parent_path();
+            missing = false;  // the next name is looked up again
+            continue;
+        }
+        resolved /= name;
+        if (missing) continue;
+        const fs::file_status status = fs::symlink_status(resolved, ec);
+        if (status.type() == fs::file_type::not_found) {
+            missing = true;
+            continue;
+        }
+        if (ec) {
+            *error = resolved.string() + ": " + ec.message();
+            return std::nullopt;
+        }
+        if (fs::is_symlink(status)) {
+            const fs::path target = fs::canonical(resolved, ec);
+            if (ec) {
+                std::error_code unread;
+                const fs::path link = fs::read_symlink(resolved, unread);
+                *error = resolved.string() + " is a symbolic link " +
+                         (ec == std::errc::too_many_symbolic_link_levels ? std::string("loop")
+                          : ec == std::errc::no_such_file_or_directory
+                              ? "to " + link.string() + ", which does not exist"
+                              : "that cannot be followed: " + ec.message());
+                return std::nullopt;
+            }
+            resolved = target;
+        }
+        if (!fs::is_directory(resolved, ec)) {
+            *error = resolved.string() + " is not a folder";
+            return std::nullopt;
+        }
+    }
+    return resolved;
+}
+
+// Why the run may not put a file at `path`; nothing when it may: the name is free, or a file
+// of the user's is there, which is replaced only when the whole run succeeds. A folder, a
+// symbolic link or anything else of that name is the user's and stays as it is.
+std::optional<std::string> Unwritable(const fs::path& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    switch (status.type()) {
+    case fs::file_type::not_found:
+    case fs::file_type::regular: return std::nullopt;
+    case fs::file_type::directory: return "cannot write " + path.string() + ": a folder of that name is there";
+    case fs::file_type::symlink: return "cannot write " + path.string() + ": a symbolic link of that name is there";
+    default:
+        return "cannot write " + path.string() + ": " +
+               (ec ? ec.message() : std::string("something that is not a file is there"));
+    }
+}
+
+// The name of each frame's output: its file's stem, with "-2", "-3" and so on where another
+// frame's output has the name already.
+std::vector<std::string> OutputNames(const std::vector<std::string>& frames)
+{
+    std::vector<std::string> names;
+    for (const std::string& path : frames) {
+        const std::string stem = fs::path(path).stem().string();
+        std::string name = stem;
+        for (int n = 2; std::find(names.begin(), names.end(), name) != names.end(); ++n)
+            name = stem + "-" + std::to_string(n);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// What a run that writes changes, undone unless the whole run succeeds. The staging folder
+// and what is left in it go; unless the run is done, the outputs moved into place go, the
+// user's files they replaced come back, and the folders the run created go, deepest first
+// and only while empty. Nothing else is removed: only names this run made, never a link or
+// anything of the user's. A replaced file that cannot be put back is kept, and said where.
+struct OutputChanges {
+    std::vector<fs::path> createdFolders;  // in the order they were made
+    fs::path staging;                      // empty until made
+    std::vector<fs::path> staged;          // the outputs written in it
+    struct Placed {
+        fs::path path;
+        fs::path replaced;  // the user's file it replaced, set aside in the staging folder
+        bool moved;         // the output is at `path`
+    };
+    std::vector<Placed> placed;
     bool done = false;
-    ~OutputCleanup()
+    ~OutputChanges()
     {
         std::error_code ignored;
-        if (!staging.empty()) fs::remove_all(staging, ignored);
+        bool kept = false;
+        for (auto p = placed.rbegin(); p != placed.rend(); ++p) {
+            if (done) {
+                if (!p->replaced.empty()) fs::remove(p->replaced, ignored);
+                continue;
+            }
+            if (p->moved) fs::remove(p->path, ignored);
+            if (p->replaced.empty()) continue;
+            std::error_code ec;
+            fs::rename(p->replaced, p->path, ec);
+            if (ec) {
+                kept = true;
+                std::fprintf(stderr, "nacre-host: cannot put %s back (%s): it is kept as %s\n", p->path.c_str(),
+                             ec.message().c_str(), p->replaced.c_str());
+            }
+        }
+        for (const fs::path& p : staged) fs::remove(p, ignored);
+        if (!staging.empty() && !kept) ::rmdir(staging.c_str());
         if (done) return;
-        for (const fs::path& p : moved) fs::remove(p, ignored);
-        for (const fs::path& p : createdFolders) fs::remove(p, ignored);
+        for (auto p = createdFolders.rbegin(); p != createdFolders.rend(); ++p) ::rmdir(p->c_str());
     }
 };
+
+// Creates the folders of `folder` that are not there, each recorded as the run's own once
+// made; then the staging folder in it. An error message, or nothing.
+std::optional<std::string> MakeOutputFolders(const fs::path& folder, OutputChanges& changes)
+{
+    fs::path made;
+    for (const fs::path& name : folder) {
+        made /= name;
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(made, ec);
+        if (fs::is_directory(status)) continue;
+        if (status.type() != fs::file_type::not_found)
+            return "cannot create " + made.string() + ": it is there, not a folder";
+        if (!fs::create_directory(made, ec) || ec)
+            return "cannot create " + made.string() + ": " + (ec ? ec.message() : "it appeared meanwhile");
+        changes.createdFolders.push_back(made);
+    }
+    std::string staging = (folder / ".nacre-host-XXXXXX").string();
+    if (!::mkdtemp(staging.data()))
+        return "cannot create a staging folder in " + folder.string() + ": " + std::strerror(errno);
+    changes.staging = staging;
+    return std::nullopt;
+}
+
+// The outputs from the staging folder into `folder`, each checked before any is moved; an
+// existing file is set aside in the staging folder first, so that it can come back. An
+// error message, or nothing.
+std::optional<std::string> PlaceOutputs(const fs::path& folder, OutputChanges& changes)
+{
+    for (const fs::path& staged : changes.staged)
+        if (auto why = Unwritable(folder / staged.filename())) return why;
+    for (const fs::path& staged : changes.staged) {
+        const fs::path path = folder / staged.filename();
+        std::error_code ec;
+        OutputChanges::Placed& p = changes.placed.emplace_back(OutputChanges::Placed{path, {}, false});
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            const fs::path aside = changes.staging / (staged.filename().string() + ".replaced");
+            fs::rename(path, aside, ec);
+            if (ec) return "cannot replace " + path.string() + ": " + ec.message();
+            p.replaced = aside;
+        }
+        fs::rename(staged, path, ec);
+        if (ec) return "cannot move " + staged.string() + " into " + folder.string() + ": " + ec.message();
+        p.moved = true;
+    }
+    return std::nullopt;
+}
 
 class Progress {
 public:
@@ -298,20 +462,31 @@ int Run(const Options& o)
     if (o.accuracy != "normal" && o.accuracy != "high")
         return Fail("unknown accuracy '" + o.accuracy + "'; known: normal, high");
 
-    // The output folder, checked before anything is read, decoded or written.
+    // The output folder, resolved once and used as resolved from here on, and the files the
+    // run would write in it, checked before anything is read, decoded or written.
     const bool writing = !o.noOutput;
-    const fs::path outDir = o.output;
+    const bool png = format->viewable && !o.raw;
+    const std::string suffix = png ? ".png" : "." + format->name + ".raw";
+    const std::vector<std::string> outputNames = OutputNames(o.frames);
     fs::path outFolder;
+    // The folder as it resolves now, refused when it no longer resolves as it did.
+    auto stillResolves = [&](const char* when) -> std::optional<std::string> {
+        std::string error;
+        const auto folder = ResolveOutputFolder(o.output, &error);
+        if (!folder) return "unusable output folder " + o.output + ": " + error;
+        if (*folder != outFolder)
+            return "the output folder " + o.output + " changed " + when + ": it was " + outFolder.string() +
+                   ", it is " + folder->string();
+        return std::nullopt;
+    };
     if (writing) {
-        std::error_code ec;
-        if (outDir.empty()) return Fail("the output folder is empty: give -o a folder, or --no-output");
-        outFolder = fs::absolute(outDir, ec).lexically_normal();
-        if (ec) return Fail("unusable output folder " + outDir.string() + ": " + ec.message());
-        // The folder, or the nearest of its parents that exists (the rest is created), must be a folder.
-        fs::path existing = outFolder;
-        while (!fs::exists(existing, ec) && existing != existing.parent_path()) existing = existing.parent_path();
-        if (!fs::is_directory(existing, ec))
-            return Fail("unusable output folder " + outDir.string() + ": " + existing.string() + " is not a folder");
+        if (o.output.empty()) return Fail("the output folder is empty: give -o a folder, or --no-output");
+        std::string error;
+        const auto folder = ResolveOutputFolder(o.output, &error);
+        if (!folder) return Fail("unusable output folder " + o.output + ": " + error);
+        outFolder = *folder;
+        for (const std::string& name : outputNames)
+            if (auto why = Unwritable(outFolder / (name + suffix))) return Fail(*why);
     }
 
     // The machine: QuickTime's version, and the host QuickTime tells the component about.
@@ -358,12 +533,13 @@ int Run(const Options& o)
         ~DescriptionOwner() { DisposeHandle(reinterpret_cast<Handle>(h)); }
     } descOwner{desc};
 
+    // In 64 bits: at 32 bits the largest destinations are more than a size_t counts.
     const int64_t rowBytes = int64_t(nacre::host::DestinationRowBytes(format->layout, o.width));
-    const Buffer destination(size_t(rowBytes) * size_t(o.height));
+    const uint64_t destinationBytes = uint64_t(rowBytes) * uint64_t(o.height);
+    const Buffer destination(destinationBytes);
     if (!destination.base)
         return Fail("cannot allocate the " + std::to_string(o.width) + "x" + std::to_string(o.height) + " '" +
-                    format->name + "' destination (" + std::to_string(size_t(rowBytes) * size_t(o.height)) +
-                    " bytes): not enough memory");
+                    format->name + "' destination (" + std::to_string(destinationBytes) + " bytes): not enough memory");
     nacre::qt::SequenceSetup setup;
     setup.codec = codec;
     setup.description = desc;
@@ -388,30 +564,21 @@ int Run(const Options& o)
                     frames[0].source->name + " frames" + (offered.empty() ? "" : " (it offers " + offered + ")"));
     }
 
-    // Outputs go to a staging folder and move into place only when every frame has decoded.
-    const fs::path staging = outDir / (".nacre-host-" + std::to_string(getpid()));
-    std::error_code ec;
-    OutputCleanup cleanup;
+    // Outputs go to a staging folder in the output folder and move into place only when every
+    // frame has decoded.
+    OutputChanges changes;
     if (writing) {
-        fs::path folder = outFolder;
-        if (folder.filename().empty()) folder = folder.parent_path();
-        while (!folder.empty() && !fs::exists(folder, ec) && folder != folder.parent_path()) {
-            cleanup.createdFolders.push_back(folder);
-            folder = folder.parent_path();
-        }
-        cleanup.staging = staging;
-        fs::create_directories(staging, ec);
-        if (ec) return Fail("cannot create " + staging.string() + ": " + ec.message());
+        if (auto why = stillResolves("while the frames were read")) return Fail(*why);
+        if (auto why = MakeOutputFolders(outFolder, changes)) return Fail(*why);
     }
 
-    std::vector<fs::path> outputs;
-    const bool png = format->viewable && !o.raw;
     const size_t total = frames.size() * size_t(o.repeat);
     Progress progress(total, o.quiet);
     double decodeSeconds = 0;
     size_t decoded = 0;
     for (int pass = 0; pass < o.repeat; ++pass) {
-        for (const Frame& f : frames) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
             const auto start = std::chrono::steady_clock::now();
             // A piece larger than the frame is the frame.
             const OSErr r = nacre::qt::DecompressSequenceFrame(seq, f.bytes.data(), int32_t(f.bytes.size()),
@@ -422,22 +589,14 @@ int Run(const Options& o)
             progress.Update(decoded, decodeSeconds);
             if (pass > 0 || !writing) continue;
 
-            std::string name = fs::path(f.path).stem().string();
-            for (int n = 2; std::find_if(outputs.begin(), outputs.end(),
-                                         [&](const fs::path& p) {
-                                             return p.stem() == name || p.stem().stem() == name;
-                                         }) != outputs.end();
-                 ++n)
-                name = fs::path(f.path).stem().string() + "-" + std::to_string(n);
             std::string error;
-            fs::path out;
+            const fs::path out = changes.staging / (outputNames[i] + suffix);
+            changes.staged.push_back(out);
             if (png) {
-                out = staging / (name + ".png");
                 const auto picture =
                     nacre::host::ToPicture(*format, destination.base, rowBytes, o.width, o.height, colorSpace);
                 if (!nacre::host::WritePng(out.string(), picture, &error)) return Fail(error);
             } else {
-                out = staging / (name + "." + format->name + ".raw");
                 const size_t realRow = size_t(nacre::host::RealRowBytes(format->layout, o.width));
                 std::vector<uint8_t> bytes;
                 for (int32_t y = 0; y < o.height; ++y)
@@ -445,7 +604,6 @@ int Run(const Options& o)
                                  destination.base + y * rowBytes + realRow);
                 if (!nacre::host::WriteRaw(out.string(), bytes, &error)) return Fail(error);
             }
-            outputs.push_back(out);
         }
     }
 
@@ -470,22 +628,21 @@ int Run(const Options& o)
         }
     }
 
-    // Every frame decoded: the outputs move into place.
-    for (const fs::path& staged : outputs) {
-        fs::rename(staged, outDir / staged.filename(), ec);
-        if (ec) return Fail("cannot move " + staged.string() + " into " + outDir.string() + ": " + ec.message());
-        cleanup.moved.push_back(outDir / staged.filename());
+    // Every frame decoded: the outputs move into place, the folder and every name checked first.
+    if (writing) {
+        if (auto why = stillResolves("while the frames were decoded")) return Fail(*why);
+        if (auto why = PlaceOutputs(outFolder, changes)) return Fail(*why);
     }
-    cleanup.done = true;
+    changes.done = true;
     const auto details = *nacre::qt::GetComponentDetails(codec);
     std::printf("decoded %zu frame%s of %dx%d into '%s' through '%s' (%s): %.1f frames/s\n", decoded,
                 decoded == 1 ? "" : "s", o.width, o.height, format->name.c_str(),
                 nacre::host::FormatName(subtype).c_str(), details.name.c_str(), decoded / decodeSeconds);
     if (o.direct)
         std::printf("the same frames through the dispatcher directly: %.1f frames/s\n", decoded / directSeconds);
-    if (!outputs.empty())
-        std::printf("wrote %zu %s file%s to %s\n", outputs.size(), png ? "PNG" : "raw", outputs.size() == 1 ? "" : "s",
-                    outFolder.c_str());
+    if (!changes.placed.empty())
+        std::printf("wrote %zu %s file%s to %s\n", changes.placed.size(), png ? "PNG" : "raw",
+                    changes.placed.size() == 1 ? "" : "s", outFolder.c_str());
     return 0;
 }
 

@@ -3,14 +3,14 @@
 // Bits are kept left-aligned in a 64-bit buffer that holds at least 56 valid bits after
 // Refill(). Loads never touch a byte at or beyond the frame's real end: bytes past it read
 // as zero, and the routine frame turns a row that consumed them into the source-range
-// status after that row. A start position past them is held as an offset, never added to the
-// frame's address (at 32 bits such a sum can wrap onto other memory).
+// status after that row. A position past them (a start there, or reading on as zeros) is
+// held as an offset, never added to the frame's address (at 32 bits such a sum can wrap onto
+// other memory).
 //
-// Where general registers are 32 bits wide (i686), the buffer is two of them, and a 64-bit
-// shift by a count the compiler cannot bound takes a test and two conditional moves beside
-// the double shift, and a register for a zero. The reader's shifts there stay below 32:
-// codewords consume fewer than 32 bits, and a refill that finds 32 or more loads from 4
-// bytes back (see Refill).
+// Where general registers are 32 bits wide (i686), the buffer is two of them (NarrowBits),
+// and its shifts are double shifts of the two words by counts below 32: codewords consume
+// fewer than 32 bits, and a refill shifts its load by the count modulo 32 and moves a word
+// down by conditional moves.
 #pragma once
 
 #include <cstddef>
@@ -123,9 +123,8 @@ struct NarrowBits {
 
 class BitReader {
 public:
-    // base: the frame's source pointer; length: bytes readable from base, which the address
-    // space holds with a row's reading past them to spare (the routine frame sees to it, so
-    // that the address never wraps);
+    // base: the frame's source pointer; length: bytes readable from base, all of them within
+    // the address space (base + length never wraps);
     // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
     // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
@@ -145,10 +144,11 @@ public:
     {
         if (next_ <= lastWhole_) [[likely]] {
             buffer_.OrLoad(reinterpret_cast<const uint8_t*>(next_), count_);
+            next_ += (63 - count_) >> 3;
         } else {
             SetBits(Bits() | LoadTail() >> count_);
+            AdvanceInTail((63 - count_) >> 3);
         }
-        next_ += (63 - count_) >> 3;
         count_ |= 56;
     }
 
@@ -194,6 +194,19 @@ private:
 
     uint64_t Offset() const { return uint64_t(next_) - origin_; }
 
+    // Moves the position on by `bytes` where the whole-word loads have stopped: the address
+    // goes no further than the readable bytes' end, and the rest of the step goes into the
+    // origin. A frame that ends just below the end of the address space is read to its end
+    // and on past it as zeros without its address wrapping.
+    void AdvanceInTail(unsigned bytes)
+    {
+        const uint64_t pos = Offset();
+        const uint64_t left = pos < length_ ? length_ - pos : 0;
+        const uint64_t move = bytes < left ? bytes : left;
+        next_ += uintptr_t(move);
+        origin_ -= bytes - move;
+    }
+
     // The next eight bytes with everything at or past the real end read as zero.
     uint64_t LoadTail() const
     {
@@ -214,7 +227,7 @@ private:
     // need every register.
     uint64_t origin_;
     uint64_t length_;
-    uintptr_t next_;       // address of the next byte to load (a start past the readable bytes: their end)
+    uintptr_t next_;       // address of the next byte to load, never past the readable bytes' end
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
     std::conditional_t<kNarrowRegisters, NarrowBits, WideBits> buffer_;
     unsigned count_ = 0;  // valid bits at the top of buffer_

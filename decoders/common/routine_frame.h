@@ -125,18 +125,14 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
     // tells callers to make readable, counted with the exported 32-bit size.
     const uint64_t bound = std::min(startByte + WorstCaseFrameBytes<uint64_t>(info.source, width, height),
                                     uint64_t{INT32_MAX} * 4);
-    // The bytes the reader may read from src. A row may read on past them (as zeros, with the
-    // reader's 8 bytes ahead) before the check after it, so they end that far before the end
-    // of the address space: the reader's address never wraps (a frame that lies closer to
-    // the end is refused below). The reader holds the start position against them as an
-    // integer: past them it reads zeros.
+    // The bytes the reader may read from src, none past the end of the address space. The
+    // reader holds positions past them as integers (a start there, or a row that reads on as
+    // zeros before the check after it): its address never wraps.
     const uint64_t rowBytesRead = (Core::MaxRowBits(width) + 7) / 8;
-    const uint64_t rowReach = rowBytesRead + 16;
-    const uint64_t room = BytesToAddressSpaceEnd(c.src);
     const uint64_t readable =
         std::min(c.srcBytes ? *c.srcBytes
                             : startByte + WorstCaseFrameBytes<uint32_t>(info.source, width, height) + rowBytesRead + 8,
-                 room > rowReach ? room - rowReach : 0);
+                 BytesToAddressSpaceEnd(c.src));
 
     BitReader reader(c.src, readable, startByte, firstBit);
     Core core(c);
@@ -155,9 +151,6 @@ NACRE_FLATTEN DecodeStatus RunRoutine(const RoutineInfo& info, const DecodeCall&
             if (!Core::SourceLineBufferFits(width)) return NacreReportDecodeError(info.name, kDecodeErrLineBuffer);
         }
     }
-    // A frame within a row's reading of the end of the address space (at 32 bits only)
-    // cannot be read without the reader's address wrapping: refused before anything is written.
-    if (room < rowReach) return NacreReportDecodeError(info.name, kDecodeErrSourceRange);
     // dst is the lowest row whichever way the rows run. Rows reaching past the end of the
     // address space cannot exist (their pointers would wrap onto other memory): such a call
     // is refused before anything is written.

@@ -1,6 +1,6 @@
 // Decompression sequences: what an application does to have QuickTime decompress
-// frames into a pixel map, and the data-loading procedure by which QuickTime
-// delivers a frame in pieces.
+// frames into a pixel map, the data-loading procedure by which QuickTime delivers a
+// frame in pieces, and band records a caller drives by hand, as a host may.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -40,6 +40,15 @@ OSErr LoadChunk(Ptr* dataP, int32_t bytesNeeded, RefCon refCon)
     *dataP = source->buffer.data();
     // The data ends with this piece: QuickTime says so, as a file read does.
     return source->position == source->size ? eofErr : noErr;
+}
+
+// Points the call at the frame through the data-loading procedure, in pieces of chunkBytes.
+void DeliverInPieces(CodecDecompressParams& p, ChunkSource& source, int32_t chunkBytes)
+{
+    source.buffer.resize(size_t(chunkBytes));
+    p.data = source.buffer.data();
+    p.bufferSize = chunkBytes;
+    p.dataProcRecord = {LoadChunk, reinterpret_cast<RefCon>(&source)};
 }
 
 ImageDescriptionHandle CopyDescription(ImageDescriptionHandle desc)
@@ -100,12 +109,7 @@ OSErr DecompressSequenceFrame(DecompressionSequence* s, const void* data, int32_
     if (!s || (!data && dataSize > 0) || dataSize < 0 || chunkBytes < 0) return paramErr;
     PrepareFrame(s, data, dataSize);
     ChunkSource source{static_cast<const uint8_t*>(data), size_t(dataSize), 0, {}};
-    if (chunkBytes > 0) {
-        source.buffer.resize(size_t(chunkBytes));
-        s->params.data = source.buffer.data();
-        s->params.bufferSize = chunkBytes;
-        s->params.dataProcRecord = {LoadChunk, reinterpret_cast<RefCon>(&source)};
-    }
+    if (chunkBytes > 0) DeliverInPieces(s->params, source, chunkBytes);
     return OSErr(ImageCodecBandDecompress(s->codec, &s->params));
 }
 
@@ -149,6 +153,56 @@ std::vector<OSType> WantedPixelFormats(const DecompressionSequence* s)
 }
 
 ComponentInstance SequenceInstance(const DecompressionSequence* s) { return s ? s->codec : nullptr; }
+
+struct HandDrivenBand::State {
+    DecompressionSequence* sequence;
+    size_t recordBytes;
+    std::unique_ptr<uint8_t[]> record;  // zero-filled when made
+    CodecDecompressParams params{};
+    ImageSubCodecDecompressRecord drp{};
+    ChunkSource source{};  // what drp.codecData points into while the frame comes in pieces
+};
+
+HandDrivenBand::HandDrivenBand(DecompressionSequence* s) : state_(std::make_unique<State>())
+{
+    ImageSubCodecDecompressCapabilities cap{};
+    if (s) ImageCodecInitialize(s->codec, &cap);
+    state_->sequence = s;
+    state_->recordBytes = size_t(std::max(cap.decompressRecordSize, 0));
+    state_->record = std::make_unique<uint8_t[]>(std::max<size_t>(state_->recordBytes, 1));
+}
+
+HandDrivenBand::~HandDrivenBand() = default;
+
+OSErr HandDrivenBand::Begin(const void* data, int32_t dataSize, int32_t chunkBytes, bool uncleared)
+{
+    State& b = *state_;
+    DecompressionSequence* s = b.sequence;
+    if (!s || (!data && dataSize > 0) || dataSize < 0 || chunkBytes < 0) return paramErr;
+    PrepareFrame(s, data, dataSize);
+    b.params = s->params;
+    b.source = {static_cast<const uint8_t*>(data), size_t(dataSize), 0, {}};
+    if (chunkBytes > 0) DeliverInPieces(b.params, b.source, chunkBytes);
+    if (uncleared) std::memset(b.record.get(), kUnclearedRecordByte, b.recordBytes);
+    b.drp.baseAddr = b.params.dstPixMap.baseAddr;
+    b.drp.rowBytes = b.params.dstPixMap.rowBytes;
+    b.drp.codecData = b.params.data;
+    b.drp.dataProcRecord = b.params.dataProcRecord;
+    b.drp.userDecompressRecord = b.record.get();
+    b.drp.frameType = 0;
+    return OSErr(ImageCodecBeginBand(s->codec, &b.params, &b.drp, 0));
+}
+
+OSErr HandDrivenBand::Draw()
+{
+    return state_->sequence ? OSErr(ImageCodecDrawBand(state_->sequence->codec, &state_->drp)) : OSErr(paramErr);
+}
+
+OSErr HandDrivenBand::End(OSErr result)
+{
+    return state_->sequence ? OSErr(ImageCodecEndBand(state_->sequence->codec, &state_->drp, result, 0))
+                            : OSErr(paramErr);
+}
 
 void ResetMachine()
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -119,6 +120,32 @@ void DecompressSequenceEnd(DecompressionSequence* sequence);
 // The zero-terminated list the codec asked for, without the terminator.
 std::vector<OSType> WantedPixelFormats(const DecompressionSequence* sequence);
 ComponentInstance SequenceInstance(const DecompressionSequence* sequence);
+
+// A band record of the sequence's codec that the caller drives through BeginBand, DrawBand
+// and EndBand itself, as a host may where the base decompressor does not: begun again
+// without EndBand, ended in another order than begun, or still open when the sequence ends.
+// The record has the size the codec asks for and starts cleared; each band draws into the
+// sequence's destination. Its steps run on the caller's thread, so only while no queued frame
+// of the sequence is in flight (BeginBand and EndBand of an instance run one at a time), and
+// not after the sequence ends.
+class HandDrivenBand {
+public:
+    explicit HandDrivenBand(DecompressionSequence* sequence);
+    ~HandDrivenBand();
+    HandDrivenBand(const HandDrivenBand&) = delete;
+    HandDrivenBand& operator=(const HandDrivenBand&) = delete;
+
+    // BeginBand on the record as it stands (or, `uncleared`, filled with kUnclearedRecordByte),
+    // for a frame delivered whole or, when chunkBytes is above 0, through a data-loading
+    // procedure in pieces of that size.
+    OSErr Begin(const void* data, int32_t dataSize, int32_t chunkBytes = 0, bool uncleared = false);
+    OSErr Draw();
+    OSErr End(OSErr result = noErr);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // ---- the machine ------------------------------------------------------------------------
 

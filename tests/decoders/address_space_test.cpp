@@ -60,43 +60,86 @@ TEST(AddressSpace, FramesLongerThan2GiBCutShortEndInTheSourceRangeStatus)
     }
 }
 
-// A frame on the highest free page below the end of the address space, whose rows are wide
-// enough to read on past the end of the address space (as zeros) before the check after
-// them: it cannot be read without the reader's address wrapping, and is refused with the
-// source-range status before anything is written. At 32 bits the reader's address once
-// wrapped to the bottom of the address space and loaded from there.
-TEST(AddressSpace, FramesWithinARowOfTheEndOfTheAddressSpaceAreRefused)
+// The highest free run of `bytes` (whole pages) in the upper half of the address space,
+// mapped readable and writable; null if there is none.
+uint8_t* MapHighest(size_t bytes)
 {
 #if defined(_WIN32)
-    GTEST_SKIP() << "the test places its frame with mmap";
+    return nullptr;
+#else
+    constexpr uintptr_t kPage = 4096;
+    for (uintptr_t at = (UINTPTR_MAX - bytes + 1) & ~(kPage - 1); at > UINTPTR_MAX / 2; at -= kPage) {
+        void* p = mmap(reinterpret_cast<void*>(at), bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+        if (p == reinterpret_cast<void*>(at)) return static_cast<uint8_t*>(p);
+        if (p != MAP_FAILED) munmap(p, bytes);
+    }
+    return nullptr;
+#endif
+}
+
+// Frames that end where the mapped address space ends, so close to the end of a 32-bit
+// address space that a row reads on past it (as zeros, before the check after the row):
+// a whole frame decodes as it does anywhere else, and one cut short there ends in the
+// source-range status after the rows it holds. At 32 bits such frames were once refused
+// before their first row, or read zeros for their tail: the reader's readable bytes were
+// cut a row short of the end of the address space so that its address could not wrap.
+TEST(AddressSpace, FramesEndingAtTheTopOfTheAddressSpaceDecode)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "the test places its frames with mmap";
 #else
     if (!k32Bit) GTEST_SKIP() << "no frame lies within a row's reading of the end of a 64-bit address space";
-    constexpr uintptr_t kPage = 4096;
-    uint8_t* page = nullptr;
-    for (uintptr_t at = UINTPTR_MAX - (kPage - 1); !page && at > UINTPTR_MAX / 2; at -= kPage) {
-        void* p = mmap(reinterpret_cast<void*>(at), kPage, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
-        if (p == reinterpret_cast<void*>(at)) page = static_cast<uint8_t*>(p);
-        else if (p != MAP_FAILED) munmap(p, kPage);
-    }
-    ASSERT_TRUE(page) << "no free page in the upper half of the address space";
+    constexpr size_t kMapped = size_t(1) << 20;
+    uint8_t* const top = MapHighest(kMapped);
+    ASSERT_TRUE(top) << "no free megabyte in the upper half of the address space";
+    uint8_t* const end = top + kMapped;
 
-    constexpr int32_t kWidth = 8192, kHeight = 2;
-    const RoutineRow& routine = ScalarRoutine(Source::kRGB8bfp, Dst::k32);
-    const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 4);
-    const auto frame = testenc::EncodeFrame(Info(routine.source).code, picture, testenc::RowKind::Raw);
-    const size_t cut = 256;
-    uint8_t* src = page + kPage - cut;
-    std::copy(frame.bytes.begin(), frame.bytes.begin() + ptrdiff_t(cut), src);
-    std::vector<uint8_t> dst(size_t(kWidth) * 4 * kHeight, kGuard);
-    std::vector<uint8_t> line(LineBufferBytesOf(routine.source, kWidth) + 16);
-    int32_t wordIndex = 0;
-    uint32_t bitOffset = 0;
-    EXPECT_EQ(NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(routine.dst).code, kWidth, kHeight, 4 * kWidth,
-                                         dst.data(), 0, &wordIndex, &bitOffset, src, 0, line.data(), cut),
-              kDecodeErrSourceRange);
-    EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == kGuard; }));
-    munmap(page, kPage);
+    constexpr int32_t kWidth = 8192, kHeight = 3;
+    std::vector<Source> sources;
+    for (const RoutineRow& r : kRoutineRows)
+        if (std::find(sources.begin(), sources.end(), r.source) == sources.end()) sources.push_back(r.source);
+    for (const Source source : sources) {
+        const auto picture = testenc::MakeSyntheticPicture(kWidth, kHeight, 6, Info(source).bitDepth);
+        const auto frame = testenc::EncodeFrame(Info(source).code, picture, testenc::RowKind::Coded);
+        ASSERT_LE(frame.bytes.size(), kMapped);
+        // The first scalar and the first SSE2 routine of the source.
+        for (const bool sse : {false, true}) {
+            const auto routine = std::find_if(std::begin(kRoutineRows), std::end(kRoutineRows),
+                                              [&](const RoutineRow& r) { return r.source == source && r.sse == sse; });
+            if (routine == std::end(kRoutineRows) || SkippedWithoutSse2(*routine)) continue;
+            const DecodeResult whole = Decode(*routine, kWidth, kHeight, frame.bytes);
+            ASSERT_EQ(whole.status, kDecodeOK) << routine->name;
+            const size_t realRow = whole.image.size() / kHeight;
+            // Whole, then cut inside its last row.
+            const size_t lastRowStart = testenc::kHeaderBytes + frame.rowEndBits[kHeight - 2] / 8;
+            for (const size_t length : {frame.bytes.size(), (lastRowStart + frame.bytes.size()) / 2 & ~size_t(3)}) {
+                SCOPED_TRACE(std::string(routine->name) + ", " + std::to_string(length) + " of " +
+                             std::to_string(frame.bytes.size()) + " bytes");
+                uint8_t* const src = end - length;
+                std::copy(frame.bytes.begin(), frame.bytes.begin() + ptrdiff_t(length), src);
+                std::vector<uint8_t> buffer(whole.image.size() + 16, kGuard);
+                uint8_t* const dst = Align16(buffer.data());
+                std::vector<uint8_t> line(LineBufferBytesOf(source, kWidth) + 16);
+                int32_t wordIndex = 5;
+                uint32_t bitOffset = 0;
+                const DecodeCall call{kWidth,     kHeight,    int32_t(realRow), dst, 0, &wordIndex, &bitOffset, src,
+                                      Align16(line.data()), 1, length};
+                const DecodeStatus status = routine->entry(call);
+                if (length == frame.bytes.size()) {
+                    EXPECT_EQ(status, whole.status);
+                    EXPECT_TRUE(std::equal(whole.image.begin(), whole.image.end(), dst));
+                    EXPECT_EQ(wordIndex, whole.wordIndex);
+                    EXPECT_EQ(bitOffset, whole.bitOffset);
+                } else {
+                    EXPECT_EQ(status, kDecodeErrSourceRange);
+                    EXPECT_TRUE(std::equal(whole.image.begin(), whole.image.begin() + ptrdiff_t((kHeight - 1) * realRow),
+                                           dst));
+                }
+            }
+        }
+    }
+    munmap(top, kMapped);
 #endif
 }
 

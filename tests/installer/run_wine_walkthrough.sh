@@ -1,36 +1,31 @@
 #!/usr/bin/env bash
 # Runs the installer's dialog walk-through under Wine in a virtual X display.
 #
-#   run_wine_walkthrough.sh <installer folder> <tools folder> <scratch folder> <screenshot folder> <PNG converter>
+#   run_wine_walkthrough.sh <64|32> <installer folder> <tools folder> <scratch folder> <screenshot folder> <PNG converter>
 #
-# The installer folder holds the 64-bit "Install NacreVideo Reader.exe" and its files; the
-# tools folder the driver and the stand-in QuickTime library. A fresh Wine prefix is made in
-# the scratch folder; the driver's screenshots are turned into PNG files in the screenshot
-# folder. Exits 77 (skipped) when Wine or Xvfb is not installed.
+# The installer folder holds "Install NacreVideo Reader.exe" of that width and its files; the
+# tools folder the driver and the stand-in QuickTime library, built with it. The 32-bit
+# programs run under 32-bit Wine, the 64-bit ones under wine64 (tests/windows/wine.sh). A fresh
+# Wine prefix is made in the scratch folder; the driver's screenshots are turned into PNG files
+# in the screenshot folder. Exits 77 (skipped), saying why, when that Wine or Xvfb cannot run.
 set -euo pipefail
 
-installer_dir=$1
-tools_dir=$2
-scratch=$3
-shots=$4
-to_png=$5
+width=$1
+installer_dir=$2
+tools_dir=$3
+scratch=$4
+shots=$5
+to_png=$6
 
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-if [ ! -x "$wine" ] || ! command -v Xvfb >/dev/null; then
-  echo "Wine (wine64) or Xvfb is not installed: skipped"
+source "$(dirname "$0")/../windows/wine.sh"
+wine_setup "$width" "$scratch/prefix"
+if ! command -v Xvfb >/dev/null; then
+  echo "Xvfb is not installed: skipped"
   exit 77
 fi
-
-export WINEPREFIX="$scratch/prefix"
-# A run that was cut short may have left this prefix's Wine processes behind.
-if [ -d "$WINEPREFIX" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
-rm -rf "$scratch"
-mkdir -p "$scratch" "$shots"
+wine_clear "$scratch"
+mkdir -p "$shots"
 rm -f "$shots"/*.bmp "$shots"/*.png
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installers at the first start
-export WINEARCH=win64
 
 xvfb_pid=""
 cleanup() {
@@ -54,15 +49,11 @@ if [ ! -s "$display_file" ]; then
 fi
 export DISPLAY=":$(head -n1 "$display_file")"
 
-# A path of this machine as Wine's Z: drive shows it.
-winpath() { printf 'Z:%s' "$(realpath "$1" | tr '/' '\\')"; }
-
-timeout 120 "$wine" wineboot -i >"$scratch/wineboot.log" 2>&1
-timeout 60 "$wineserver" -w || true
-echo "Wine prefix made in ${SECONDS} s"
+wine_boot "$scratch/wineboot.log"
+echo "Wine prefix ($width-bit) made in ${SECONDS} s"
 
 status=0
-timeout 400 "$wine" "$tools_dir/nacre_installer_driver.exe" "$(winpath "$installer_dir")" \
+timeout 400 "${wine[@]}" "$tools_dir/nacre_installer_driver.exe" "$(winpath "$installer_dir")" \
   "$(winpath "$tools_dir/QuickTime.qts")" "$(winpath "$shots")" || status=$?
 
 shopt -s nullglob

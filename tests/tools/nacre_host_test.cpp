@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "core/nacre_decoder.h"
 #include "decoders/common/worst_case_sizes.h"
@@ -114,7 +117,8 @@ TEST_F(HostTest, DecodesIntoAPngThatHoldsThePicture)
     const HostRun run = Host("-W 57 -H 19 -f 32 -o " + (dir / "out").string() + " " + frame.string());
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frames/s"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find((dir / "out").string()), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("wrote 1 PNG file to " + fs::canonical(dir / "out").string()), std::string::npos)
+        << run.output;
     const auto png = ReadPng(dir / "out" / "sample.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 57u);
@@ -265,7 +269,7 @@ TEST_F(HostTest, UnusableOutputFoldersAreRefusedFirst)
     } rows[] = {
         {"''", "the output folder is empty"},
         {file.string(), "is not a folder"},
-        {(file / "below").string(), file.string() + " is not a folder"},
+        {(file / "below").string(), fs::canonical(file).string() + " is not a folder"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.folder);
@@ -275,6 +279,137 @@ TEST_F(HostTest, UnusableOutputFoldersAreRefusedFirst)
         EXPECT_TRUE(Outputs().empty());
         EXPECT_EQ(fs::file_size(file), 3u);
     }
+}
+
+// Everything under a folder as it stands: each name with its kind and its bytes (a hash of
+// them for a long file) or its link's target, links not followed.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().lexically_relative(folder).string();
+        if (it->is_symlink()) {
+            out[name] = "link to " + fs::read_symlink(it->path()).string();
+        } else if (it->is_directory()) {
+            out[name] = "folder";
+        } else if (it->is_regular_file()) {
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            out[name] = "file " + (bytes.size() <= 64 ? bytes
+                                                     : std::to_string(bytes.size()) + " bytes, hash " +
+                                                           std::to_string(std::hash<std::string>{}(bytes)));
+        } else {
+            out[name] = "other";
+        }
+    }
+    return out;
+}
+
+// A failed run changes nothing the user had, whichever step fails: the user's file of an
+// output's name stays, also when another output's name is taken by a folder (checked before
+// anything is moved), and is replaced only by a run that succeeds.
+TEST_F(HostTest, AFailedRunKeepsTheUsersFiles)
+{
+    const std::vector<uint8_t> good = FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5);
+    const fs::path a = Write("a.nacre", good);
+    const fs::path b = Write("b.nacre", good);
+    const fs::path c = Write("c.nacre", good);
+    const fs::path broken =
+        Write("broken.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    std::ofstream(dir / "out" / "a.png") << "the user's own";
+    fs::create_directory(dir / "out" / "b.png");
+    std::ofstream(dir / "out" / "b.png" / "inside") << "kept";
+    fs::create_symlink("a.png", dir / "out" / "c.png");
+    const auto before = Snapshot(dir);
+    const std::string out = " -o " + (dir / "out").string() + " ";
+    const struct {
+        std::string frames, message;
+    } rows[] = {
+        {a.string() + " " + b.string(), fs::canonical(dir / "out").string() + "/b.png: a folder of that name is there"},
+        {b.string() + " " + a.string(), "b.png: a folder of that name is there"},
+        {a.string() + " " + c.string(), "c.png: a symbolic link of that name is there"},
+        {a.string() + " " + a.string() + " " + broken.string(), "broken.nacre: does not decode"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.frames);
+        const HostRun run = Host("-W 30 -H 10 -q" + out + row.frames);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+    // A run that succeeds replaces the file.
+    const HostRun run = Host("-W 30 -H 10 -q" + out + a.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const auto png = ReadPng(dir / "out" / "a.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width, 30u);
+    auto after = Snapshot(dir);
+    auto expected = before;
+    after.erase("out/a.png");
+    expected.erase("out/a.png");
+    EXPECT_EQ(after, expected);
+}
+
+// An output folder named through symbolic links: a link that leads nowhere (to nothing or in
+// a loop) is refused and stays, also one the folder becomes while the frames are read; a path
+// through a link is the folder the filesystem reaches ("link/.." is the parent of the link's
+// target), checked, created, cleaned up and reported there.
+TEST_F(HostTest, OutputFoldersThroughSymbolicLinks)
+{
+    const std::vector<uint8_t> good = FrameOf(kRGB8bfp, PictureFor(30, 10, 5), 5);
+    const fs::path ok = Write("ok.nacre", good);
+    const fs::path cut =
+        Write("cut.nacre", std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(good.size() / 2)));
+    fs::create_directories(dir / "elsewhere" / "deep");
+    fs::create_directory_symlink("elsewhere/deep", dir / "link");
+    fs::create_symlink("missing", dir / "dangling");
+    fs::create_symlink("loop", dir / "loop");
+    const auto before = Snapshot(dir);
+    const struct {
+        std::string folder, frames, message;
+    } rows[] = {
+        {"dangling", ok.string(), "dangling is a symbolic link to missing, which does not exist"},
+        {"dangling/sub", ok.string(), "dangling is a symbolic link to missing, which does not exist"},
+        {"loop", ok.string(), "loop is a symbolic link loop"},
+        {"link/../new/sub", ok.string() + " " + cut.string(), "does not decode"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.folder);
+        const HostRun run = Host("-W 30 -H 10 -q -o " + (dir / row.folder).string() + " " + row.frames);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_EQ(Snapshot(dir), before);
+    }
+
+    // The folder becomes a link to nothing while its frame is read (from a FIFO, whose writer
+    // swaps the folder once the host has opened it).
+    fs::create_directory(dir / "swapped");
+    const fs::path fifo = dir / "frame.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto beforeSwap = Snapshot(dir);
+    const std::string swapper = "( exec 3>" + fifo.string() + "; rmdir " + (dir / "swapped").string() +
+                                "; ln -s missing " + (dir / "swapped").string() + "; cat " + ok.string() +
+                                " >&3 ) & ";
+    const HostRun swapped = Host("-W 30 -H 10 -q -o " + (dir / "swapped").string() + " " + fifo.string(), swapper);
+    EXPECT_EQ(swapped.status, 1);
+    EXPECT_NE(swapped.output.find("swapped is a symbolic link to missing, which does not exist"), std::string::npos)
+        << swapped.output;
+    auto afterSwap = Snapshot(dir);
+    EXPECT_EQ(afterSwap["swapped"], "link to missing");
+    afterSwap.erase("swapped");
+    auto expected = beforeSwap;
+    expected.erase("swapped");
+    EXPECT_EQ(afterSwap, expected);
+    fs::remove(fifo);
+    fs::remove(dir / "swapped");
+
+    // A run that succeeds: the PNG and the message are where the filesystem puts them.
+    const HostRun run = Host("-W 30 -H 10 -q -o " + (dir / "link/../new2").string() + " " + ok.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const fs::path really = fs::canonical(dir / "elsewhere") / "new2";
+    EXPECT_NE(run.output.find("wrote 1 PNG file to " + really.string() + "\n"), std::string::npos) << run.output;
+    EXPECT_TRUE(ReadPng(really / "ok.png"));
+    EXPECT_FALSE(fs::exists(dir / "new2"));
 }
 
 // The host's address space limited to about 400 MB. Under qemu-user the guest's address space
@@ -368,7 +503,8 @@ TEST_F(HostTest, FramesUpToTheLargestTheirSizeHolds)
 
 // A destination the machine cannot give gets a message, not an abort: the host's address
 // space is limited below the destination's size (not under AddressSanitizer, which needs
-// far more address space than any such limit allows).
+// far more address space than any such limit allows). At 32 bits the largest destinations
+// are more than the address space holds, and their size is more than a size_t counts.
 TEST_F(HostTest, DestinationThatCannotBeAllocated)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -378,17 +514,25 @@ TEST_F(HostTest, DestinationThatCannotBeAllocated)
     GTEST_SKIP() << "address-space limits and AddressSanitizer do not mix";
 #endif
 #endif
-    // A header and the least body an 8192x8192 frame can have; the 'b64a' destination is 512 MiB.
-    const auto picture = PictureFor(8, 1, 5);
-    std::vector<uint8_t> frame = FrameOf(kRGB8bfp, picture, 5);
-    frame.resize(20 + 8192 * 8193 / 8 + 1, 0);
-    const fs::path big = Write("big.nacre", frame);
-    const HostRun run =
-        Host("-W 8192 -H 8192 -f b64a --raw -o " + (dir / "out").string() + " " + big.string(),
-             AddressSpaceLimited());
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("cannot allocate the 8192x8192 'b64a' destination"), std::string::npos) << run.output;
-    EXPECT_TRUE(Outputs().empty());
+    const struct {
+        int width, height;
+        std::string message;
+    } rows[] = {
+        {8192, 8192, "cannot allocate the 8192x8192 'b64a' destination (536870912 bytes)"},
+        {32767, 16385, "cannot allocate the 32767x16385 'b64a' destination (4295229440 bytes)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        // A header and the least body a frame of the size can have (a file with a hole).
+        const fs::path big = Write("big.nacre", FrameOf(kRGB8bfp, PictureFor(8, 1, 5), 5));
+        fs::resize_file(big, 20 + (uint64_t(row.height) * (row.width + 1) + 7) / 8);
+        const HostRun run = Host("-W " + std::to_string(row.width) + " -H " + std::to_string(row.height) +
+                                     " -f b64a --raw -o " + (dir / "out").string() + " " + big.string(),
+                                 AddressSpaceLimited());
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+        EXPECT_TRUE(Outputs().empty());
+    }
 }
 
 TEST_F(HostTest, ListsTheRegisteredComponents)
