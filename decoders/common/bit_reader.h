@@ -93,9 +93,10 @@ struct NarrowBits {
 #endif
         // A count the compiler knows, on the words too (as one 64-bit value they would go
         // through memory to be shifted).
-        if (n % 32 == 0) return;
-        high = high << n % 32 | low >> (32 - n % 32);
-        low <<= n % 32;
+        const unsigned s = n & 31;
+        if (s == 0) return;
+        high = high << s | low >> (32 - s);
+        low <<= s;
     }
     NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n)
     {
@@ -186,7 +187,12 @@ private:
     // Consumes n bits, 0 to 32 (n valid bits needed).
     NACRE_ALWAYS_INLINE void Drop(unsigned n)
     {
-        SetBits(Bits() << n);
+        if (n == 32) {
+            buffer_.ShiftLeft(16);
+            buffer_.ShiftLeft(16);
+        } else {
+            buffer_.ShiftLeft(n);
+        }
         count_ -= n;
     }
     NACRE_ALWAYS_INLINE uint64_t Bits() const { return buffer_.Whole(); }
