@@ -196,29 +196,38 @@ struct Rgb10Syntax {
     static constexpr unsigned kEndBits =
         56 - (kZeroAlphaBits + 16 + Pair::kWindowBits > 32 ? kZeroAlphaBits + 16 + Pair::kWindowBits : 32);
     static_assert(kEndBits >= kStartBits && 55 >= kStartBits);
+    static_assert(kZeroAlphaBits + 16 < 32);  // a zero alpha and a d1 that fits the window: one shift
 
     template <bool kKeepAlpha>
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(BitReader& reader)
     {
-        uint32_t a = 0, e;
+        uint32_t a = 0, d1;
         if constexpr (kAlpha) {
             const uint32_t window = reader.Peek(kStartBits);
             if (window < Primary::kEntries) [[likely]] {
-                e = Widened(Primary::kTable[window]);
+                const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
-                reader.Consume(kZeroAlphaBits);
+                if (e) [[likely]] {
+                    // The zero alpha's codeword and d1's in one consuming shift: one step
+                    // less on the chain from this pixel's lookups to the next pixel's.
+                    reader.Consume(kZeroAlphaBits + (e & 63));
+                    d1 = e >> 6;
+                } else {
+                    reader.Consume(kZeroAlphaBits);
+                    d1 = Primary::Take(reader, e);
+                }
             } else {
                 reader.Refill();
                 const uint32_t alpha = Codes::Secondary::Decode(reader);
                 if constexpr (kKeepAlpha) a = alpha;
                 reader.Refill();
-                e = Primary::EntryAt(reader);
+                d1 = Primary::Take(reader, Primary::EntryAt(reader));
             }
         } else {
-            e = Primary::EntryAt(reader);
+            const uint32_t e = Primary::EntryAt(reader);
             reader.Refill();
+            d1 = Primary::Take(reader, e);
         }
-        const uint32_t d1 = Primary::Take(reader, e);
         return {a, d1, Pair::Decode(reader)};
     }
 
