@@ -44,11 +44,7 @@ fi
 # that Debian ships as shared libraries only (Google Benchmark, libspng).
 scratch=""
 i386_apt=()
-unpack_i386() {  # FOLDER FILE-IT-HOLDS-ONCE-UNPACKED PACKAGE...
-  local folder=$1 marker=$2
-  shift 2
-  [ -e "$folder/$marker" ] && return
-  echo "unpacking the i386 $* in $folder"
+i386_download() {  # PACKAGE...: fetched into $scratch/debs, emptied first
   if [ -z "$scratch" ]; then
     scratch=$(mktemp -d)
     trap 'rm -rf "$scratch"' EXIT
@@ -61,6 +57,13 @@ unpack_i386() {  # FOLDER FILE-IT-HOLDS-ONCE-UNPACKED PACKAGE...
   fi
   rm -f "$scratch"/debs/*.deb
   (cd "$scratch/debs" && apt-get "${i386_apt[@]}" download "$@")
+}
+unpack_i386() {  # FOLDER FILE-IT-HOLDS-ONCE-UNPACKED PACKAGE...
+  local folder=$1 marker=$2
+  shift 2
+  [ -e "$folder/$marker" ] && return
+  echo "unpacking the i386 $* in $folder"
+  i386_download "$@"
   # Unpacked beside the folder and then moved in place, so that an interrupted run leaves none.
   $sudo_cmd rm -rf "$folder.partial"
   $sudo_cmd mkdir -p "$folder.partial"
@@ -91,27 +94,19 @@ if ! /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
   echo "this kernel does not run 32-bit programs: 32-bit Wine is not installed (its tests skip)"
 elif [ "$(cat "$wine32_dir/packages" 2>/dev/null)" != "${wine32_packages[*]}" ]; then
   echo "unpacking 32-bit Wine in $wine32_dir"
-  (
-    scratch=$(mktemp -d)
-    trap 'rm -rf "$scratch"' EXIT
-    mkdir -p "$scratch/lists/partial" "$scratch/cache/archives/partial" "$scratch/debs" "$scratch/root"
-    touch "$scratch/status"
-    i386_apt=(-qq -o "Dir::State::Lists=$scratch/lists" -o "Dir::Cache=$scratch/cache"
-              -o "Dir::State::status=$scratch/status" -o APT::Architecture=i386 -o APT::Architectures::=i386
-              -o APT::Sandbox::User=root)
-    apt-get "${i386_apt[@]}" update
-    (cd "$scratch/debs" && apt-get "${i386_apt[@]}" download "${wine32_packages[@]}")
-    for deb in "$scratch"/debs/*.deb; do dpkg-deb -x "$deb" "$scratch/root"; done
-    mingw_zlib=$scratch/root/usr/i686-w64-mingw32/lib/zlib1.dll
-    {
-      head -c 64 "$mingw_zlib"
-      printf 'Wine builtin DLL'
-      head -c 16 /dev/zero
-      tail -c +97 "$mingw_zlib"
-    } >"$scratch/root/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll"
-    echo "${wine32_packages[*]}" >"$scratch/root/packages"
-    $sudo_cmd rm -rf "$wine32_dir"
-    $sudo_cmd mkdir -p "$(dirname "$wine32_dir")"
-    $sudo_cmd mv "$scratch/root" "$wine32_dir"
-  )
+  i386_download "${wine32_packages[@]}"
+  root=$scratch/wine32
+  mkdir -p "$root"
+  for deb in "$scratch"/debs/*.deb; do dpkg-deb -x "$deb" "$root"; done
+  mingw_zlib=$root/usr/i686-w64-mingw32/lib/zlib1.dll
+  {
+    head -c 64 "$mingw_zlib"
+    printf 'Wine builtin DLL'
+    head -c 16 /dev/zero
+    tail -c +97 "$mingw_zlib"
+  } >"$root/usr/lib/i386-linux-gnu/wine/i386-windows/zlib1.dll"
+  echo "${wine32_packages[*]}" >"$root/packages"
+  $sudo_cmd rm -rf "$wine32_dir"
+  $sudo_cmd mkdir -p "$(dirname "$wine32_dir")"
+  $sudo_cmd mv "$root" "$wine32_dir"
 fi
