@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "decoders/common/pixel_formats.h"
 #include "decoders/common/register_width.h"
@@ -52,7 +53,8 @@ struct RowTarget {
 // many times the cost; a copy that nothing holds by address stays in registers.
 NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return rowReader; }
 
-// An SSE2 core as the routine frame runs it. Where SSE2 is not the baseline, a row compiled
+// An SSE2 core as the 32-bit builds' routine frames run it (SSE2 is not their baseline; at
+// 64 bits the core runs as it stands). Where SSE2 is not the baseline, a row compiled
 // for it cannot inline into the routine frame: it takes the frame's reader by reference,
 // and a reader in memory that every destination store may alias is written back at every
 // codeword. The row decodes with a copy of its own, which stays in registers once the row
@@ -75,7 +77,7 @@ template <template <Source, Dst> class CoreOf>
 struct Sse2Binding {
     template <Source S, Dst D>
     struct Of {
-        using Core = Sse2Rows<CoreOf<S, D>>;
+        using Core = std::conditional_t<kNarrowRegisters, Sse2Rows<CoreOf<S, D>>, CoreOf<S, D>>;
         using Writer = RowTarget<D>;
     };
 };

@@ -207,9 +207,11 @@ struct Rgb10Syntax {
             if (window < Primary::kEntries) [[likely]] {
                 const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
-                if (e) [[likely]] {
+                if (kNarrowRegisters && e) [[likely]] {
                     // The zero alpha's codeword and d1's in one consuming shift: one step
-                    // less on the chain from this pixel's lookups to the next pixel's.
+                    // less on the chain from this pixel's lookups to the next pixel's, where
+                    // the buffer's shifts are double shifts of two words (at 64 bits the two
+                    // shifts apart measured faster).
                     reader.Consume(kZeroAlphaBits + (e & 63));
                     d1 = e >> 6;
                 } else {
