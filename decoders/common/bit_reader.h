@@ -6,11 +6,19 @@
 // status after that row. A position past them (a start there, or reading on as zeros) is
 // held as an offset, never added to the frame's address (at 32 bits such a sum can wrap onto
 // other memory).
+//
+// Where general registers are 32 bits wide (i686), the buffer is two of them (NarrowBits),
+// and its shifts are double shifts of the two words by counts below 32: codewords consume
+// fewer than 32 bits, and a refill shifts its load by the count modulo 32 and moves a word
+// down by conditional moves.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+
+#include "decoders/common/register_width.h"
 
 // The reader and the code lookups sit in every pixel loop; large routine files must not
 // leave them out of line. NACRE_FLATTEN marks a routine (or a row) whose calls all inline
@@ -30,12 +38,89 @@
 
 namespace nacre {
 
+inline uint32_t LoadBE32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return __builtin_bswap32(v);
+}
+
 inline uint64_t LoadBE64(const uint8_t* p)
 {
     uint64_t v;
     std::memcpy(&v, p, 8);
     return __builtin_bswap64(v);
 }
+
+// The reader's 64-bit buffer where general registers are as wide.
+struct WideBits {
+    uint64_t bits = 0;
+
+    uint64_t Whole() const { return bits; }
+    void SetWhole(uint64_t v) { bits = v; }
+    // The top n bits, 1 to 32.
+    NACRE_ALWAYS_INLINE uint32_t Top(unsigned n) const { return uint32_t(bits >> (64 - n)); }
+    // Shifted left by n, 0 to 31.
+    NACRE_ALWAYS_INLINE void ShiftLeft(unsigned n) { bits <<= n; }
+    // With the eight bytes at p, big-endian, ORed in shifted right by n, 0 to 63.
+    NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n) { bits |= LoadBE64(p) >> n; }
+};
+
+// The 64-bit buffer as two 32-bit words, where general registers are that wide. The compiler
+// gives a 64-bit value two registers at once and, short of them in a decoding loop, leaves
+// one half in memory, where a double shift of it is many times slower; words of their own are
+// placed one by one. The double shifts take their count below 32 (a codeword, or a refill's
+// count within the word), so they need neither the test nor the conditional moves that a
+// 64-bit shift by any count takes.
+struct NarrowBits {
+    uint32_t high = 0, low = 0;
+
+    uint64_t Whole() const { return uint64_t(high) << 32 | low; }
+    void SetWhole(uint64_t v)
+    {
+        high = uint32_t(v >> 32);
+        low = uint32_t(v);
+    }
+    NACRE_ALWAYS_INLINE uint32_t Top(unsigned n) const { return high >> (32 - n); }
+    NACRE_ALWAYS_INLINE void ShiftLeft(unsigned n)
+    {
+#if defined(__i386__)
+        if (!__builtin_constant_p(n)) {
+            asm("shldl %%cl, %1, %0" : "+r"(high) : "r"(low), "c"(n) : "cc");
+            low <<= n;
+            return;
+        }
+#endif
+        // A count the compiler knows, on the words too (as one 64-bit value they would go
+        // through memory to be shifted).
+        const unsigned s = n & 31;
+        if (s == 0) return;
+        high = high << s | low >> (32 - s);
+        low <<= s;
+    }
+    NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n)
+    {
+        const uint32_t wordHigh = LoadBE32(p), wordLow = LoadBE32(p + 4);
+#if defined(__i386__)
+        // The double shift by n modulo 32; a count of 32 or more then moves the high word's
+        // part down and leaves nothing above it, by conditional moves (a branch on the count
+        // would be mispredicted as often as taken).
+        uint32_t lowPart = wordLow, highPart = wordHigh;
+        asm("shrdl %%cl, %1, %0\n\t"
+            "shrl %%cl, %1\n\t"
+            "testb $32, %%cl\n\t"
+            "cmovnel %1, %0\n\t"
+            "cmovnel %2, %1"
+            : "+&r"(lowPart), "+&r"(highPart)
+            : "r"(0u), "c"(n)
+            : "cc");
+        low |= lowPart;
+        high |= highPart;
+#else
+        SetWhole(Whole() | (uint64_t(wordHigh) << 32 | wordLow) >> n);
+#endif
+    }
+};
 
 class BitReader {
 public:
@@ -59,27 +144,28 @@ public:
     NACRE_ALWAYS_INLINE void Refill()
     {
         if (next_ <= lastWhole_) [[likely]] {
-            buffer_ |= LoadBE64(reinterpret_cast<const uint8_t*>(next_)) >> count_;
+            buffer_.OrLoad(reinterpret_cast<const uint8_t*>(next_), count_);
             next_ += (63 - count_) >> 3;
         } else {
-            buffer_ |= LoadTail() >> count_;
+            SetBits(Bits() | LoadTail() >> count_);
             AdvanceInTail((63 - count_) >> 3);
         }
         count_ |= 56;
     }
 
     // The top n bits (1 to 32) without consuming them; n bits must be valid.
-    NACRE_ALWAYS_INLINE uint32_t Peek(unsigned n) const { return uint32_t(buffer_ >> (64 - n)); }
-    NACRE_ALWAYS_INLINE uint64_t Bits() const { return buffer_; }
+    NACRE_ALWAYS_INLINE uint32_t Peek(unsigned n) const { return buffer_.Top(n); }
+    // Consumes a codeword or field of n bits, 0 to 31 (n valid bits needed).
     NACRE_ALWAYS_INLINE void Consume(unsigned n)
     {
-        buffer_ <<= n;
+        buffer_.ShiftLeft(n);
         count_ -= n;
     }
+    // The top n bits (1 to 32), consumed.
     NACRE_ALWAYS_INLINE uint32_t Read(unsigned n)
     {
         const uint32_t v = Peek(n);
-        Consume(n);
+        Drop(n);
         return v;
     }
     // Consume any count of bits, refilling on the way.
@@ -87,17 +173,31 @@ public:
     {
         while (n > 32) {
             Refill();
-            Consume(32);
+            Drop(32);
             n -= 32;
         }
         Refill();
-        Consume(n);
+        Drop(n);
     }
 
     // Position of the next unread bit, in bits from base.
     uint64_t BitPosition() const { return Offset() * 8 - count_; }
 
 private:
+    // Consumes n bits, 0 to 32 (n valid bits needed).
+    NACRE_ALWAYS_INLINE void Drop(unsigned n)
+    {
+        if (n == 32) {
+            buffer_.ShiftLeft(16);
+            buffer_.ShiftLeft(16);
+        } else {
+            buffer_.ShiftLeft(n);
+        }
+        count_ -= n;
+    }
+    NACRE_ALWAYS_INLINE uint64_t Bits() const { return buffer_.Whole(); }
+    NACRE_ALWAYS_INLINE void SetBits(uint64_t bits) { buffer_.SetWhole(bits); }
+
     uint64_t Offset() const { return uint64_t(next_) - origin_; }
 
     // Moves the position on by `bytes` where the whole-word loads have stopped: the address
@@ -135,7 +235,7 @@ private:
     uint64_t length_;
     uintptr_t next_;       // address of the next byte to load, never past the readable bytes' end
     uintptr_t lastWhole_;  // the last address an 8-byte load may start at (0: none)
-    uint64_t buffer_ = 0;
+    std::conditional_t<kNarrowRegisters, NarrowBits, WideBits> buffer_;
     unsigned count_ = 0;  // valid bits at the top of buffer_
 };
 

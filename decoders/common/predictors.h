@@ -3,7 +3,25 @@
 
 #include <cstdint>
 
+#include "decoders/common/register_width.h"
+
 namespace nacre {
+
+// f(words...) on 64-bit words of lanes that never carry or borrow across bit 32: as it
+// stands where general registers are 64 bits wide; where they are 32 bits wide, on the low
+// and the high halves apart (f then takes 32-bit words), which gives the same bits without
+// the carries, borrows and multi-word products of 64-bit arithmetic there. Constants that f
+// forms from its word type truncate to the half.
+template <class F, class... Words>
+inline uint64_t OnLaneWords(F&& f, Words... words)
+{
+    if constexpr (kNarrowRegisters) {
+        const uint32_t low = f(uint32_t(words)...), high = f(uint32_t(words >> 32)...);
+        return low | uint64_t(high) << 32;
+    } else {
+        return f(words...);
+    }
+}
 
 // floor((3·left + 3·above − 2·aboveLeft) / 4), low bits only. The sum is formed in
 // unsigned 32-bit arithmetic and shifted logically: for a negative sum that adds 2^30,

@@ -160,10 +160,9 @@ struct ResidualCode {
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
     NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
     {
-        const uint64_t bits = reader.Bits();
-        uint32_t e = kTable.fast[bits >> (64 - kFastBits)];
+        uint32_t e = Widened(kTable.fast[reader.Peek(kFastBits)]);
         if (!(e >> 10)) [[unlikely]]
-            e = kTable.slow[e * 16 + ((bits >> (64 - 16)) & 15)];
+            e = Widened(kTable.slow[e * 16 + (reader.Peek(16) & 15)]);
         reader.Consume(e >> 10);
         return e & 1023;
     }
@@ -174,7 +173,7 @@ struct ResidualCode {
     static constexpr unsigned kZeroLength = Lengths[0];
     NACRE_ALWAYS_INLINE static uint32_t DecodeLikelyZero(BitReader& reader)
     {
-        if (reader.Bits() >> (64 - kZeroLength) == 0) [[likely]] {
+        if (reader.Peek(kZeroLength) == 0) [[likely]] {
             reader.Consume(kZeroLength);
             return 0;
         }
@@ -261,7 +260,7 @@ struct WindowedResidualRun {
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
 
     // The entry for the reader's window (kWindowBits valid bits needed), and what it holds.
-    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Bits() >> (64 - kWindowBits)]; }
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Peek(kWindowBits)]; }
     NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return e >> kSymbolShift; }
 
     // The lengths alone, a byte an entry (0 where kTable's entry is 0): a quarter of kTable's
@@ -282,8 +281,8 @@ struct WindowedResidualRun {
     NACRE_ALWAYS_INLINE static bool TakeWith(const std::array<uint32_t, kEntries>& table, BitReader& reader,
                                              uint32_t& entry)
     {
-        const size_t at = size_t(reader.Bits() >> (64 - kWindowBits));
-        const uint32_t length = kLengths[at];
+        const size_t at = reader.Peek(kWindowBits);
+        const uint32_t length = Widened(kLengths[at]);
         entry = table[at];
         reader.Consume(length);
         return length != 0;
@@ -400,7 +399,7 @@ struct ZeroLedResidualRun {
     // decoding loop rather than branching out to it and back for every run.
     NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader)
     {
-        const uint64_t window = reader.Bits() >> (64 - kWindowBits);
+        const uint32_t window = reader.Peek(kWindowBits);
         if (window < Run::kEntries) [[likely]]
             return Run::kTable[window];
         return 0;
@@ -422,10 +421,10 @@ struct ZeroLedResidualRun {
     // both are consumed and `entry` is the run's entry; else nothing is consumed.
     NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry)
     {
-        const uint64_t window = reader.Bits() >> (64 - kWindowBits);
+        const uint32_t window = reader.Peek(kWindowBits);
         if (window >= Run::kEntries) [[unlikely]]
             return false;
-        const uint32_t length = kLengths[window];
+        const uint32_t length = Widened(kLengths[window]);
         entry = Run::kTable[window];
         reader.Consume(length);
         return length != 0;
@@ -463,7 +462,7 @@ struct WindowedResidualCode {
 
     // The entry at the reader's position (kWindowBits valid bits needed): a lookup a caller
     // may make before it refills, the refill then off the chain to the consuming shift.
-    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Bits() >> (64 - kWindowBits)]; }
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return Widened(kTable[reader.Peek(kWindowBits)]); }
 
     // The symbol of the codeword whose entry `e` was looked up at the reader's position,
     // consumed (16 valid bits needed).

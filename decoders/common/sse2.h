@@ -6,8 +6,10 @@
 #include <emmintrin.h>
 
 #include <cstdint>
+#include <type_traits>
 
 #include "decoders/common/pixel_formats.h"
+#include "decoders/common/register_width.h"
 #include "decoders/common/routine_frame.h"
 
 // Where SSE2 is the baseline (x86-64) no attribute is needed, and none should stand in the
@@ -19,6 +21,19 @@
 #endif
 
 namespace nacre {
+
+// The vector of four 32-bit words from general registers, w0 in the low lane: two 64-bit
+// moves where those registers are 64 bits wide; where they are 32 bits wide, one move a word
+// (a 64-bit value there would go through memory, stored as two halves that one 64-bit load
+// cannot take from the stores in flight, and wait for them to land).
+NACRE_SSE2 inline __m128i VectorOfWords(uint32_t w0, uint32_t w1, uint32_t w2, uint32_t w3)
+{
+    if constexpr (kNarrowRegisters) {
+        return _mm_setr_epi32(int(w0), int(w1), int(w2), int(w3));
+    } else {
+        return _mm_set_epi64x(int64_t(w2 | uint64_t(w3) << 32), int64_t(w0 | uint64_t(w1) << 32));
+    }
+}
 
 // The writer of a routine whose core stores its destination bytes itself: it only
 // carries the row pointer the routine frame hands it.
@@ -32,13 +47,37 @@ struct RowTarget {
     uint8_t* row = nullptr;
 };
 
+// A block loop's own copy of its row's reader, handed back when the loop ends
+// (rowReader = reader). Where a lambda of the row holds the row's reader by reference the
+// compiler keeps that reader in memory, and at 32 bits then shifts the buffer there, at
+// many times the cost; a copy that nothing holds by address stays in registers.
+NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return rowReader; }
+
+// An SSE2 core as the 32-bit builds' routine frames run it (SSE2 is not their baseline; at
+// 64 bits the core runs as it stands). Where SSE2 is not the baseline, a row compiled
+// for it cannot inline into the routine frame: it takes the frame's reader by reference,
+// and a reader in memory that every destination store may alias is written back at every
+// codeword. The row decodes with a copy of its own, which stays in registers once the row
+// is inlined into this one function, and hands it back after the row.
+template <class Core>
+struct Sse2Rows : Core {
+    using Core::Core;
+    template <class Target>
+    NACRE_FLATTEN NACRE_SSE2 void DecodeRow(BitReader& reader, Target& target, bool firstRow)
+    {
+        BitReader local = reader;
+        Core::DecodeRow(local, target, firstRow);
+        reader = local;
+    }
+};
+
 // Joins a family's SSE2 core, CoreOf<source, destination>, to the row target: the routine
 // tables name Sse2Binding<CoreOf>::Of as their SSE2 routines' binding.
 template <template <Source, Dst> class CoreOf>
 struct Sse2Binding {
     template <Source S, Dst D>
     struct Of {
-        using Core = CoreOf<S, D>;
+        using Core = std::conditional_t<kNarrowRegisters, Sse2Rows<CoreOf<S, D>>, CoreOf<S, D>>;
         using Writer = RowTarget<D>;
     };
 };

@@ -83,14 +83,16 @@ private:
     // kPixelsPerRefill-th pixel, fall where they fall in the scalar core's groups (three
     // pixels a refill with alpha: one block of four would refill twice); the blocks after
     // the last whole span start a refill group each.
-    NACRE_SSE2 uint32_t Blocks(BitReader& reader, uint32_t& x, uint32_t left)
+    NACRE_SSE2 uint32_t Blocks(BitReader& rowReader, uint32_t& x, uint32_t left)
     {
+        BitReader reader = OwnReader(rowReader);
         __m128i previous = _mm_set1_epi32(int(left));
         constexpr uint32_t kSpanPixels = kSpanBlocks * Output::kBlockPixels;
         for (; x + kSpanPixels <= width_; x += kSpanPixels)
             Span(reader, x, previous, std::make_integer_sequence<uint32_t, kSpanBlocks>{});
         if constexpr (kSpanBlocks > 1)
             for (; x + Output::kBlockPixels <= width_; x += Output::kBlockPixels) Block<0>(reader, x, previous);
+        rowReader = reader;
         return uint32_t(_mm_cvtsi128_si32(previous));
     }
 

@@ -150,8 +150,9 @@ private:
     // refills, one before every kPixelsPerRefill-th pixel, fall where they fall in the
     // scalar core's groups (three pixels a refill with alpha: one block of four on its own
     // would refill twice).
-    NACRE_SSE2 void Blocks(BitReader& reader, uint32_t& x, uint32_t& leftEntry, uint32_t& aboveLeftEntry)
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint32_t& x, uint32_t& leftEntry, uint32_t& aboveLeftEntry)
     {
+        BitReader reader = OwnReader(rowReader);
         __m128i left = WidenEntry(leftEntry), aboveLeft = WidenEntry(aboveLeftEntry);
         __m128i residuals[kGroups];
         ReadBlock<0>(reader, residuals, std::make_integer_sequence<uint32_t, kGroups>{});
@@ -159,6 +160,7 @@ private:
         }
         leftEntry = NarrowEntry(left);
         aboveLeftEntry = NarrowEntry(aboveLeft);
+        rowReader = reader;
     }
 
     // The blocks of a span from pixel x, while whole ones remain; whether more remain.

@@ -55,13 +55,22 @@ struct PackedGradient10 {
     {
         return uint64_t(a | r << 16) | uint64_t(g | b << 16) << 32;
     }
-    // Residual lanes below 2^12.
+    // Residual lanes below 2^12. The shift's bits from the next lane fall in lanes' top bits,
+    // masked off, so the halves of the word can be worked apart (OnLaneWords).
     static uint64_t Lanes(uint64_t left, uint64_t above, uint64_t aboveLeft, uint64_t residual, uint64_t mask)
     {
-        return (((3 * (left + above) - 2 * aboveLeft + 0x1000100010001000) >> 2) + residual) & mask;
+        return OnLaneWords(
+            [](auto l, auto a, auto al, auto r, auto m) {
+                using Word = decltype(l);
+                return (((3 * (l + a) - 2 * al + Word(0x1000100010001000)) >> 2) + r) & m;
+            },
+            left, above, aboveLeft, residual, mask);
     }
     // The pixel to the left plus the residual lanes (below 2^12), for left-predicted rows.
-    static uint64_t LeftLanes(uint64_t left, uint64_t residual, uint64_t mask) { return (left + residual) & mask; }
+    static uint64_t LeftLanes(uint64_t left, uint64_t residual, uint64_t mask)
+    {
+        return OnLaneWords([](auto l, auto r, auto m) { return (l + r) & m; }, left, residual, mask);
+    }
     static Rgb10Pixel ToPixel(uint64_t lanes)
     {
         return {uint32_t(lanes >> 16) & 0xFFFF, uint32_t(lanes >> 32) & 0xFFFF, uint32_t(lanes >> 48),
@@ -117,8 +126,13 @@ struct Rgb10ResidualLanes {
     // The A and R lanes, and the G and B lanes, as two 32-bit words.
     uint32_t Ar() const { return a | d1 << 16; }
     uint32_t Gb() const { return pair + (kSums ? d1 * 0x10001 : 0); }
-    // All four as one 64-bit word.
-    uint64_t Word() const { return (a | uint64_t(d1) * (kSums ? 0x0001000100010000 : 0x10000)) + (uint64_t(pair) << 32); }
+    // All four as one 64-bit word: from the two words where general registers are 32 bits
+    // wide, as one 64-bit product and sum where they are 64.
+    uint64_t Word() const
+    {
+        if constexpr (kNarrowRegisters) return Ar() | uint64_t(Gb()) << 32;
+        else return (a | uint64_t(d1) * (kSums ? 0x0001000100010000 : 0x10000)) + (uint64_t(pair) << 32);
+    }
 };
 
 // The d2 d3 run of Rgb10PairRun, with its entries turned into what the lanes take: the
@@ -152,7 +166,7 @@ struct Rgb10PairLanes {
     // bits needed). A run that does not fit refills once and takes the two codewords alone.
     NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
     {
-        const uint32_t e = kTable[reader.Bits() >> (64 - kWindowBits)];
+        const uint32_t e = kTable[reader.Peek(kWindowBits)];
         if (e) [[likely]] {
             reader.Consume(e & 63);
             return e >> 6;
@@ -182,29 +196,40 @@ struct Rgb10Syntax {
     static constexpr unsigned kEndBits =
         56 - (kZeroAlphaBits + 16 + Pair::kWindowBits > 32 ? kZeroAlphaBits + 16 + Pair::kWindowBits : 32);
     static_assert(kEndBits >= kStartBits && 55 >= kStartBits);
+    static_assert(kZeroAlphaBits + 16 < 32);  // a zero alpha and a d1 that fits the window: one shift
 
     template <bool kKeepAlpha>
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(BitReader& reader)
     {
-        uint32_t a = 0, e;
+        uint32_t a = 0, d1;
         if constexpr (kAlpha) {
-            const uint64_t window = reader.Bits() >> (64 - kStartBits);
+            const uint32_t window = reader.Peek(kStartBits);
             if (window < Primary::kEntries) [[likely]] {
-                e = Primary::kTable[window];
+                const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
-                reader.Consume(kZeroAlphaBits);
+                if (kNarrowRegisters && e) [[likely]] {
+                    // The zero alpha's codeword and d1's in one consuming shift: one step
+                    // less on the chain from this pixel's lookups to the next pixel's, where
+                    // the buffer's shifts are double shifts of two words (at 64 bits the two
+                    // shifts apart measured faster).
+                    reader.Consume(kZeroAlphaBits + (e & 63));
+                    d1 = e >> 6;
+                } else {
+                    reader.Consume(kZeroAlphaBits);
+                    d1 = Primary::Take(reader, e);
+                }
             } else {
                 reader.Refill();
                 const uint32_t alpha = Codes::Secondary::Decode(reader);
                 if constexpr (kKeepAlpha) a = alpha;
                 reader.Refill();
-                e = Primary::EntryAt(reader);
+                d1 = Primary::Take(reader, Primary::EntryAt(reader));
             }
         } else {
-            e = Primary::EntryAt(reader);
+            const uint32_t e = Primary::EntryAt(reader);
             reader.Refill();
+            d1 = Primary::Take(reader, e);
         }
-        const uint32_t d1 = Primary::Take(reader, e);
         return {a, d1, Pair::Decode(reader)};
     }
 

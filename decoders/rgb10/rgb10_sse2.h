@@ -71,7 +71,9 @@ NACRE_SSE2 inline void StoreRgb10Block(uint8_t* out, __m128i v01, __m128i v23, b
             D == Dst::kF210 ? _mm_set1_epi64x(0x0001000400100000) : _mm_set1_epi64x(0x0004001000400000);
         _mm_storeu_si128(dst, _mm_packus_epi16(PackedWords(v01, multipliers), PackedWords(v23, multipliers)));
     } else {
-        const __m128i fill = _mm_set1_epi64x(!kAlpha && opaque ? 0x03FF : 0);
+        // Built from 32-bit words: a 64-bit value made at 32 bits would go through memory.
+        const int alphaFill = !kAlpha && opaque ? 0x03FF : 0;
+        const __m128i fill = _mm_setr_epi32(alphaFill, 0, alphaFill, 0);
         _mm_storeu_si128(dst, BigEndianWords(_mm_or_si128(v01, fill)));
         _mm_storeu_si128(dst + 1, BigEndianWords(_mm_or_si128(v23, fill)));
     }

@@ -51,8 +51,9 @@ public:
 private:
     // Blocks of four pixels from column x while four remain; `leftPixel` comes in as the
     // prediction of the first and goes out as the last pixel of the last block.
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel)
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i previous = Lanes(leftPixel);
         previous = _mm_unpacklo_epi64(previous, previous);
@@ -67,6 +68,7 @@ private:
             StoreRgb10Block<D, kAlpha>(row + kUnit * x, v01, v23, opaque_);
         }
         leftPixel = PixelOf(previous);
+        rowReader = reader;
     }
 
     Writer writer_;

@@ -47,9 +47,10 @@ public:
     }
 
 private:
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
                            Rgb10Pixel& aboveLeftPixel)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
         for (; x + 4 <= width_; x += 4) {
@@ -72,6 +73,7 @@ private:
         }
         leftPixel = PixelOf(left);
         aboveLeftPixel = PixelOf(aboveLeft);
+        rowReader = reader;
     }
 
     Writer writer_;

@@ -77,10 +77,9 @@ struct Rgb8PixelCodes {
         a = 0;
         if constexpr (kAlpha) {
             constexpr unsigned kLead = Secondary::kZeroLength;
-            const uint64_t bits = reader.Bits();
-            if (bits >> (64 - kLead) == 0) [[likely]] {
-                const size_t at = size_t(bits >> (64 - kLead - Run::kWindowBits));
-                const uint32_t length = Run::kLengths[at];
+            if (reader.Peek(kLead) == 0) [[likely]] {
+                const size_t at = reader.Peek(kLead + Run::kWindowBits);
+                const uint32_t length = Widened(Run::kLengths[at]);
                 entry = Run::kTable[at];
                 reader.Consume(kLead);
                 reader.Consume(length);

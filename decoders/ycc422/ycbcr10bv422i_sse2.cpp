@@ -78,8 +78,9 @@ private:
     // The row's blocks from `out` on. The carried predictors (luma in lane 0, Cb and Cr in
     // lanes 0 and 1) come from the pair before, `left`, which leaves as the last pair
     // rebuilt. The codes of the next block are resolved before the current one is rebuilt.
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* out, Ycc422Pair& left)
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* out, Ycc422Pair& left)
     {
+        BitReader reader = OwnReader(rowReader);
         constexpr int kLastLuma = 2 * int(kBlockPairs) - 1;
         const __m128i mask = _mm_set1_epi16(0x03FF);
         [[maybe_unused]] V210Lanes v210;
@@ -99,6 +100,7 @@ private:
         }
         const uint32_t c = uint32_t(_mm_cvtsi128_si32(chroma));
         left = Ycc422Pair{0, c & 0xFFFF, uint32_t(_mm_cvtsi128_si32(luma)) & 0xFFFF, c >> 16, 0, 0};
+        rowReader = reader;
     }
 
     uint32_t pairs_;

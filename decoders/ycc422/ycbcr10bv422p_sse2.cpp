@@ -87,9 +87,10 @@ public:
 
     // Blocks of four pairs from pair k on: 32 line-buffer bytes (two loads, split into luma
     // and chroma lanes) and 16 or 32 destination bytes each.
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& k, Ycc422Pair& leftPair,
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& k, Ycc422Pair& leftPair,
                            Ycc422Pair& aboveLeftPair)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i mask = _mm_set1_epi16(0x03FF), low16 = _mm_set1_epi32(0xFFFF);
         Carry carry = CarryIn(leftPair, aboveLeftPair);
         ResidualLanes residuals = ReadBlockResiduals<Traits, 4>(reader);
@@ -113,6 +114,7 @@ public:
         }
         leftPair = PairOfLanes(carry.leftY, carry.leftC);
         aboveLeftPair = PairOfLanes(carry.aboveLeftY, carry.aboveLeftC);
+        rowReader = reader;
     }
 
 private:
@@ -205,8 +207,9 @@ private:
     }
 
     // The row's vector groups, pairs 0 to 3·groups − 1.
-    NACRE_SSE2 void Groups(BitReader& reader, uint8_t* row, Ycc422Pair& leftPair, Ycc422Pair& aboveLeftPair)
+    NACRE_SSE2 void Groups(BitReader& rowReader, uint8_t* row, Ycc422Pair& leftPair, Ycc422Pair& aboveLeftPair)
     {
+        BitReader reader = OwnReader(rowReader);
         const V210Lanes lanes = MakeV210Lanes();
         const __m128i mask = _mm_setr_epi16(0x3FF, 0x3FF, 0x3FF, 0x3FF, 0x3FF, 0x3FF, 0, 0);
         Carry carry = CarryIn(leftPair, aboveLeftPair);
@@ -227,6 +230,7 @@ private:
         }
         leftPair = PairOfLanes(carry.leftY, carry.leftC);
         aboveLeftPair = PairOfLanes(carry.aboveLeftY, carry.aboveLeftC);
+        rowReader = reader;
     }
 
     uint32_t pairs_;

@@ -70,8 +70,9 @@ private:
     // the stream order ('yuvs'): luma in pixel order, chroma Cb, Cr, Cb, ...; the carried
     // predictors (luma in lane 0, Cb and Cr in lanes 0 and 1) come from the pair before,
     // `left`, which leaves as the last pair written. Returns the first pair written.
-    NACRE_SSE2 Ycc422Pair Blocks(BitReader& reader, uint8_t* row, uint32_t& k, Ycc422Pair& left)
+    NACRE_SSE2 Ycc422Pair Blocks(BitReader& rowReader, uint8_t* row, uint32_t& k, Ycc422Pair& left)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i lowBytes = _mm_set1_epi16(0x00FF);
         __m128i luma = _mm_cvtsi32_si128(int(left.y1));
         __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
@@ -93,6 +94,7 @@ private:
         } while (k + 4 <= pairs_);
         left = Ycc422Pair{0, uint32_t(_mm_extract_epi16(chroma, 0)), uint32_t(_mm_cvtsi128_si32(luma)),
                           uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
+        rowReader = reader;
         return first;
     }
 

@@ -53,9 +53,10 @@ public:
     // lane 0, chroma in lanes 0 and 1) enters from the scalar pairs before and leaves for
     // those after; the codes of the next block are resolved before the current one is
     // rebuilt, in stream order, so the lookups overlap the lane arithmetic.
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* row, uint32_t& k, Ycc422Pair& leftPair,
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& k, Ycc422Pair& leftPair,
                            Ycc422Pair& aboveLeftPair)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i lowBytes = _mm_set1_epi16(0x00FF);
         const __m128i carried = _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(PackPair<D>(leftPair))),
                                                    _mm_cvtsi32_si128(int(PackPair<D>(aboveLeftPair))));
@@ -89,6 +90,7 @@ public:
         }
         leftPair = UnpackPair<D>(uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(out, 12))));
         aboveLeftPair = UnpackPair<D>(uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(above, 12))));
+        rowReader = reader;
     }
 
 private:

@@ -41,9 +41,8 @@ struct PackedPairWords {
         return Codes::template WordOneByOne<typename Traits::PrimaryCode, typename Traits::SecondaryCode>(reader);
     }
 
-    // Pair k of a run of coded pairs: word 0 in the low half, word 1 in the high half (the
-    // alpha symbols stepped over).
-    NACRE_ALWAYS_INLINE static uint64_t PairAt(BitReader& reader, uint32_t k)
+    // Pair k of a run of coded pairs (the alpha symbols stepped over).
+    NACRE_ALWAYS_INLINE static PairWordsOf10 PairAt(BitReader& reader, uint32_t k)
     {
         if (k % Codes::kPairsPerRefill == 0) reader.Refill();
         if constexpr (Traits::kAlpha) {
@@ -51,7 +50,7 @@ struct PackedPairWords {
             return Codes::PairWords(reader, a0, a1);
         } else {
             const uint32_t first = RunWord(reader);
-            return first | uint64_t(RunWord(reader)) << 32;
+            return {first, RunWord(reader)};
         }
     }
 };
@@ -63,11 +62,12 @@ NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
 {
     static_assert(kPairs == 3 || kPairs == 4);
     using Words = PackedPairWords<Traits>;
-    const uint64_t p0 = Words::PairAt(reader, 0);
-    const uint64_t p1 = Words::PairAt(reader, 1);
-    const uint64_t p2 = Words::PairAt(reader, 2);
-    const uint64_t p3 = kPairs == 4 ? Words::PairAt(reader, 3) : 0;
-    const __m128i low = _mm_set_epi64x(int64_t(p1), int64_t(p0)), high = _mm_set_epi64x(int64_t(p3), int64_t(p2));
+    const PairWordsOf10 p0 = Words::PairAt(reader, 0);
+    const PairWordsOf10 p1 = Words::PairAt(reader, 1);
+    const PairWordsOf10 p2 = Words::PairAt(reader, 2);
+    const PairWordsOf10 p3 = kPairs == 4 ? Words::PairAt(reader, 3) : PairWordsOf10{0, 0};
+    const __m128i low = VectorOfWords(p0.first, p0.second, p1.first, p1.second);
+    const __m128i high = VectorOfWords(p2.first, p2.second, p3.first, p3.second);
     const __m128i sample = _mm_set1_epi32(1023);
     return {_mm_packs_epi32(_mm_and_si128(low, sample), _mm_and_si128(high, sample)),
             _mm_packs_epi32(_mm_srli_epi32(low, 10), _mm_srli_epi32(high, 10))};

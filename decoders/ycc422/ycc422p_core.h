@@ -84,6 +84,12 @@ NACRE_ALWAYS_INLINE Ycc422Pair UnpackedPair(const Ycc422Words& w)
     return Ycc422Pair{w.luma0 & 0xFFFF, w.chroma & 0xFFFF, w.luma1 & 0xFFFF, w.chroma >> 16, w.luma0 >> 16, w.luma1 >> 16};
 }
 
+// A pair of deeper symbols as two words, Y0 | Cb << 10 and Y1 | Cr << 10, as the runs' lookup
+// entries hold them.
+struct PairWordsOf10 {
+    uint32_t first, second;
+};
+
 // Residuals of coded pairs, in stream order (Y0, Cb, Y1, Cr; with alpha A0, Y0, Cb, A1, Y1,
 // Cr), grouped for few lookups and refills. A run of two or three codewords is one lookup
 // where it lies within the lookup's window (8-bit symbols: 12 bits; deeper ones: see
@@ -182,16 +188,16 @@ struct Ycc422PackedResiduals {
         return WordOneByOne<Primary, Secondary>(reader);
     }
 
-    // One pair of deeper symbols as two words, Y0 | Cb << 10 in the low half and Y1 | Cr << 10
-    // in the high half (with alpha the alpha-led runs, the alpha residuals into a0 and a1).
-    NACRE_ALWAYS_INLINE static uint64_t PairWords(BitReader& reader, uint32_t& a0, uint32_t& a1)
+    // One pair of deeper symbols as its two words (with alpha the alpha-led runs, the alpha
+    // residuals into a0 and a1).
+    NACRE_ALWAYS_INLINE static PairWordsOf10 PairWords(BitReader& reader, uint32_t& a0, uint32_t& a1)
     {
         if constexpr (Traits::kAlpha) {
             const uint32_t first = AlphaLedWord(reader, a0);
-            return first | uint64_t(AlphaLedWord(reader, a1)) << 32;
+            return {first, AlphaLedWord(reader, a1)};
         } else {
             const uint32_t first = RunWord<Primary, Secondary>(reader);
-            return first | uint64_t(RunWord<Primary, Secondary>(reader)) << 32;
+            return {first, RunWord<Primary, Secondary>(reader)};
         }
     }
 
@@ -230,10 +236,10 @@ struct Ycc422PackedResiduals {
             const uint32_t r = Read(reader);
             return Ycc422Words{r & 255, (r >> 16) & 255, (r >> 8) & 0x00FF00FF};
         } else {
-            // Y0 | Cb << 10 and Y1 | Cr << 10 in the low and the high half.
+            // Y0 | Cb << 10 and Y1 | Cr << 10.
             uint32_t a0 = 0, a1 = 0;
-            const uint64_t r = PairWords(reader, a0, a1);
-            Ycc422Words w{uint32_t(r) & 1023, uint32_t(r >> 32) & 1023, uint32_t(r) >> 10 | uint32_t(r >> 42) << 16};
+            const PairWordsOf10 r = PairWords(reader, a0, a1);
+            Ycc422Words w{r.first & 1023, r.second & 1023, r.first >> 10 | (r.second >> 10) << 16};
             if constexpr (kWithAlpha) w.luma0 |= a0 << 16, w.luma1 |= a1 << 16;
             return w;
         }

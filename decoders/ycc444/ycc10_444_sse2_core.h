@@ -106,8 +106,9 @@ private:
         else Runs::template Left<false>(reader, writer_, nullptr, count, left);
     }
 
-    NACRE_SSE2 void Blocks(BitReader& reader, uint8_t* out, Pixel& leftPixel, Pixel& aboveLeftPixel)
+    NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* out, Pixel& leftPixel, Pixel& aboveLeftPixel)
     {
+        BitReader reader = OwnReader(rowReader);
         const __m128i mask = rgb10::SampleLanes<kKeepAlpha>();
         const __m128i alpha = _mm_set1_epi32(int(alphaWord_));
         [[maybe_unused]] const ycc422::V210Lanes v210 = ycc422::MakeV210Lanes();
@@ -143,6 +144,7 @@ private:
         }
         leftPixel = rgb10::PixelOf(left);
         if constexpr (kProgressiveScan) aboveLeftPixel = rgb10::PixelOf(aboveLeft);
+        rowReader = reader;
     }
 
     Writer writer_;

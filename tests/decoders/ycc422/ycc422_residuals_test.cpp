@@ -47,8 +47,9 @@ void ExpectPairReadsEqualSingleReadsIn(const std::vector<uint8_t>& bytes)
             ASSERT_EQ(withoutAlpha.BitPosition(), single.BitPosition()) << k;
         }
         if constexpr (Traits::kDepth == 10) {
-            const uint64_t word = PackedPairWords<Traits>::PairAt(words, k);
-            ASSERT_EQ(word, (e.y0 | e.cb << 10) | uint64_t(e.y1 | e.cr << 10) << 32) << k;
+            const PairWordsOf10 word = PackedPairWords<Traits>::PairAt(words, k);
+            ASSERT_EQ(word.first, e.y0 | e.cb << 10) << k;
+            ASSERT_EQ(word.second, e.y1 | e.cr << 10) << k;
             ASSERT_EQ(words.BitPosition(), single.BitPosition()) << k;
         }
     }
