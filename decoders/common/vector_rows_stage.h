@@ -5,13 +5,9 @@
 // instantiate it with NACRE_VECTOR_ROWS_STAGES for the routines of each source.
 #pragma once
 
+#include "decoders/common/sse2_stage_file.h"
 #include "decoders/common/packed_vector_rows.h"
 #include "decoders/common/routine_frame.h"
-
-static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
-#if !defined(__SSE2__)
-#error "a stage file is compiled for SSE2"
-#endif
 
 template <template <nacre::Source, nacre::Dst, bool> class Binding, nacre::Source S, nacre::Dst D>
 DecodeStatus nacre::VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c)

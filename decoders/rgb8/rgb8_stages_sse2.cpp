@@ -2,14 +2,10 @@
 // Y'CbCr 4:2:2 writers' runs and 'b64a''s packed runs in vector lanes, which the 32-bit
 // build's scalar routines call on a processor with SSE2. Compiled for SSE2 in that build
 // alone.
+#include "decoders/common/sse2_stage_file.h"
 #include "decoders/common/rgb_writers.h"
 #include "decoders/common/ycc_writers.h"
 #include "decoders/rgb8/rgb8_samples.h"
-
-static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
-#if !defined(__SSE2__)
-#error "a stage file is compiled for SSE2"
-#endif
 
 NACRE_YCC422_WRITER_STAGES(nacre::rgb8::Rgb8Samples)
 NACRE_RGB_WRITER_STAGE(kb64a, nacre::rgb8::Rgb8Samples, false)

@@ -2,14 +2,10 @@
 // chroma upsampling and the conversion to every RGB-type destination in vector lanes, which
 // the 32-bit build's scalar routines call on a processor with SSE2. Compiled for SSE2 in
 // that build alone.
+#include "decoders/common/sse2_stage_file.h"
 #include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "decoders/ycc422/ycc422_writers.h"
-
-static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
-#if !defined(__SSE2__)
-#error "a stage file is compiled for SSE2"
-#endif
 
 NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::YccRgbSamples, false)
 NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::YccRgbSamples, true)

@@ -2,12 +2,8 @@
 // conversion of the cores' runs to every RGB-type destination in vector lanes, which the
 // 32-bit build's scalar routines call on a processor with SSE2. Compiled for SSE2 in that
 // build alone.
+#include "decoders/common/sse2_stage_file.h"
 #include "decoders/ycc444/ycc444_writers.h"
-
-static_assert(nacre::kSse2Stages, "the stage files belong to the 32-bit build");
-#if !defined(__SSE2__)
-#error "a stage file is compiled for SSE2"
-#endif
 
 NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::VideoKind, false)
 NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::VideoKind, true)
