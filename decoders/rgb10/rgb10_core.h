@@ -491,9 +491,7 @@ protected:
     template <uint32_t kRun, bool kKeepAlpha, class Hand>
     NACRE_ALWAYS_INLINE void DecodeRowInLanes(BitReader& reader, bool firstRow, Hand&& hand)
     {
-        using Runs = Rgb10Runs<Codes, kAlpha, kKeepAlpha>;
-        using Syntax = typename Runs::Syntax;
-        RecordsOnly none;
+        using Syntax = typename Rgb10Runs<Codes, kAlpha, kKeepAlpha>::Syntax;
         Rgb10Record run[kProgressiveScan ? 1 : kRun];
         const auto at = [&](uint32_t x) { return kProgressiveScan ? records_ + x : run; };
         const auto residual = [&]() NACRE_ALWAYS_INLINE_LAMBDA {
@@ -503,14 +501,14 @@ protected:
         const auto load = [](const Rgb10Record* r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)); };
         const auto store = [](Rgb10Record* r, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(r), v); };
         const __m128i mask = kKeepAlpha ? _mm_set1_epi16(0x03FF) : _mm_setr_epi32(0x03FF0000, 0x03FF03FF, 0, 0);
+        // A raw row has no predictor: DecodeRowInRuns reads it, its flag included.
         reader.Refill();
-        if (reader.Read(1)) {
-            for (uint32_t x = 0, n; x < width_; x += n) {
-                n = std::min(width_ - x, kRun);
-                Runs::template Raw<true>(reader, none, at(x), n);
-                hand(at(x), n);
-            }
-        } else if (!kProgressiveScan || firstRow) {
+        if (reader.Peek(1)) {
+            DecodeRowInRuns<kRun, kKeepAlpha>(reader, firstRow, hand);
+            return;
+        }
+        reader.Consume(1);
+        if (!kProgressiveScan || firstRow) {
             constexpr Rgb10Pixel p = RowStartPixel<Codes>();
             __m128i left = _mm_and_si128(_mm_setr_epi16(short(p.a), short(p.r), short(p.g), short(p.b), 0, 0, 0, 0), mask);
             for (uint32_t x = 0, n; x < width_; x += n) {
