@@ -1,10 +1,17 @@
 // What every scalar routine of the 10-bit RGB sources is made of: the 10-bit core with
 // the scan's codes and row rule (progressive or interlaced, with or without alpha) joined
 // to the destination's writer.
+//
+// In the 32-bit build the routines into '2vuy' and 'v210' take an SSE2 stage of the whole
+// routine on a processor with SSE2 (vector_rows_stage.h, instantiated in
+// rgb10_stages_sse2.cpp): the same core with its coded rows' predictor lanes in a vector
+// register (kVector, Rgb10Core's kVectorLanes), which leaves the general registers to the
+// bit reader. Elsewhere, and with kVector = false in any build, the plain core decodes.
 #pragma once
 
 #include <type_traits>
 
+#include "decoders/common/packed_vector_rows.h"
 #include "decoders/common/rgb_source_writer.h"
 #include "decoders/rgb10/rgb10_core.h"
 #include "decoders/rgb10/rgb10_samples.h"
@@ -17,10 +24,20 @@ namespace nacre::rgb10 {
 template <bool kProgressive>
 using Rgb10Codes = std::conditional_t<kProgressive, Rgb10ProgressiveCodes, Rgb10InterlacedCodes>;
 
-template <Source S, Dst D>
+template <Source S, Dst D, bool kVector = false>
 struct Rgb10Binding {
-    using Core = Rgb10Core<Rgb10Codes<Info(S).progressive>, Info(S).alpha, Info(S).progressive>;
+    struct Rows {
+        // Whether the 32-bit build's routine decodes its rows in lanes through its SSE2 stage.
+        static constexpr bool kVectorRowsStage = kSse2Stages && (D == Dst::k2vuy || D == Dst::kv210);
+    };
+    static constexpr bool kVectorRows = kVector && Rows::kVectorRowsStage;
+    using Core = Rgb10Core<Rgb10Codes<Info(S).progressive>, Info(S).alpha, Info(S).progressive, kVectorRows>;
     using Writer = RgbSourceWriter<D, Rgb10Samples, Info(S).alpha>;
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
+    {
+        return VectorRowsSse2<Rgb10Binding, S, D>(info, c);
+    }
 };
 
 }  // namespace nacre::rgb10

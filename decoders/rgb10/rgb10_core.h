@@ -20,6 +20,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -394,8 +398,10 @@ struct RecordsOnly {
     }
 };
 
-// The core of one source and scan. Codes: the scan's residual codes.
-template <class Codes, bool kAlpha, bool kProgressiveScan>
+// The core of one source and scan. Codes: the scan's residual codes. kVectorLanes: the coded rows
+// handed over in runs keep their predictor lanes in a vector register (DecodeRowInLanes);
+// only a translation unit compiled for SSE2 asks for it.
+template <class Codes, bool kAlpha, bool kProgressiveScan, bool kVectorLanes = false>
 class Rgb10Core : public Rgb10Sizes<kAlpha, kProgressiveScan> {
 public:
     explicit Rgb10Core(const DecodeCall& c)
@@ -409,6 +415,16 @@ public:
     template <class Writer>
     inline void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
     {
+#if defined(__SSE2__)
+        if constexpr (TakesPacked10Runs<Writer> && kVectorLanes) {
+            DecodeRowInLanes<Writer::kRunPixels, kAlpha && Writer::kUsesSourceAlpha>(
+                reader, firstRow,
+                [&](const Rgb10Record* records, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA { writer.PutPacked10Run(records, n); });
+            return;
+        }
+#else
+        static_assert(!kVectorLanes, "the vector lanes are compiled with SSE2 only");
+#endif
         if constexpr (TakesPacked10Runs<Writer>) {
             DecodeRowInRuns<Writer::kRunPixels, kAlpha && Writer::kUsesSourceAlpha>(
                 reader, firstRow,
@@ -465,6 +481,66 @@ protected:
             }
         }
     }
+
+#if defined(__SSE2__)
+    // DecodeRowInRuns with the coded rows' four lanes of PackedGradient10 in the low half of a
+    // vector, 16-bit lane arithmetic giving the same lanes (no lane carries or borrows, and the
+    // shift brings in nothing that the mask would not clear): at 32 bits the general
+    // registers are left to the reader, whose words would otherwise go through memory on the
+    // chain from one codeword to the next.
+    template <uint32_t kRun, bool kKeepAlpha, class Hand>
+    NACRE_ALWAYS_INLINE void DecodeRowInLanes(BitReader& reader, bool firstRow, Hand&& hand)
+    {
+        using Syntax = typename Rgb10Runs<Codes, kAlpha, kKeepAlpha>::Syntax;
+        Rgb10Record run[kProgressiveScan ? 1 : kRun];
+        const auto at = [&](uint32_t x) { return kProgressiveScan ? records_ + x : run; };
+        const auto residual = [&]() NACRE_ALWAYS_INLINE_LAMBDA {
+            const auto d = Syntax::template ReadCoded<kKeepAlpha>(reader);
+            return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.Ar())), _mm_cvtsi32_si128(int(d.Gb())));
+        };
+        const auto load = [](const Rgb10Record* r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)); };
+        const auto store = [](Rgb10Record* r, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(r), v); };
+        const __m128i mask = kKeepAlpha ? _mm_set1_epi16(0x03FF) : _mm_setr_epi32(0x03FF0000, 0x03FF03FF, 0, 0);
+        // A raw row has no predictor: DecodeRowInRuns reads it, its flag included.
+        reader.Refill();
+        if (reader.Peek(1)) {
+            DecodeRowInRuns<kRun, kKeepAlpha>(reader, firstRow, hand);
+            return;
+        }
+        reader.Consume(1);
+        if (!kProgressiveScan || firstRow) {
+            constexpr Rgb10Pixel p = RowStartPixel<Codes>();
+            __m128i left = _mm_and_si128(_mm_setr_epi16(short(p.a), short(p.r), short(p.g), short(p.b), 0, 0, 0, 0), mask);
+            for (uint32_t x = 0, n; x < width_; x += n) {
+                n = std::min(width_ - x, kRun);
+                Rgb10Record* records = at(x);
+                for (uint32_t i = 0; i < n; ++i) {
+                    left = _mm_and_si128(_mm_add_epi16(left, residual()), mask);
+                    store(records + i, left);
+                }
+                hand(records, n);
+            }
+        } else {
+            // (3·above − 2·aboveLeft + 4096) + 3·left: the terms off the chain from pixel to pixel.
+            __m128i aboveLeft = load(records_), left = aboveLeft;
+            for (uint32_t x = 0, n; x < width_; x += n) {
+                n = std::min(width_ - x, kRun);
+                Rgb10Record* records = records_ + x;
+                for (uint32_t i = 0; i < n; ++i) {
+                    const __m128i above = load(records + i);
+                    const __m128i terms = _mm_add_epi16(_mm_sub_epi16(_mm_add_epi16(_mm_add_epi16(above, above), above),
+                                                                      _mm_add_epi16(aboveLeft, aboveLeft)),
+                                                        _mm_set1_epi16(0x1000));
+                    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(left, left), left), terms);
+                    left = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(sum, 2), residual()), mask);
+                    aboveLeft = above;
+                    store(records + i, left);
+                }
+                hand(records, n);
+            }
+        }
+    }
+#endif
 
 private:
     Rgb10Record* records_;
