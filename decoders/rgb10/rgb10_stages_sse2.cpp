@@ -5,4 +5,4 @@
 #include "decoders/common/ycc_writers.h"
 #include "decoders/rgb10/rgb10_samples.h"
 
-NACRE_YCC422_WRITER_STAGES(nacre::rgb10::Rgb10Samples)
+NACRE_YCC422_WRITERS(NACRE_LANE_STAGE, nacre::rgb10::Rgb10Samples)
