@@ -1,6 +1,7 @@
 // The writer of any destination for a family whose pixels are R, G, B (and A) samples:
 // the RGB-type formats through RgbWriter, the Y'CbCr formats through the converting
-// writers. A family's routine binding names its writer with this one alias.
+// writers. A family's routine binding names its writer with this one alias; kRunsInLanes =
+// false leaves the 4:2:2 writers' lane path out.
 #pragma once
 
 #include <type_traits>
@@ -11,10 +12,10 @@
 
 namespace nacre {
 
-template <Dst D, class Samples, bool kSourceAlpha>
+template <Dst D, class Samples, bool kSourceAlpha, bool kRunsInLanes = true>
 using RgbSourceWriter =
     std::conditional_t<IsRgbType(D), RgbWriter<D, Samples, kSourceAlpha>,
                        std::conditional_t<Info(D).unit == Unit::kPixel, Ycc444Writer<D, Samples, kSourceAlpha>,
-                                          Ycc422Writer<D, Samples>>>;
+                                          Ycc422Writer<D, Samples, kRunsInLanes>>>;
 
 }  // namespace nacre

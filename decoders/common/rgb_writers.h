@@ -29,7 +29,7 @@ public:
                                         requires { requires Samples::kPackedPixels; };
 
     explicit RgbWriter(const DecodeCall& c)
-        : fill_(AlphaFill(kSlot, c.opaqueAlpha, Samples::kAlphaFullScale16)), lanes_(kPackedRuns && LanePathsRun())
+        : fill_(AlphaFill(kSlot, c.opaqueAlpha, Samples::kAlphaFullScale16))
     {
     }
 
@@ -72,21 +72,14 @@ public:
 
     // A run of n such pixels, 4 bytes each from `pixels` (any alignment), for the cores that
     // keep their pixels packed: the same bytes as n calls of PutPacked8. In lanes where they
-    // run (sse2_stages.h: inline where SSE2 is the baseline, in the 32-bit build through the
-    // SSE2 stage PutPacked8LanesSse2 on a processor with SSE2) four pixels a step: the rotate
-    // on 32-bit lanes, 'b64a''s bytes spread by interleaving zeros.
+    // run (LaneChoice, sse2_stages.h) four pixels a step: the rotate on 32-bit lanes, 'b64a''s
+    // bytes spread by interleaving zeros.
     static constexpr uint32_t kRunPixels = 24;
     static constexpr bool kPixelCostsAStore = D == Dst::k32;  // one rotate, one store
     NACRE_ALWAYS_INLINE void PutPacked8Run(const uint8_t* pixels, uint32_t n)
         requires(kPackedRuns)
     {
-        uint32_t i = 0;
-#if defined(__SSE2__)
-        if constexpr (kSse2Baseline) i = PutPacked8Lanes(pixels, n);
-#endif
-        if constexpr (kSse2Stages) {
-            if (lanes_) i = PutPacked8LanesSse2(pixels, n);
-        }
+        uint32_t i = lanes_.Run(*this, []() NACRE_ALWAYS_INLINE_LAMBDA { return 0u; }, pixels, n);
         for (; i < n; ++i) {
             uint32_t rgba;
             std::memcpy(&rgba, pixels + 4 * i, 4);
@@ -94,13 +87,11 @@ public:
         }
     }
 
-    // PutPacked8Lanes compiled for SSE2 (the 32-bit build's stage, defined in the stage files
-    // by NACRE_RGB_WRITER_STAGE).
-    uint32_t PutPacked8LanesSse2(const uint8_t* pixels, uint32_t n);
-
+    // The lane path (sse2_stages.h): the run's whole groups of four pixels in lanes; how
+    // many pixels that stored.
+    using LaneSignature = uint32_t(const uint8_t*, uint32_t);
 #if defined(__SSE2__)
-    // The run's whole groups of four pixels in lanes; how many pixels that stored.
-    NACRE_ALWAYS_INLINE uint32_t PutPacked8Lanes(const uint8_t* pixels, uint32_t n)
+    NACRE_ALWAYS_INLINE uint32_t InLanes(const uint8_t* pixels, uint32_t n)
     {
         uint32_t i = 0;
         const __m128i fill = _mm_set1_epi32(int(D == Dst::k32 ? fill_ : fill_ >> 8));
@@ -145,19 +136,7 @@ public:
 private:
     uint8_t* out_ = nullptr;
     uint32_t fill_;
-    bool lanes_;  // runs are stored in lanes
+    LaneChoice<kPackedRuns> lanes_;  // runs are stored in lanes
 };
-
-#if defined(__SSE2__)
-template <Dst D, class Samples, bool kSourceAlpha>
-NACRE_FLATTEN uint32_t RgbWriter<D, Samples, kSourceAlpha>::PutPacked8LanesSse2(const uint8_t* pixels, uint32_t n)
-{
-    return PutPacked8Lanes(pixels, n);
-}
-#endif
-
-// The SSE2 stage of RgbWriter<D, Samples, kSourceAlpha>'s packed runs, in a stage file.
-#define NACRE_RGB_WRITER_STAGE(D, Samples, kSourceAlpha) \
-    template uint32_t nacre::RgbWriter<nacre::Dst::D, Samples, kSourceAlpha>::PutPacked8LanesSse2(const uint8_t*, uint32_t);
 
 }  // namespace nacre

@@ -50,6 +50,60 @@ inline bool LanePathsRun()
     else return false;
 }
 
+// A writer's lane path and the choice of it, one mechanism for every writer that has one.
+//
+// The writer W defines its lane path as InLanes (with SSE2 only) and names the path's
+// signature, W::LaneSignature. LaneStage<W> is that path compiled apart: in the 32-bit build
+// its Run is defined in a stage file, for SSE2, by NACRE_LANE_STAGE(W). A LaneChoice member,
+// set as the writer is made, chooses: the lane path inline where SSE2 is the baseline; in the
+// 32-bit build the stage when the processor test found SSE2, else the writer's plain path.
+template <class W, class Signature = typename W::LaneSignature>
+struct LaneStage;
+
+template <class W, class R, class... Args>
+struct LaneStage<W, R(Args...)> {
+    static R Run(W& w, Args... args);
+};
+
+#if defined(__SSE2__)
+template <class W, class R, class... Args>
+NACRE_FLATTEN R LaneStage<W, R(Args...)>::Run(W& w, Args... args)
+{
+    return w.InLanes(args...);
+}
+#endif
+
+// W's lane path compiled for SSE2, in a stage file.
+#define NACRE_LANE_STAGE(...) template struct nacre::LaneStage<__VA_ARGS__>;
+
+// kLanes: the writer has a lane path. The flag is held whatever the build, so that a
+// writer's layout is the same in every translation unit.
+template <bool kLanes>
+class LaneChoice {
+public:
+    LaneChoice() : run_(kLanes && LanePathsRun()) {}
+
+    // w's lane path on args where it runs, else plain(); the result of whichever ran.
+    template <class W, class Plain, class... Args>
+    NACRE_ALWAYS_INLINE decltype(auto) Run(W& w, Plain&& plain, Args... args) const
+    {
+#if defined(__SSE2__)
+        if constexpr (kLanes && kSse2Baseline) {
+            return w.InLanes(args...);
+        } else
+#endif
+        {
+            if constexpr (kLanes && kSse2Stages) {
+                if (run_) return LaneStage<W>::Run(w, args...);
+            }
+            return plain();
+        }
+    }
+
+private:
+    bool run_;
+};
+
 // 16 bytes of lane constants as plain words: the same object in every translation unit.
 struct alignas(16) LaneWords {
     uint32_t w[4];

@@ -44,10 +44,9 @@ inline constexpr int kYccFieldShift = D == Dst::kY216                     ? 14 -
 // the first pixel leaves its luma and the partial sum C(2k − 1) + 2·C(2k) + 2, the second
 // adds its own chroma, and its chroma is the next pair's C(2k − 1).
 //
-// A run is converted in vector lanes where they run (sse2_stages.h: inline where SSE2 is the
-// baseline; in the 32-bit build through the SSE2 stage, ConvertInLanesSse2, on a processor
-// with SSE2), else pixel by pixel; both give the same bytes. kRunsInLanes = false keeps the
-// plain path, as a test does to hold the two to each other.
+// A run is converted in vector lanes where they run (LaneChoice, sse2_stages.h), else pixel
+// by pixel; both give the same bytes. kRunsInLanes = false keeps the plain path, as a test
+// does to hold the two to each other.
 template <Dst D, class Samples, bool kRunsInLanes = true>
 class Ycc422Writer {
     static_assert(D == Dst::kUYVY || D == Dst::kyuvs || D == Dst::k2vuy || D == Dst::kv216 || D == Dst::kY216 ||
@@ -59,7 +58,7 @@ public:
     static constexpr Dst kDst = D;
     static constexpr bool kUsesSourceAlpha = false;
 
-    explicit Ycc422Writer(const DecodeCall& c) : runConvert_(c.colorSpace), lanes_(kRunsInLanes && LanePathsRun()) {}
+    explicit Ycc422Writer(const DecodeCall& c) : runConvert_(c.colorSpace) {}
 
     void BeginRow(uint8_t* row)
     {
@@ -150,31 +149,20 @@ private:
     // n rounded up to the conversion's block.
     void Convert(const void* pixels, uint32_t n)
     {
-#if defined(__SSE2__)
-        if constexpr (kRunsInLanes && kSse2Baseline) {
-            ConvertInLanes(pixels, n);
-        } else
-#endif
-        {
-            if constexpr (kRunsInLanes && kSse2Stages) {
-                if (lanes_) {
-                    ConvertInLanesSse2(pixels, n);
-                    return;
-                }
-            }
-            runConvert_.template Convert<false>(pixels, n, y_, cb_, cr_);
-            for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
-        }
+        lanes_.Run(
+            *this,
+            [&]() NACRE_ALWAYS_INLINE_LAMBDA {
+                runConvert_.template Convert<false>(pixels, n, y_, cb_, cr_);
+                for (uint32_t i = 0; i < n; ++i) PutConverted(YccSample{0, y_[i], cb_[i], cr_[i]});
+            },
+            pixels, n);
     }
 
 public:
-    // Convert's lane path compiled for SSE2 (the 32-bit build's stage, defined in the stage
-    // files by NACRE_YCC422_WRITER_STAGE).
-    void ConvertInLanesSse2(const void* pixels, uint32_t n);
-
-private:
+    // Convert's lane path (sse2_stages.h).
+    using LaneSignature = void(const void*, uint32_t);
 #if defined(__SSE2__)
-    void ConvertInLanes(const void* pixels, uint32_t n)
+    void InLanes(const void* pixels, uint32_t n)
     {
         if constexpr (kInGroups) {
             if (n == kRunPixels) {
@@ -192,6 +180,7 @@ private:
     }
 #endif
 
+private:
 #if defined(__SSE2__)
     // A whole run into 'v210' converted in groups (RgbToYccRun::Groups6): a 'v210' block spans
     // six pixels, so each filtered chroma and each word of the run's four blocks is lane-wise
@@ -428,24 +417,14 @@ private:
     uint32_t lastCb_ = 0, lastCr_ = 0;  // C(2k − 1): the previous pair's second pixel
     bool second_ = false;               // the next pixel is a pair's second
     bool rowStart_ = true;
-    bool lanes_;                        // runs are converted in lanes
+    LaneChoice<kRunsInLanes> lanes_;    // runs are converted in lanes
 };
 
-#if defined(__SSE2__)
-template <Dst D, class Samples, bool kRunsInLanes>
-NACRE_FLATTEN void Ycc422Writer<D, Samples, kRunsInLanes>::ConvertInLanesSse2(const void* pixels, uint32_t n)
-{
-    ConvertInLanes(pixels, n);
-}
-#endif
-
-// The SSE2 stages of the 4:2:2 writers of a family's Samples policy, in its stage file.
-#define NACRE_YCC422_WRITER_STAGE(D, Samples) \
-    template void nacre::Ycc422Writer<nacre::Dst::D, Samples, true>::ConvertInLanesSse2(const void*, uint32_t);
-#define NACRE_YCC422_WRITER_STAGES(Samples)                                                                  \
-    NACRE_YCC422_WRITER_STAGE(kUYVY, Samples) NACRE_YCC422_WRITER_STAGE(kyuvs, Samples)                      \
-    NACRE_YCC422_WRITER_STAGE(k2vuy, Samples) NACRE_YCC422_WRITER_STAGE(kv210, Samples)                      \
-    NACRE_YCC422_WRITER_STAGE(kv216, Samples) NACRE_YCC422_WRITER_STAGE(kY216, Samples)
+// The 4:2:2 writers of a family's Samples policy, each destination's: for its stage file.
+#define NACRE_YCC422_WRITERS(X, Samples)                                                            \
+    X(nacre::Ycc422Writer<nacre::Dst::kUYVY, Samples>) X(nacre::Ycc422Writer<nacre::Dst::kyuvs, Samples>) \
+    X(nacre::Ycc422Writer<nacre::Dst::k2vuy, Samples>) X(nacre::Ycc422Writer<nacre::Dst::kv210, Samples>) \
+    X(nacre::Ycc422Writer<nacre::Dst::kv216, Samples>) X(nacre::Ycc422Writer<nacre::Dst::kY216, Samples>)
 
 // 4:4:4 pixels: each pixel converted on its own. Alpha from the source: 'r408' full range
 // (the top 8 bits), 'VUYA' and 'v408' at 8-bit video levels, 'V416' at the deep precision's

@@ -24,6 +24,9 @@ namespace nacre::rgb10 {
 template <bool kProgressive>
 using Rgb10Codes = std::conditional_t<kProgressive, Rgb10ProgressiveCodes, Rgb10InterlacedCodes>;
 
+// The routine a processor without SSE2 runs there has a writer with no lane path at all: a
+// writer that can take its runs' SSE2 stage, even one never taken, measured 6 to 7 % slower
+// without SSE2 than the plain writer.
 template <Source S, Dst D, bool kVector = false>
 struct Rgb10Binding {
     struct Rows {
@@ -32,8 +35,8 @@ struct Rgb10Binding {
     };
     static constexpr bool kVectorRows = kVector && Rows::kVectorRowsStage;
     using Core = Rgb10Core<Rgb10Codes<Info(S).progressive>, Info(S).alpha, Info(S).progressive, kVectorRows>;
-    using Writer = RgbSourceWriter<D, Rgb10Samples, Info(S).alpha>;
     static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    using Writer = RgbSourceWriter<D, Rgb10Samples, Info(S).alpha, !kRoutineStage>;
     static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
     {
         return VectorRowsSse2<Rgb10Binding, S, D>(info, c);

@@ -9,7 +9,7 @@
 #include "decoders/rgb10/rgb10_binding.h"
 #include "decoders/rgb10/rgb10_samples.h"
 
-NACRE_YCC422_WRITER_STAGES(nacre::rgb10::Rgb10Samples)
+NACRE_YCC422_WRITERS(NACRE_LANE_STAGE, nacre::rgb10::Rgb10Samples)
 
 #define NACRE_RGB10_ROWS_STAGES(source)                                        \
     NACRE_VECTOR_ROWS_STAGE(nacre::rgb10::Rgb10Binding, source, k2vuy)         \

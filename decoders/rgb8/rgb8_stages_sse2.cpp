@@ -7,8 +7,8 @@
 #include "decoders/common/ycc_writers.h"
 #include "decoders/rgb8/rgb8_samples.h"
 
-NACRE_YCC422_WRITER_STAGES(nacre::rgb8::Rgb8Samples)
-NACRE_RGB_WRITER_STAGE(kb64a, nacre::rgb8::Rgb8Samples, false)
-NACRE_RGB_WRITER_STAGE(kb64a, nacre::rgb8::Rgb8Samples, true)
-NACRE_RGB_WRITER_STAGE(k32, nacre::rgb8::Rgb8Samples, false)
-NACRE_RGB_WRITER_STAGE(k32, nacre::rgb8::Rgb8Samples, true)
+NACRE_YCC422_WRITERS(NACRE_LANE_STAGE, nacre::rgb8::Rgb8Samples)
+NACRE_LANE_STAGE(nacre::RgbWriter<nacre::Dst::kb64a, nacre::rgb8::Rgb8Samples, false>)
+NACRE_LANE_STAGE(nacre::RgbWriter<nacre::Dst::kb64a, nacre::rgb8::Rgb8Samples, true>)
+NACRE_LANE_STAGE(nacre::RgbWriter<nacre::Dst::k32, nacre::rgb8::Rgb8Samples, false>)
+NACRE_LANE_STAGE(nacre::RgbWriter<nacre::Dst::k32, nacre::rgb8::Rgb8Samples, true>)

@@ -7,7 +7,11 @@
 #include "decoders/common/ycc_to_rgb.h"
 #include "decoders/ycc422/ycc422_writers.h"
 
-NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::YccRgbSamples, false)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::YccRgbSamples, true)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::Ycc10RgbSamples, false)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_CHROMA_UPSAMPLER_STAGE, nacre::Ycc10RgbSamples, true)
+// The upsampler into YccRgbWriter<D, Samples, kAlpha>.
+#define UPSAMPLER_INTO(D, Samples, kAlpha) \
+    NACRE_LANE_STAGE(nacre::ycc422::ChromaUpsampler<nacre::YccRgbWriter<D, Samples, kAlpha>>)
+
+NACRE_YCC_RGB_DESTINATIONS(UPSAMPLER_INTO, nacre::YccRgbSamples, false)
+NACRE_YCC_RGB_DESTINATIONS(UPSAMPLER_INTO, nacre::YccRgbSamples, true)
+NACRE_YCC_RGB_DESTINATIONS(UPSAMPLER_INTO, nacre::Ycc10RgbSamples, false)
+NACRE_YCC_RGB_DESTINATIONS(UPSAMPLER_INTO, nacre::Ycc10RgbSamples, true)

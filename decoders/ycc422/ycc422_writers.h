@@ -93,8 +93,7 @@ struct RunSampleOf<PixelWriter, true> {
 // A pixel writer that takes runs gets the same pixels as runs: the pairs are gathered, and
 // once a run is full and the next pair is known its chroma is upsampled as a whole, the
 // in-between samples the rounded means, and handed over in blocks of lanes where they run
-// (sse2_stages.h: inline where SSE2 is the baseline, in the 32-bit build through the SSE2
-// stage EmitPixelsSse2 on a processor with SSE2), else as planar runs.
+// (LaneChoice, sse2_stages.h), else as planar runs.
 template <class PixelWriter>
 class ChromaUpsampler {
     static constexpr bool kRuns = TakesRuns<PixelWriter>();
@@ -112,7 +111,7 @@ public:
     static constexpr bool kUsesSourceAlpha = PixelWriter::kUsesSourceAlpha;
 
     explicit ChromaUpsampler(const DecodeCall& c)
-        : pixels_(c), evenWidth_((c.width & 1) == 0), lanes_(kRuns && LanePathsRun())
+        : pixels_(c), evenWidth_((c.width & 1) == 0)
     {
     }
 
@@ -255,40 +254,37 @@ private:
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
     {
         run_.chroma[count_] = nextChroma;
-#if defined(__SSE2__)
-        if constexpr (kSse2Baseline) {
-            EmitPixels(emitted_, pixels);
-            emitted_ = 0;
-        } else
-#endif
-        {
-            if constexpr (kSse2Stages) {
-                if (lanes_) {
-                    EmitPixelsSse2(0, pixels);
-                    count_ = 0;
-                    return;
+        // Only the split blocks (where SSE2 is the baseline) hand pixels over early: elsewhere
+        // emitted_ stays 0.
+        lanes_.Run(
+            *this,
+            [&]() NACRE_ALWAYS_INLINE_LAMBDA {
+                if constexpr (!kSse2Baseline) {
+                    Planes& p = run_.planes;
+                    for (uint32_t i = 0; i < 2 * count_; ++i) {
+                        p.y[i] = Sample(run_.luma[i]);
+                        if constexpr (kUsesSourceAlpha) p.a[i] = Sample(run_.luma[i] >> 16);
+                    }
+                    for (uint32_t k = 0; k <= count_; ++k)
+                        p.cb[k] = Sample(run_.chroma[k]), p.cr[k] = Sample(run_.chroma[k] >> 16);
+                    Upsample(p.cb, p.cbFull, count_);
+                    Upsample(p.cr, p.crFull, count_);
+                    pixels_.PutRun(p.y, p.cbFull, p.crFull, p.a, pixels);
                 }
-            }
-            Planes& p = run_.planes;
-            for (uint32_t i = 0; i < 2 * count_; ++i) {
-                p.y[i] = Sample(run_.luma[i]);
-                if constexpr (kUsesSourceAlpha) p.a[i] = Sample(run_.luma[i] >> 16);
-            }
-            for (uint32_t k = 0; k <= count_; ++k) p.cb[k] = Sample(run_.chroma[k]), p.cr[k] = Sample(run_.chroma[k] >> 16);
-            Upsample(p.cb, p.cbFull, count_);
-            Upsample(p.cr, p.crFull, count_);
-            pixels_.PutRun(p.y, p.cbFull, p.crFull, p.a, pixels);
-        }
+            },
+            emitted_, pixels);
+        if constexpr (kSse2Baseline) emitted_ = 0;
         count_ = 0;
     }
 
 public:
-    // EmitPixels compiled for SSE2 (the 32-bit build's stage, defined in the stage files by
-    // NACRE_CHROMA_UPSAMPLER_STAGE).
-    void EmitPixelsSse2(uint32_t from, uint32_t to);
+    // The lane path (sse2_stages.h): EmitPixels.
+    using LaneSignature = void(uint32_t, uint32_t);
+#if defined(__SSE2__)
+    NACRE_ALWAYS_INLINE void InLanes(uint32_t from, uint32_t to) { EmitPixels(from, to); }
+#endif
 
 private:
-
 #if defined(__SSE2__)
     // Pixels `from` (a multiple of eight) to `to` − 1 of the gathered pairs, the chroma after
     // the last of them in its slot, eight a step in registers: luma and alpha split from
@@ -329,21 +325,9 @@ private:
     bool started_ = false;
     uint32_t count_ = 0;
     uint32_t emitted_ = 0;  // pixels of the gathered run already handed over
-    bool lanes_;            // runs are handed over in lanes
+    LaneChoice<kRuns> lanes_;  // runs are handed over in lanes
     Run run_;
 };
-
-#if defined(__SSE2__)
-template <class PixelWriter>
-NACRE_FLATTEN void ChromaUpsampler<PixelWriter>::EmitPixelsSse2(uint32_t from, uint32_t to)
-{
-    EmitPixels(from, to);
-}
-#endif
-
-// The SSE2 stage of the upsampler into YccRgbWriter<D, Samples, kAlpha>, in a stage file.
-#define NACRE_CHROMA_UPSAMPLER_STAGE(D, Samples, kAlpha) \
-    template void nacre::ycc422::ChromaUpsampler<nacre::YccRgbWriter<D, Samples, kAlpha>>::EmitPixelsSse2(uint32_t, uint32_t);
 
 // The writer of destination D for a 4:2:2 family described by Traits (its Samples
 // policies YccSamples and RgbSamples and its depth).

@@ -5,9 +5,13 @@
 #include "decoders/common/sse2_stage_file.h"
 #include "decoders/ycc444/ycc444_writers.h"
 
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::VideoKind, false)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::VideoKind, true)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::BuKind, false)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::BuKind, true)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::Video10Kind, false)
-NACRE_YCC_RGB_DESTINATIONS(NACRE_YCC444_FRONT_STAGE, nacre::ycc444::Video10Kind, true)
+// The front of a Kind source into YccRgbWriter<D, Kind's RGB samples, kAlpha>.
+#define FRONT_INTO(D, Kind, kAlpha) \
+    NACRE_LANE_STAGE(nacre::ycc444::Ycc444Front<nacre::YccRgbWriter<D, Kind::RgbSamples, kAlpha>, Kind>)
+
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::VideoKind, false)
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::VideoKind, true)
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::BuKind, false)
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::BuKind, true)
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::Video10Kind, false)
+NACRE_YCC_RGB_DESTINATIONS(FRONT_INTO, nacre::ycc444::Video10Kind, true)

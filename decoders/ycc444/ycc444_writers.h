@@ -233,7 +233,7 @@ public:
     static constexpr Dst kDst = Inner::kDst;
     static constexpr bool kUsesSourceAlpha = Inner::kUsesSourceAlpha;
 
-    explicit Ycc444Front(const DecodeCall& c) : inner_(c), lanes_(kRunsOfPlanes && LanePathsRun()) {}
+    explicit Ycc444Front(const DecodeCall& c) : inner_(c) {}
 
     void BeginRow(uint8_t* row) { inner_.BeginRow(row); }
     void EndRow() { inner_.EndRow(); }
@@ -258,8 +258,7 @@ public:
     // a row, or a run of one, at a time instead of pixel by pixel; the 8-bit cores hand
     // theirs over as packed words (Y', Cb, Cr, A from the low byte) a run at a time
     // (PutPacked8Run). The RGB-type writers, which convert whole runs, take them in blocks of
-    // lanes where those run (sse2_stages.h: inline where SSE2 is the baseline, in the 32-bit
-    // build through the SSE2 stage PutBlocksSse2 on a processor with SSE2), else as planes
+    // lanes where those run (LaneChoice, sse2_stages.h), else as planes
     // split from the records or words (co-sited chroma: its rounded mean is the sample
     // itself); the 4:2:2 filter pair by pair and the 4:4:4 pixel writers pixel by pixel, in
     // loops of their own, apart from the decoding.
@@ -308,31 +307,26 @@ private:
         static_assert(kBytes == 4 || kBytes == 8);
         if constexpr (kRunsOfPlanes) {
             static_assert(Kind::RgbSamples::kRunLumaOffset == Kind::kLumaOffset && kBytes == kUnitBytes);
-#if defined(__SSE2__)
-            if constexpr (kSse2Baseline) {
-                PutBlocks(reinterpret_cast<const uint8_t*>(units), n);
-            } else
-#endif
-            {
-                if constexpr (kSse2Stages) {
-                    if (lanes_) {
-                        PutBlocksSse2(reinterpret_cast<const uint8_t*>(units), n);
-                        return;
+            lanes_.Run(
+                *this,
+                [&]() NACRE_ALWAYS_INLINE_LAMBDA {
+                    if constexpr (!kSse2Baseline) {
+                        static_assert(Inner::kRun <= RunPlanes::kSize);
+                        while (n != 0) {
+                            const uint32_t m = std::min(n, Inner::kRun);
+                            for (uint32_t i = 0; i < m; ++i) {
+                                const YccPixel p = toPixel(units[i]);
+                                planes_.y[i] = RunSample(p.y - Kind::kLumaOffset);
+                                planes_.cb[i] = RunSample(p.cbSum >> 1);
+                                planes_.cr[i] = RunSample(p.crSum >> 1);
+                                if constexpr (kUsesSourceAlpha) planes_.a[i] = RunSample(p.a);
+                            }
+                            inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
+                            units += m, n -= m;
+                        }
                     }
-                }
-                static_assert(Inner::kRun <= RunPlanes::kSize);
-                while (n != 0) {
-                    const uint32_t m = std::min(n, Inner::kRun);
-                    for (uint32_t i = 0; i < m; ++i) {
-                        const YccPixel p = toPixel(units[i]);
-                        planes_.y[i] = RunSample(p.y - Kind::kLumaOffset), planes_.cb[i] = RunSample(p.cbSum >> 1);
-                        planes_.cr[i] = RunSample(p.crSum >> 1);
-                        if constexpr (kUsesSourceAlpha) planes_.a[i] = RunSample(p.a);
-                    }
-                    inner_.PutRun(planes_.y, planes_.cb, planes_.cr, planes_.a, m);
-                    units += m, n -= m;
-                }
-            }
+                },
+                reinterpret_cast<const uint8_t*>(units), n);
         } else if constexpr (requires { inner_.PutPixels(0u, [](uint32_t) { return YccPixel{}; }); }) {
             inner_.PutPixels(n, [&](uint32_t i) NACRE_ALWAYS_INLINE_LAMBDA { return toPixel(units[i]); });
         } else {
@@ -340,18 +334,14 @@ private:
         }
     }
 
-public:
-    // PutBlocks compiled for SSE2 (the 32-bit build's stage, defined in the stage files by
-    // NACRE_YCC444_FRONT_STAGE).
-    void PutBlocksSse2(const uint8_t* units, uint32_t n);
-
-private:
     // The bytes of a unit: a record (10-bit) or a packed word (8-bit).
     static constexpr int kUnitBytes = kTakesRecords ? 8 : 4;
 
+public:
+    // The lane path (sse2_stages.h): n units to the writer as blocks of eight pixels in lanes.
+    using LaneSignature = void(const uint8_t*, uint32_t);
 #if defined(__SSE2__)
-    // n units to the writer as blocks of eight pixels in lanes.
-    NACRE_ALWAYS_INLINE void PutBlocks(const uint8_t* units, uint32_t n)
+    NACRE_ALWAYS_INLINE void InLanes(const uint8_t* units, uint32_t n)
     {
         uint32_t i = 0;
         for (; i + 8 <= n; i += 8) PutBlock<kUnitBytes>(units + kUnitBytes * i, 8);
@@ -361,7 +351,10 @@ private:
             PutBlock<kUnitBytes>(last, n - i);
         }
     }
+#endif
 
+private:
+#if defined(__SSE2__)
     // Eight pixels (the first n of them pixels of the row) of kBytes-byte samples to the
     // writer as lanes: samples widened to 16-bit lanes, then a transpose, the co-sited
     // chroma its own rounded mean.
@@ -410,22 +403,8 @@ private:
 
     Inner inner_;
     [[no_unique_address]] Planes planes_{};
-    bool lanes_;  // runs are handed over in lanes
+    LaneChoice<kRunsOfPlanes> lanes_;  // runs are handed over in lanes
 };
-
-#if defined(__SSE2__)
-template <class Inner, class Kind>
-NACRE_FLATTEN void Ycc444Front<Inner, Kind>::PutBlocksSse2(const uint8_t* units, uint32_t n)
-{
-    PutBlocks(units, n);
-}
-#endif
-
-// The SSE2 stage of the front of a Kind source into YccRgbWriter<D, Kind's RGB samples,
-// kAlpha>, in a stage file.
-#define NACRE_YCC444_FRONT_STAGE(D, Kind, kAlpha)                                                      \
-    template void nacre::ycc444::Ycc444Front<nacre::YccRgbWriter<D, Kind::RgbSamples, kAlpha>, Kind>::PutBlocksSse2( \
-        const uint8_t*, uint32_t);
 
 // The writer of destination D for a source of kind Kind.
 template <Dst D, class Kind, bool kSourceAlpha>
