@@ -211,17 +211,9 @@ struct Rgb10Syntax {
             if (window < Primary::kEntries) [[likely]] {
                 const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
-                if (kNarrowRegisters && e) [[likely]] {
-                    // The zero alpha's codeword and d1's in one consuming shift: one step
-                    // less on the chain from this pixel's lookups to the next pixel's, where
-                    // the buffer's shifts are double shifts of two words (at 64 bits the two
-                    // shifts apart measured faster).
-                    reader.Consume(kZeroAlphaBits + (e & 63));
-                    d1 = e >> 6;
-                } else {
-                    reader.Consume(kZeroAlphaBits);
-                    d1 = Primary::Take(reader, e);
-                }
+                if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, kZeroAlphaBits + (e & 63), e >> 6);
+                reader.Consume(kZeroAlphaBits);
+                d1 = Primary::Take(reader, e);
             } else {
                 reader.Refill();
                 const uint32_t alpha = Codes::Secondary::Decode(reader);
@@ -232,11 +224,35 @@ struct Rgb10Syntax {
         } else {
             const uint32_t e = Primary::EntryAt(reader);
             reader.Refill();
+            if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, e & 63, e >> 6);
             d1 = Primary::Take(reader, e);
         }
         return {a, d1, Pair::Decode(reader)};
     }
 
+private:
+    // Where the buffer is two 32-bit words, every consuming shift is a double shift on the
+    // chain from one pixel's lookups to the next pixel's. So a pixel whose d1 fits its window
+    // (and whose alpha is zero), d1Bits of codewords in all, looks the d2 d3 run up in the
+    // bits after them before it consumes any (after the pixel's refill the buffer's top 32
+    // bits are all valid) and consumes the lot in one shift. Past the top word the lookup
+    // sees zeros: a run it finds is the stream's own where it ends within the 32 bits, and
+    // one shift takes 31 at most, which codes whose windows leave room need not test. At 64
+    // bits the shifts apart measured faster.
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(BitReader& reader,
+                                                                                    unsigned d1Bits, uint32_t d1)
+    {
+        constexpr bool kRoom = kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits <= 31;
+        const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> (32 - Pair::kWindowBits)];
+        if (pair && (kRoom || d1Bits + (pair & 63) <= 31)) [[likely]] {
+            reader.Consume(d1Bits + (pair & 63));
+            return {0, d1, pair >> 6};
+        }
+        reader.Consume(d1Bits);
+        return {0, d1, Pair::Decode(reader)};
+    }
+
+public:
     static inline Rgb10Pixel ReadRaw(BitReader& reader)
     {
         reader.Refill();

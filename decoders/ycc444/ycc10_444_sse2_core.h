@@ -19,43 +19,6 @@
 
 namespace nacre::ycc444 {
 
-// The residuals of the next coded pixel as rgb10::ReadResidualLanes reads them, but with the
-// d2 d3 run looked up in the bits after d1's codeword before that is consumed, and the
-// (zero alpha,) d1 and the run consumed in one shift where all fit their windows: one shift
-// of the buffer a pixel on the chain from one pixel's lookups to the next pixel's instead of
-// two, where the buffer's shifts are double shifts of two words (the 64-bit build reads as
-// the scalar twin does). After the pixel's refill the buffer's top 32 bits are all valid, and
-// a zero alpha, d1 within its window and the run take at most 32 of them.
-template <class Codes, bool kAlpha, bool kKeepAlpha>
-NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadJoinedResidualLanes(BitReader& reader)
-{
-    if constexpr (kNarrowRegisters) {
-        using Syntax = rgb10::Rgb10Syntax<Codes, kAlpha>;
-        using Primary = typename Syntax::Primary;
-        using Pair = typename Syntax::Pair;
-        constexpr unsigned kZeroAlphaBits = Syntax::kZeroAlphaBits;
-        static_assert(kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits <= 32 && !rgb10::kSumsResiduals<Codes>);
-        // A zero alpha, where the source has one (its codeword all zeros), and d1 looked up
-        // in one window, before the refill, as the scalar twin does.
-        const uint32_t window = reader.Peek(Syntax::kStartBits);
-        if (window < Primary::kEntries) [[likely]] {
-            const uint32_t e = Widened(Primary::kTable[window]);
-            reader.Refill();
-            if (e) [[likely]] {
-                const unsigned d1Bits = kZeroAlphaBits + (e & 63);
-                const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> (32 - Pair::kWindowBits)];
-                if (pair) [[likely]] {
-                    reader.Consume(d1Bits + (pair & 63));
-                    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int((e >> 6) << 16)), _mm_cvtsi32_si128(int(pair >> 6)));
-                }
-            }
-        }
-        // Otherwise nothing is consumed yet (a refill changes no position): the pixel is read
-        // again as the scalar twin reads it.
-    }
-    return rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
-}
-
 // Codes: the source's residual codes; Sizes: its sizes, whose kProgressive names the scan.
 template <class Codes, class Sizes, bool kAlpha, Dst D>
 class Ycc10x444Sse2Core : public Sizes {
@@ -160,8 +123,8 @@ private:
         for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes<D>) {
             __m128i v[kVectors];
             for (uint32_t i = 0; i < kVectors; ++i) {
-                const __m128i r0 = ReadJoinedResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
-                const __m128i r1 = ReadJoinedResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
+                const __m128i r0 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
+                const __m128i r1 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
                 if constexpr (kProgressiveScan) {
                     const __m128i above = _mm_loadu_si128(records + i);
                     v[i] = GradientPair(left, aboveLeft, above, _mm_unpacklo_epi64(r0, r1), mask);
