@@ -15,8 +15,17 @@ add_subdirectory(decoders)
 # Flags of the decoder library alone, after the build type's (the Wine tests' build compiles
 # it unoptimised: component/CMakeLists.txt).
 set(NACRE_DECODER_FLAGS "" CACHE STRING "Compile options of the decoder library, after the build type's")
+# In the 32-bit build the decoders are compiled assuming a stack aligned to 16 bytes, which
+# the dispatchers, their only entries, make of whatever the caller hands them
+# (core/dispatch.cpp). Otherwise, as Windows keeps the stack aligned to 4 bytes only, every
+# function that keeps SSE2 vectors on the stack would align it again, each at the cost of a
+# general register in its decoding loop.
+set(NACRE_DECODER_TARGET_FLAGS "")
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
+  set(NACRE_DECODER_TARGET_FLAGS -mincoming-stack-boundary=4)
+endif()
 foreach(target nacre_core nacre_decoders nacre_dispatch)
-  target_compile_options(${target} PRIVATE ${NACRE_DECODER_FLAGS})
+  target_compile_options(${target} PRIVATE ${NACRE_DECODER_TARGET_FLAGS} ${NACRE_DECODER_FLAGS})
 endforeach()
 add_subdirectory(platform/quicktime)
 add_subdirectory(component)

@@ -174,8 +174,20 @@ DecodeStatus Dispatch(const DispatcherRules& rules, const DispatchArgs& a)
 
 extern "C" {
 
+// A caller may hand a dispatcher a stack aligned to 4 bytes only: on 32-bit Windows that is
+// all the system's calling convention keeps. The 32-bit dispatchers align it to 16 bytes, as
+// the i686 Linux convention keeps it, so that the decoders below them keep SSE2 vectors on the
+// stack without aligning it again function by function, which costs each such function one of
+// the seven general registers in its decoding loop. The Windows build compiles the decoders
+// assuming so (cmake/windows_tree.cmake); the dispatchers are their only entries there.
+#if defined(__i386__)
+#define NACRE_ALIGNS_STACK __attribute__((force_align_arg_pointer))
+#else
+#define NACRE_ALIGNS_STACK
+#endif
+
 #define NACRE_DISPATCHER(name, index)                                                                     \
-    NACRE_DISPATCHER_PROTO(name)                                                                          \
+    NACRE_ALIGNS_STACK NACRE_DISPATCHER_PROTO(name)                                                       \
     {                                                                                                     \
         return nacre::Dispatch(nacre::kDispatchers[index],                                                \
                                {dstPixelFormat, width, height, rowBytes, dst, colorSpace, wordIndex,     \
@@ -189,6 +201,7 @@ NACRE_DISPATCHER(NacreDecodeYCbCr10bv444Frame, kNacreDispatchYCbCr10bv444)
 NACRE_DISPATCHER(NacreDecodeYCbCr10bv422Frame, kNacreDispatchYCbCr10bv422)
 NACRE_DISPATCHER(NacreDecodeRGB10bfFrame, kNacreDispatchRGB10bf)
 
+NACRE_ALIGNS_STACK
 DecodeStatus NacreDecodeYCbCr8bw422Frame(uint32_t dstPixelFormat, int32_t width, int32_t height, int32_t rowBytes,
                                          void* dst, int32_t* wordIndex, uint32_t* bitOffset, const void* src,
                                          DecodeFlags flags, void* lineBuffer)
@@ -198,6 +211,7 @@ DecodeStatus NacreDecodeYCbCr8bw422Frame(uint32_t dstPixelFormat, int32_t width,
                             src, flags, lineBuffer, std::nullopt});
 }
 
+NACRE_ALIGNS_STACK
 DecodeStatus NacreDecodeFrameWithLength(NacreDispatcher which, uint32_t dstPixelFormat, int32_t width,
                                         int32_t height, int32_t rowBytes, void* dst, ColorSpace colorSpace,
                                         int32_t* wordIndex, uint32_t* bitOffset, const void* src,

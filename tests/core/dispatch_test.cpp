@@ -334,6 +334,78 @@ TEST(Dispatchers, UniversalAndFamilyDispatchersCallTheRoutineOfThePair)
     }
 }
 
+#if defined(__i386__)
+// Calls fn(arg) with the stack pointer `skew` bytes (0, 4, 8 or 12) short of a multiple of 16
+// at the call, as a caller that keeps the stack aligned to 4 bytes only may leave it.
+extern "C" void NacreTestCallWithStackSkew(void (*fn)(void*), void* arg, uint32_t skew);
+asm(R"(
+    .text
+    .globl NacreTestCallWithStackSkew
+NacreTestCallWithStackSkew:
+    pushl %ebp
+    movl %esp, %ebp
+    andl $-16, %esp
+    subl $12, %esp
+    subl 16(%ebp), %esp
+    pushl 12(%ebp)
+    call *8(%ebp)
+    leave
+    ret
+)");
+
+// The universal dispatcher's decode of a frame of r's pair, in the mode that takes its SSE2
+// routine or stages, into a 16-byte aligned destination.
+struct SkewedDecode {
+    SkewedDecode(const RoutineRow& r, int32_t w, int32_t h, const std::vector<uint8_t>& f)
+        : row(r), width(w), height(h), frame(f)
+    {
+    }
+    const RoutineRow& row;
+    const int32_t width, height;
+    const std::vector<uint8_t>& frame;
+    DecodeResult out;
+
+    static void Run(void* self) { static_cast<SkewedDecode*>(self)->Decode(); }
+    void Decode()
+    {
+        const int32_t rowBytes = (RealRowBytes(row.dst, width) + 15) & ~15;
+        std::vector<uint8_t> buffer(size_t(rowBytes) * size_t(height) + 16);
+        std::vector<uint8_t> line(LineBufferBytesOf(row.source, width) + 16);
+        uint8_t* dst = Align16(buffer.data());
+        out.status = NacreDecodeFrameWithLength(kNacreDispatchUniversal, Info(row.dst).code, width, height, rowBytes,
+                                                dst, kColorSpaceRec601, &out.wordIndex, &out.bitOffset, frame.data(),
+                                                kDecodeFlagSIMD | kDecodeFlagIntegerSSE, Align16(line.data()),
+                                                frame.size());
+        out.image.assign(dst, dst + size_t(rowBytes) * size_t(height));
+    }
+};
+
+TEST(Dispatchers, AlignTheStackOfACallerThatKeepsItTo4Bytes)
+{
+    // Every pair, in the mode that takes its SSE2 routine or stages, called with the stack
+    // 4, 8 and 12 bytes off 16-byte alignment: the same result as from an aligned stack (and
+    // no fault in the SSE2 code's aligned stack slots).
+    for (const RoutineRow& r : kRoutineRows) {
+        if (r.sse) continue;
+        const int32_t w = 40, h = 3;
+        const auto picture = testenc::MakeNoisePicture(w, h, 7, Info(r.source).bitDepth);
+        const auto frame = testenc::EncodeFrame(Info(r.source).code, picture, testenc::MixedRows(h, 3)).bytes;
+        SkewedDecode aligned(r, w, h, frame);
+        NacreTestCallWithStackSkew(&SkewedDecode::Run, &aligned, 0);
+        ASSERT_EQ(aligned.out.status, kDecodeOK) << r.name;
+        for (uint32_t skew : {4u, 8u, 12u}) {
+            SkewedDecode skewed(r, w, h, frame);
+            NacreTestCallWithStackSkew(&SkewedDecode::Run, &skewed, skew);
+            SCOPED_TRACE(std::string(r.name) + ", stack " + std::to_string(skew) + " bytes off");
+            EXPECT_EQ(skewed.out.status, aligned.out.status);
+            EXPECT_EQ(skewed.out.image, aligned.out.image);
+            EXPECT_EQ(skewed.out.wordIndex, aligned.out.wordIndex);
+            EXPECT_EQ(skewed.out.bitOffset, aligned.out.bitOffset);
+        }
+    }
+}
+#endif
+
 TEST(Dispatchers, NullPositionPointersAndShortOrTruncatedFrames)
 {
     const auto picture = testenc::MakeNoisePicture(6, 5, 9);
