@@ -173,12 +173,13 @@ public:
     // run's conversion between two pairs, which stalls that chain until it drains. On the
     // photo that is 3 to 9 % faster into 32 and 'b64a'; a block emitted just after its
     // last slot is stored (at pairs 0 and 4) measured slower, its loads waiting on the
-    // fresh stores.
+    // fresh stores. In the 32-bit build's whole-routine stages each block goes a pair later
+    // (pairs 3 and 7): 2 to 4 % faster there for the progressive source with alpha.
     static constexpr uint32_t kGroupPairs = kRuns ? kRunPairs : 1;
 #if defined(__SSE2__)
     static constexpr bool kSplitBlocks = kInlineLanes && kRuns && kRunPairs == 8;
     static constexpr uint32_t kBlockPixels = 8;
-    static constexpr uint32_t kSecondBlockAt = 2, kFirstBlockAt = 6;
+    static constexpr uint32_t kSecondBlockAt = kSse2Baseline ? 2 : 3, kFirstBlockAt = kSse2Baseline ? 6 : 7;
     static_assert(!kSplitBlocks ||
                   (kSecondBlockAt < kBlockPixels / 2 && kFirstBlockAt >= kBlockPixels / 2 && kFirstBlockAt < kRunPairs));
 #endif
