@@ -84,6 +84,12 @@ struct RunSampleOf<PixelWriter, true> {
     using Type = typename PixelWriter::RunSample;
 };
 
+// How a ChromaUpsampler's runs reach their lane path: as the processor test chooses
+// (LaneChoice, sse2_stages.h); never (the plain form of a 32-bit routine whose SSE2 stage of
+// the whole routine a processor with SSE2 takes, Ycc422Binding); or inline (that stage,
+// compiled for SSE2).
+enum class RunLanes : uint8_t { kChosen, kNone, kInline };
+
 // Pairs into pixels: pixel 2k takes Y0 and the chroma of pair k; pixel 2k + 1 takes Y1 and
 // the chroma between pairs k and k + 1, so it is written once pair k + 1 is known (just
 // before pixel 2k + 2); an even width's last pixel repeats its own pair's chroma, an odd
@@ -94,9 +100,15 @@ struct RunSampleOf<PixelWriter, true> {
 // once a run is full and the next pair is known its chroma is upsampled as a whole, the
 // in-between samples the rounded means, and handed over in blocks of lanes where they run
 // (LaneChoice, sse2_stages.h), else as planar runs.
-template <class PixelWriter>
+template <class PixelWriter, RunLanes kLanes = RunLanes::kChosen>
 class ChromaUpsampler {
     static constexpr bool kRuns = TakesRuns<PixelWriter>();
+#if !defined(__SSE2__)
+    static_assert(kLanes != RunLanes::kInline, "inline lanes are compiled for SSE2");
+#endif
+    // The runs' lane path is compiled into the routine: where SSE2 is the baseline, and in
+    // the whole-routine stages.
+    static constexpr bool kInlineLanes = kSse2Baseline || kLanes == RunLanes::kInline;
     // Runs of 16 pixels: each run's conversion is short enough for the processor to overlap
     // it with the codeword lookups of the pairs around it (whose chain of dependent loads
     // leaves most of its issue slots idle); a long run's conversion stalls that chain until
@@ -161,12 +173,13 @@ public:
     // run's conversion between two pairs, which stalls that chain until it drains. On the
     // photo that is 3 to 9 % faster into 32 and 'b64a'; a block emitted just after its
     // last slot is stored (at pairs 0 and 4) measured slower, its loads waiting on the
-    // fresh stores.
+    // fresh stores. In the 32-bit build's whole-routine stages each block goes a pair later
+    // (pairs 3 and 7): 2 to 4 % faster there for the progressive source with alpha.
     static constexpr uint32_t kGroupPairs = kRuns ? kRunPairs : 1;
 #if defined(__SSE2__)
-    static constexpr bool kSplitBlocks = kSse2Baseline && kRuns && kRunPairs == 8;
+    static constexpr bool kSplitBlocks = kInlineLanes && kRuns && kRunPairs == 8;
     static constexpr uint32_t kBlockPixels = 8;
-    static constexpr uint32_t kSecondBlockAt = 2, kFirstBlockAt = 6;
+    static constexpr uint32_t kSecondBlockAt = kSse2Baseline ? 2 : 3, kFirstBlockAt = kSse2Baseline ? 6 : 7;
     static_assert(!kSplitBlocks ||
                   (kSecondBlockAt < kBlockPixels / 2 && kFirstBlockAt >= kBlockPixels / 2 && kFirstBlockAt < kRunPairs));
 #endif
@@ -224,7 +237,7 @@ private:
     struct NoPlanes {};
     struct Run {
         uint32_t luma[2 * kRunPairs]{}, chroma[kRunPairs + 8]{};
-        [[no_unique_address]] std::conditional_t<kSse2Baseline, NoPlanes, Planes> planes;
+        [[no_unique_address]] std::conditional_t<kInlineLanes, NoPlanes, Planes> planes;
     };
     static_assert(kRunPairs % 4 == 0);
 
@@ -254,12 +267,17 @@ private:
     NACRE_ALWAYS_INLINE void EmitRun(uint32_t pixels, uint32_t nextChroma)
     {
         run_.chroma[count_] = nextChroma;
-        // Only the split blocks (where SSE2 is the baseline) hand pixels over early: elsewhere
-        // emitted_ stays 0.
+        // Only the split blocks (where the lane path is inline) hand pixels over early:
+        // elsewhere emitted_ stays 0.
+#if defined(__SSE2__)
+        if constexpr (kLanes == RunLanes::kInline) {
+            EmitPixels(emitted_, pixels);
+        } else
+#endif
         lanes_.Run(
             *this,
             [&]() NACRE_ALWAYS_INLINE_LAMBDA {
-                if constexpr (!kSse2Baseline) {
+                if constexpr (!kInlineLanes) {
                     Planes& p = run_.planes;
                     for (uint32_t i = 0; i < 2 * count_; ++i) {
                         p.y[i] = Sample(run_.luma[i]);
@@ -273,7 +291,7 @@ private:
                 }
             },
             emitted_, pixels);
-        if constexpr (kSse2Baseline) emitted_ = 0;
+        if constexpr (kInlineLanes) emitted_ = 0;
         count_ = 0;
     }
 
@@ -325,22 +343,41 @@ private:
     bool started_ = false;
     uint32_t count_ = 0;
     uint32_t emitted_ = 0;  // pixels of the gathered run already handed over
-    LaneChoice<kRuns> lanes_;  // runs are handed over in lanes
+    LaneChoice<kRuns && kLanes == RunLanes::kChosen> lanes_;  // runs are handed over in lanes
     Run run_;
 };
 
 // The writer of destination D for a 4:2:2 family described by Traits (its Samples
 // policies YccSamples and RgbSamples and its depth).
-template <Dst D, class Traits>
+template <Dst D, class Traits, RunLanes kLanes = RunLanes::kChosen>
 using Ycc422SampleWriter = std::conditional_t<
     Info(D).unit != Unit::kPixel, PairWriter<D, Traits::kDepth>,
-    ChromaUpsampler<YccSourcePixelWriter<D, typename Traits::YccSamples, typename Traits::RgbSamples, Traits::kAlpha>>>;
+    ChromaUpsampler<YccSourcePixelWriter<D, typename Traits::YccSamples, typename Traits::RgbSamples, Traits::kAlpha>,
+                    kLanes>>;
 
 // A routine of a 4:2:2 family: its writer of destination D, and the family's core (CoreOf<Traits,
 // alpha mode>) keeping the source's alpha only where that writer stores it.
-template <class Traits, template <class, AlphaMode> class CoreOf, Dst D>
+//
+// In the 32-bit build the 10-bit sources' routines into 32 and 'b64a' take an SSE2 stage of
+// the whole routine on a processor with SSE2 (vector_rows_stage.h, instantiated in
+// ycc422_stages_sse2.cpp; a family's binding names it as RoutineSse2): the same core, its
+// writer's runs in lanes inline and handed over in split blocks, as where SSE2 is the
+// baseline, rather than a call to the writer's stage a run. Their plain form, which only a
+// processor without SSE2 runs, has a writer with no lane path. kVector = true asks for the
+// stage's form.
+template <class Traits, template <class, AlphaMode> class CoreOf, Dst D, bool kVector = false>
 struct Ycc422Binding {
-    using Writer = Ycc422SampleWriter<D, Traits>;
+    struct Rows {
+        // Whether the 32-bit build's routine runs whole in its SSE2 stage.
+        static constexpr bool kVectorRowsStage =
+            kSse2Stages && Traits::kDepth == 10 && (D == Dst::k32 || D == Dst::kb64a);
+    };
+    static constexpr bool kVectorRows = kVector && Rows::kVectorRowsStage;
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    using Writer = Ycc422SampleWriter<D, Traits,
+                                      kVectorRows     ? RunLanes::kInline
+                                      : kRoutineStage ? RunLanes::kNone
+                                                      : RunLanes::kChosen>;
     using Core = CoreOf<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
 };
 
