@@ -1,7 +1,7 @@
-// The lines of the 8-bit Y'CbCr 4:4:4[:4] routine tables for the vector-rows test. Each plain
-// path the test holds a routine to is a whole routine instantiated again, so the lines are
-// compiled in parts, one source each (ycc444_vector_rows_lines.cpp), and every part adds its
-// own to this list at start-up.
+// The lines of the Y'CbCr 4:4:4[:4] routine tables for the vector-rows test. Each plain path
+// the test holds a routine to is a whole routine instantiated again, so the 8-bit lines are
+// compiled in parts, one source each (ycc444_vector_rows_lines.cpp), the 10-bit ones apart
+// (ycbcr10bv444_vector_rows_lines.cpp), and every file adds its own to this list at start-up.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,7 @@
 // Where SSE2 is the baseline, the scalar routines of the progressive 8-bit Y'CbCr 4:4:4[:4]
 // sources into destinations without an SSE2 routine of their own decode their rows in
-// lanes (ycc444_binding.h). Each of them against its plain path, which the build without
+// lanes (ycc444_binding.h), and in the 32-bit build the 10-bit sources' routines into 32 and
+// 'b64a' (ycc10_444_core.h). Each of them against its plain path, which the build without
 // SSE2 runs: the same bytes, guard bytes, status and read position on random, truncated
 // and corrupt frames.
 #include <gtest/gtest.h>
@@ -45,6 +46,18 @@ TEST(Ycc444VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
     }
     for (Source s : {Source::kYCbCr8bu444i, Source::kYCbCrA8bv4444i})
         EXPECT_FALSE(lanes(s, Dst::k32)) << Info(s).name;
+}
+
+// In the 32-bit build the 10-bit sources' routines into 32 and 'b64a' decode in lanes through
+// their SSE2 stages; those into the Y'CbCr destinations, held to their SSE2 twins, never do.
+TEST(Ycc444VectorRows, CoverThe10BitRgbDestinationsAt32Bits)
+{
+    if (!kSse2Stages) GTEST_SKIP() << "only the 32-bit build has these stages";
+    const auto lanes = [](Source s, Dst d) { return VectorRowsCover(Ycc444VectorRowsLines(), s, d); };
+    for (Source s : {Source::kYCbCr10bv444p, Source::kYCbCrA10bv4444p, Source::kYCbCr10bv444i, Source::kYCbCrA10bv4444i}) {
+        for (Dst d : {Dst::k32, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
+        EXPECT_FALSE(lanes(s, Dst::k2vuy)) << Info(s).name;
+    }
 }
 
 }  // namespace
