@@ -4,6 +4,7 @@
 // (ycbcr10bv444_vector_rows_lines.cpp), and every file adds its own to this list at start-up.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "twin_check.h"
@@ -11,5 +12,8 @@
 namespace nacre::test {
 
 std::vector<VectorRowsLine>& Ycc444VectorRowsLines();
+
+// Adds a file's lines to the list; true, to be held in a namespace-scope constant.
+bool AddYcc444VectorRowsLines(std::span<const VectorRowsLine> lines);
 
 }  // namespace nacre::test

@@ -20,6 +20,12 @@ std::vector<VectorRowsLine>& Ycc444VectorRowsLines()
     return lines;
 }
 
+bool AddYcc444VectorRowsLines(std::span<const VectorRowsLine> lines)
+{
+    Ycc444VectorRowsLines().insert(Ycc444VectorRowsLines().end(), lines.begin(), lines.end());
+    return true;
+}
+
 namespace {
 
 // Parameters are taken once the tests start, after every part has added its lines.
