@@ -11,7 +11,7 @@
 
 namespace nacre::ycc444 {
 
-template <Source S, Dst D, bool kVector = false>
+template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct YCbCr10bv444iBinding : Ycc10x444Lanes<YCbCr10bv444iBinding, S, D, kVector> {
     static constexpr bool kAlpha = Info(S).alpha;
     using Core = Ycc10x444Core<YCbCr10bv444iCodes, kAlpha, false,

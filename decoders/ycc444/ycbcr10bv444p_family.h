@@ -36,7 +36,7 @@ struct YCbCr10bv444pCore : Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true, kVect
     static uint32_t LineBufferBytes(uint32_t w) { return YCbCr10bv444pSizes<kAlpha>::LineBufferBytes(w); }
 };
 
-template <Source S, Dst D, bool kVector = false>
+template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct YCbCr10bv444pBinding : Ycc10x444Lanes<YCbCr10bv444pBinding, S, D, kVector> {
     static constexpr bool kAlpha = Info(S).alpha;
     using Core = YCbCr10bv444pCore<kAlpha, Ycc10x444Lanes<YCbCr10bv444pBinding, S, D, kVector>::kVectorRows>;

@@ -1,6 +1,6 @@
-// The lines of the 10-bit Y'CbCr 4:4:4[:4] routine tables for the vector-rows test: in the
-// 32-bit build the routines into 32 and 'b64a' decode their rows in lanes through their SSE2
-// stages (ycc10_444_core.h, Ycc10x444Lanes), each held to its plain path.
+// The lines of the 10-bit Y'CbCr 4:4:4[:4] routine tables for the vector-rows test: the
+// routines into 32 and 'b64a' decode their rows in lanes (ycc10_444_core.h, Ycc10x444Lanes),
+// each held to its plain path.
 #include "decoders/ycc444/ycbcr10bv444i_family.h"
 #include "decoders/ycc444/ycbcr10bv444p_family.h"
 #include "ycc444_vector_rows.h"
