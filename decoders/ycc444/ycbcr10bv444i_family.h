@@ -11,10 +11,11 @@
 
 namespace nacre::ycc444 {
 
-template <Source S, Dst D>
-struct YCbCr10bv444iBinding {
+template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
+struct YCbCr10bv444iBinding : Ycc10x444Lanes<YCbCr10bv444iBinding, S, D, kVector> {
     static constexpr bool kAlpha = Info(S).alpha;
-    using Core = Ycc10x444Core<YCbCr10bv444iCodes, kAlpha, false>;
+    using Core = Ycc10x444Core<YCbCr10bv444iCodes, kAlpha, false,
+                               Ycc10x444Lanes<YCbCr10bv444iBinding, S, D, kVector>::kVectorRows>;
     using Writer = Ycc444SourceWriter<D, Video10Kind, kAlpha>;
 };
 

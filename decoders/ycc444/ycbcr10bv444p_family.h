@@ -28,18 +28,18 @@ struct YCbCr10bv444pSizes : rgb10::Rgb10Sizes<kAlpha, true> {
 };
 
 // The 10-bit pixel core with these sources' codes, bound by their own size functions.
-template <bool kAlpha>
-struct YCbCr10bv444pCore : Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true> {
-    using Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true>::Ycc10x444Core;
+template <bool kAlpha, bool kVectorLanes = false>
+struct YCbCr10bv444pCore : Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true, kVectorLanes> {
+    using Ycc10x444Core<YCbCr10bv444pCodes, kAlpha, true, kVectorLanes>::Ycc10x444Core;
 
     static uint32_t MaxFrameBytes(uint32_t w, uint32_t h) { return YCbCr10bv444pSizes<kAlpha>::MaxFrameBytes(w, h); }
     static uint32_t LineBufferBytes(uint32_t w) { return YCbCr10bv444pSizes<kAlpha>::LineBufferBytes(w); }
 };
 
-template <Source S, Dst D>
-struct YCbCr10bv444pBinding {
+template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
+struct YCbCr10bv444pBinding : Ycc10x444Lanes<YCbCr10bv444pBinding, S, D, kVector> {
     static constexpr bool kAlpha = Info(S).alpha;
-    using Core = YCbCr10bv444pCore<kAlpha>;
+    using Core = YCbCr10bv444pCore<kAlpha, Ycc10x444Lanes<YCbCr10bv444pBinding, S, D, kVector>::kVectorRows>;
     using Writer = Ycc444SourceWriter<D, Video10Kind, kAlpha>;
 };
 

@@ -11,17 +11,22 @@
 // On the photo, runs of 16 pixels decode into 32 about 11 % faster than whole rows, and
 // into 'b64a' about 10 % faster than runs of 64; runs of 12 measured slower (a run should
 // hold whole blocks of eight of the RGB-type writers) and of 24 no faster.
+//
+// kVectorLanes: the coded rows keep their predictor lanes in a vector register
+// (Rgb10Core::DecodeRowInLanes), which at 32 bits leaves the general registers to the bit
+// reader; only a translation unit compiled with SSE2 asks for it (Ycc10x444Lanes).
 #pragma once
 
 #include <cstdint>
 
+#include "decoders/common/packed_vector_rows.h"
 #include "decoders/rgb10/rgb10_core.h"
 
 namespace nacre::ycc444 {
 
-template <class Codes, bool kAlpha, bool kProgressiveScan>
-class Ycc10x444Core : public rgb10::Rgb10Core<Codes, kAlpha, kProgressiveScan> {
-    using Base = rgb10::Rgb10Core<Codes, kAlpha, kProgressiveScan>;
+template <class Codes, bool kAlpha, bool kProgressiveScan, bool kVectorLanes = false>
+class Ycc10x444Core : public rgb10::Rgb10Core<Codes, kAlpha, kProgressiveScan, kVectorLanes> {
+    using Base = rgb10::Rgb10Core<Codes, kAlpha, kProgressiveScan, kVectorLanes>;
     using Record = rgb10::Rgb10Record;
     static constexpr uint32_t kRun = 16;
 
@@ -32,12 +37,39 @@ public:
     inline void DecodeRow(BitReader& reader, Writer& writer, bool firstRow)
     {
         if constexpr (requires { requires Writer::kTakesRecords; }) {
-            Base::template DecodeRowInRuns<kRun, kAlpha && Writer::kUsesSourceAlpha>(
-                reader, firstRow,
-                [&](const Record* records, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA { writer.PutRecords(records, n); });
+            const auto hand = [&](const Record* records, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                writer.PutRecords(records, n);
+            };
+#if defined(__SSE2__)
+            if constexpr (kVectorLanes) {
+                Base::template DecodeRowInLanes<kRun, kAlpha && Writer::kUsesSourceAlpha>(reader, firstRow, hand);
+                return;
+            }
+#endif
+            Base::template DecodeRowInRuns<kRun, kAlpha && Writer::kUsesSourceAlpha>(reader, firstRow, hand);
         } else {
             Base::DecodeRow(reader, writer, firstRow);
         }
+    }
+};
+
+// What the bindings of the 10-bit 4:4:4 sources share: the routines into 32 and 'b64a' keep
+// their coded rows' predictor lanes in a vector register (kVectorRows): inline where SSE2 is
+// the baseline (about 3 % faster there), and in the 32-bit build through an SSE2 stage of the
+// whole routine on a processor with SSE2 (vector_rows_stage.h, instantiated in
+// ycbcr10bv444_stages_sse2.cpp, Binding<S, D, true>). Elsewhere, and with kVector = false in
+// any build, the plain core decodes. The routines into the Y'CbCr destinations, to which the
+// SSE2 routines are held, stay plain.
+template <template <Source, Dst, bool> class Binding, Source S, Dst D, bool kVector>
+struct Ycc10x444Lanes {
+    struct Rows {
+        static constexpr bool kVectorRowsStage = kSse2Stages && (D == Dst::k32 || D == Dst::kb64a);
+    };
+    static constexpr bool kVectorRows = kVector && (kSse2Baseline ? D == Dst::k32 || D == Dst::kb64a : Rows::kVectorRowsStage);
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
+    {
+        return VectorRowsSse2<Binding, S, D>(info, c);
     }
 };
 

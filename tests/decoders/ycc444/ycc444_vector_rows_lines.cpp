@@ -16,10 +16,7 @@ constexpr VectorRowsLine kLines[] = {
 #undef NACRE_ROUTINE_SSE
 };
 
-[[maybe_unused]] const bool kAdded = [] {
-    Ycc444VectorRowsLines().insert(Ycc444VectorRowsLines().end(), std::begin(kLines), std::end(kLines));
-    return true;
-}();
+[[maybe_unused]] const bool kAdded = AddYcc444VectorRowsLines(kLines);
 
 }  // namespace
 }  // namespace nacre::test
