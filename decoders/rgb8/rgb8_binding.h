@@ -34,13 +34,25 @@ template <Source S>
 using Rgb8VectorStream = void;
 #endif
 
+// In the 32-bit build the interlaced sources' routines into '2vuy' and 'v210' take an SSE2
+// stage of the whole routine too (rgb8_stages_sse2.cpp): their plain core and the writer's
+// lane path compiled together for SSE2, which measured 5 % faster than the writer's stage
+// called run by run. Their plain form, which only a processor without SSE2 runs, has a
+// writer with no lane path.
+template <Source S, Dst D>
+inline constexpr bool kInterlacedRoutineStage = kSse2Stages && !Info(S).progressive && (D == Dst::k2vuy || D == Dst::kv210);
+
 template <Source S, Dst D, bool kVector = kVectorDecodeBuild>
 struct Rgb8Binding {
-    using Writer = RgbSourceWriter<D, Rgb8Samples, Info(S).alpha>;
+    static constexpr bool kInterlacedStage = kInterlacedRoutineStage<S, D>;
+    using Writer = RgbSourceWriter<D, Rgb8Samples, Info(S).alpha, !kInterlacedStage || kVector>;
     using PlainCore = std::conditional_t<Info(S).progressive, Rgb8ProgressiveCore<Info(S).alpha>,
                                          Rgb8InterlacedCore<Info(S).alpha>>;
-    using Rows = PackedRowsCore<S, D, Writer, PlainCore, Rgb8VectorStream<S>, kVector>;
-    static constexpr bool kVectorRows = Rows::kVectorRows;
+    struct Rows : PackedRowsCore<S, D, Writer, PlainCore, Rgb8VectorStream<S>, kVector> {
+        static constexpr bool kVectorRowsStage =
+            PackedRowsCore<S, D, Writer, PlainCore, Rgb8VectorStream<S>, kVector>::kVectorRowsStage || kInterlacedStage;
+    };
+    static constexpr bool kVectorRows = Rows::kVectorRows || (kVector && kInterlacedStage);
     using Core = typename Rows::Core;
     static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
     static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c) { return VectorRowsSse2<Rgb8Binding, S, D>(info, c); }

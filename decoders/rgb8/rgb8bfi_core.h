@@ -85,14 +85,20 @@ public:
         }();
         alignas(16) uint8_t run[4 * kRun];
         // Pixel x of the run from pixel `from`: to the run buffer, or to a writer that takes
-        // pixels one at a time.
+        // pixels one at a time. The row's first pixel is kept for the next row: from the first
+        // run's buffer, which leaves the test out of the pixel loop.
         const auto keep = [&](uint32_t from, uint32_t x, uint32_t p) NACRE_ALWAYS_INLINE_LAMBDA {
-            if constexpr (kRuns) std::memcpy(run + 4 * (x - from), &p, 4);
-            else PutPackedRgb8(writer, p);
+            if constexpr (kRuns) {
+                std::memcpy(run + 4 * (x - from), &p, 4);
+            } else {
+                if (x == 0) rowStart_ = p;
+                PutPackedRgb8(writer, p);
+            }
         };
         const auto row = [&](auto&& pixels) NACRE_ALWAYS_INLINE_LAMBDA {
             if constexpr (kRuns) {
-                ForEachRun<kRun>(width_, pixels, [&](uint32_t, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                ForEachRun<kRun>(width_, pixels, [&](uint32_t x, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
+                    if (x == 0) std::memcpy(&rowStart_, run, 4);
                     writer.PutPacked8Run(run, n);
                 });
             } else {
@@ -103,9 +109,7 @@ public:
         if (reader.Read(1)) {
             row([&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
                 for (uint32_t x = from; x < end; ++x) {
-                    const uint32_t p = PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader));
-                    if (x == 0) rowStart_ = p;
-                    keep(from, x, p);
+                    keep(from, x, PackRgb8<true>(ReadRgb8RawPixel<kAlpha>(reader)));
                 }
             });
             return;
@@ -115,9 +119,7 @@ public:
             ForEachCodedPixelIn<Stream>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
                 even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
                 odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
-                const uint32_t p = G::Join(even, odd);
-                if (x == 0) rowStart_ = p;
-                keep(from, x, p);
+                keep(from, x, G::Join(even, odd));
             });
         });
     }

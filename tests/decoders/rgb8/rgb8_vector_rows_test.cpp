@@ -1,8 +1,9 @@
 // Where SSE2 is the baseline, the scalar routines of the progressive RGB 8-bit sources into
 // destinations without an SSE2 routine of their own decode their rows in lanes
-// (rgb8_binding.h). Each of them against its plain path, which the build without SSE2 runs:
-// the same bytes, guard bytes, status and read position on random, truncated and corrupt
-// frames.
+// (rgb8_binding.h); in the 32-bit build those into the main destinations, and the interlaced
+// sources' into '2vuy' and 'v210', take an SSE2 stage of the whole routine. Each of them
+// against its plain path, which the build without SSE2 runs: the same bytes, guard bytes,
+// status and read position on random, truncated and corrupt frames.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,9 @@ TEST(Rgb8VectorRows, CoverTheMainDestinationsWithoutSse2Routines)
         for (Dst d : {Dst::k2vuy, Dst::kv210, Dst::kb64a}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
         EXPECT_FALSE(lanes(s, Dst::k32)) << Info(s).name;
     }
+    if (!kSse2Stages) return;
+    for (Source s : {Source::kRGB8bfi, Source::kRGBA8bfi})
+        for (Dst d : {Dst::k2vuy, Dst::kv210}) EXPECT_TRUE(lanes(s, d)) << Info(s).name << " " << Info(d).name;
 }
 
 }  // namespace
