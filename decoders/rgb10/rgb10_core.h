@@ -510,9 +510,22 @@ protected:
         using Syntax = typename Rgb10Runs<Codes, kAlpha, kKeepAlpha>::Syntax;
         Rgb10Record run[kProgressiveScan ? 1 : kRun];
         const auto at = [&](uint32_t x) { return kProgressiveScan ? records_ + x : run; };
+        // The residual lanes put together in the vector register: d1 spread over the lanes it
+        // goes to, the d2 d3 part shifted to the G and B lanes, alpha in lane 0. The general
+        // registers then hold no sum of them, which the rows with an alpha codeword or with the
+        // interlaced scan's longer codewords measured 5 to 10 % faster; the progressive rows
+        // without alpha measured 2 to 3 % slower, and sum the two words there.
         const auto residual = [&]() NACRE_ALWAYS_INLINE_LAMBDA {
             const auto d = Syntax::template ReadCoded<kKeepAlpha>(reader);
-            return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.Ar())), _mm_cvtsi32_si128(int(d.Gb())));
+            if constexpr (kProgressiveScan && !kAlpha) {
+                return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.Ar())), _mm_cvtsi32_si128(int(d.Gb())));
+            } else {
+                const __m128i d1 = _mm_cvtsi32_si128(int(d.d1));
+                __m128i lanes = _mm_add_epi16(kSumsResiduals<Codes> ? _mm_shufflelo_epi16(d1, 0x01) : _mm_slli_epi64(d1, 16),
+                                              _mm_slli_epi64(_mm_cvtsi32_si128(int(d.pair)), 32));
+                if constexpr (kKeepAlpha) lanes = _mm_add_epi16(lanes, _mm_cvtsi32_si128(int(d.a)));
+                return lanes;
+            }
         };
         const auto load = [](const Rgb10Record* r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)); };
         const auto store = [](Rgb10Record* r, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(r), v); };
