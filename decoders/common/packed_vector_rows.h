@@ -87,9 +87,9 @@ struct PackedRowsCore {
     static constexpr bool kVectorRowsStage = kSse2Stages && kQualifies && IsMainDestination(D);
 };
 
-// The 32-bit build's SSE2 stage of the routine of S into D of a family whose Binding<S, D,
-// kVector> has kVectorRowsStage (vector_rows_stage.h, instantiated in the family's
-// *_rows_sse2.cpp).
+// The 32-bit build's SSE2 stage of the whole routine of S into D of a family whose
+// Binding<S, D, kVector> has kVectorRowsStage (vector_rows_stage.h, instantiated in the
+// family's *_rows_sse2.cpp or *_stages_sse2.cpp).
 struct RoutineInfo;
 struct DecodeCall;
 template <template <Source, Dst, bool> class Binding, Source S, Dst D>

@@ -1,8 +1,12 @@
-// The 32-bit build's SSE2 stage of a whole scalar routine whose rows go in lanes
-// (PackedRowsCore::kVectorRowsStage): the family's binding with kVector = true in the routine
-// frame. Included only by the families' *_rows_sse2.cpp files, which that build compiles for
-// SSE2 in parts, one source each (nacre_routine_parts in decoders/CMakeLists.txt), and which
-// instantiate it with NACRE_VECTOR_ROWS_STAGES for the routines of each source.
+// The 32-bit build's SSE2 stage of a whole scalar routine: the family's binding with
+// kVector = true in the routine frame, which a processor with SSE2 runs in place of the plain
+// routine (RunBinding, B::kRoutineStage). In it the rows go in lanes (the 8-bit progressive
+// sources' PackedRowsCore::kVectorRowsStage), or the core keeps its predictor lanes in a
+// vector register (RGB 10-bit, 10-bit 4:4:4), or only the writer's lane code is inline (10-bit
+// 4:2:2, RGB 8-bit interlaced). Included only by the families' SSE2 stage files
+// (*_rows_sse2.cpp, compiled in parts, one source each: nacre_routine_parts in
+// decoders/CMakeLists.txt; *_stages_sse2.cpp), which instantiate it with
+// NACRE_VECTOR_ROWS_STAGE(S).
 #pragma once
 
 #include "decoders/common/sse2_stage_file.h"
