@@ -95,4 +95,25 @@ struct DecodeCall;
 template <template <Source, Dst, bool> class Binding, Source S, Dst D>
 DecodeStatus VectorRowsSse2(const RoutineInfo& info, const DecodeCall& c);
 
+// The choice of that stage, for a family's binding Binding<S, D, kVector> to derive from.
+// kHasStage: the 32-bit build's routine of S into D takes the stage on a processor with SSE2
+// (kRoutineStage, RunBinding), the stage being the binding with kVector = true (kVectorRows:
+// the stage's form of the core and writer). kInlineWhereBaseline: where SSE2 is the baseline,
+// such a routine takes the stage's form inline.
+template <template <Source, Dst, bool> class Binding, Source S, Dst D, bool kVector, bool kHasStage,
+          bool kInlineWhereBaseline = false>
+struct WholeRoutineStage {
+    struct Rows {
+        // Whether the 32-bit build's routine runs whole in its SSE2 stage.
+        static constexpr bool kVectorRowsStage = kSse2Stages && kHasStage;
+    };
+    static constexpr bool kVectorRows =
+        kVector && (kSse2Baseline ? kInlineWhereBaseline && kHasStage : Rows::kVectorRowsStage);
+    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
+    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
+    {
+        return VectorRowsSse2<Binding, S, D>(info, c);
+    }
+};
+
 }  // namespace nacre

@@ -28,19 +28,10 @@ using Rgb10Codes = std::conditional_t<kProgressive, Rgb10ProgressiveCodes, Rgb10
 // writer that can take its runs' SSE2 stage, even one never taken, measured 6 to 7 % slower
 // without SSE2 than the plain writer.
 template <Source S, Dst D, bool kVector = false>
-struct Rgb10Binding {
-    struct Rows {
-        // Whether the 32-bit build's routine decodes its rows in lanes through its SSE2 stage.
-        static constexpr bool kVectorRowsStage = kSse2Stages && (D == Dst::k2vuy || D == Dst::kv210);
-    };
-    static constexpr bool kVectorRows = kVector && Rows::kVectorRowsStage;
-    using Core = Rgb10Core<Rgb10Codes<Info(S).progressive>, Info(S).alpha, Info(S).progressive, kVectorRows>;
-    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
-    using Writer = RgbSourceWriter<D, Rgb10Samples, Info(S).alpha, !kRoutineStage>;
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
-    {
-        return VectorRowsSse2<Rgb10Binding, S, D>(info, c);
-    }
+struct Rgb10Binding : WholeRoutineStage<Rgb10Binding, S, D, kVector, D == Dst::k2vuy || D == Dst::kv210> {
+    using Stage = WholeRoutineStage<Rgb10Binding, S, D, kVector, D == Dst::k2vuy || D == Dst::kv210>;
+    using Core = Rgb10Core<Rgb10Codes<Info(S).progressive>, Info(S).alpha, Info(S).progressive, Stage::kVectorRows>;
+    using Writer = RgbSourceWriter<D, Rgb10Samples, Info(S).alpha, !Stage::kRoutineStage>;
 };
 
 }  // namespace nacre::rgb10

@@ -13,22 +13,24 @@
 
 namespace nacre::ycc422 {
 
+// In the 32-bit build the routines into 32 and 'b64a' take an SSE2 stage of the whole routine
+// on a processor with SSE2 (vector_rows_stage.h, instantiated in ycc422_stages_sse2.cpp): the
+// same core, its writer's runs in lanes inline and handed over in split blocks, as where SSE2
+// is the baseline, rather than a call to the writer's stage a run. Their plain form, which
+// only a processor without SSE2 runs, has a writer with no lane path.
+template <template <Source, Dst, bool> class Binding, Source S, Dst D, bool kVector>
+using Ycc10x422Stage = WholeRoutineStage<Binding, S, D, kVector, D == Dst::k32 || D == Dst::kb64a>;
+
 template <Source S, Dst D, bool kVector = false>
 struct YCbCr10bv422pBinding
-    : Ycc422Binding<YCbCr10bv422pTraits<Info(S).alpha>, Ycc422ProgressiveCore, D, kVector> {
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
-    {
-        return VectorRowsSse2<YCbCr10bv422pBinding, S, D>(info, c);
-    }
-};
+    : Ycc10x422Stage<YCbCr10bv422pBinding, S, D, kVector>,
+      Ycc422Binding<YCbCr10bv422pTraits<Info(S).alpha>, Ycc422ProgressiveCore, D,
+                    kStageRunLanes<Ycc10x422Stage<YCbCr10bv422pBinding, S, D, kVector>>> {};
 
 template <Source S, Dst D, bool kVector = false>
 struct YCbCr10bv422iBinding
-    : Ycc422Binding<YCbCr10bv422iTraits<Info(S).alpha>, Ycc422InterlacedCore, D, kVector> {
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
-    {
-        return VectorRowsSse2<YCbCr10bv422iBinding, S, D>(info, c);
-    }
-};
+    : Ycc10x422Stage<YCbCr10bv422iBinding, S, D, kVector>,
+      Ycc422Binding<YCbCr10bv422iTraits<Info(S).alpha>, Ycc422InterlacedCore, D,
+                    kStageRunLanes<Ycc10x422Stage<YCbCr10bv422iBinding, S, D, kVector>>> {};
 
 }  // namespace nacre::ycc422

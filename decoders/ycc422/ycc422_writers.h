@@ -86,7 +86,7 @@ struct RunSampleOf<PixelWriter, true> {
 
 // How a ChromaUpsampler's runs reach their lane path: as the processor test chooses
 // (LaneChoice, sse2_stages.h); never (the plain form of a 32-bit routine whose SSE2 stage of
-// the whole routine a processor with SSE2 takes, Ycc422Binding); or inline (that stage,
+// the whole routine a processor with SSE2 takes, kStageRunLanes); or inline (that stage,
 // compiled for SSE2).
 enum class RunLanes : uint8_t { kChosen, kNone, kInline };
 
@@ -355,30 +355,21 @@ using Ycc422SampleWriter = std::conditional_t<
     ChromaUpsampler<YccSourcePixelWriter<D, typename Traits::YccSamples, typename Traits::RgbSamples, Traits::kAlpha>,
                     kLanes>>;
 
-// A routine of a 4:2:2 family: its writer of destination D, and the family's core (CoreOf<Traits,
-// alpha mode>) keeping the source's alpha only where that writer stores it.
-//
-// In the 32-bit build the 10-bit sources' routines into 32 and 'b64a' take an SSE2 stage of
-// the whole routine on a processor with SSE2 (vector_rows_stage.h, instantiated in
-// ycc422_stages_sse2.cpp; a family's binding names it as RoutineSse2): the same core, its
-// writer's runs in lanes inline and handed over in split blocks, as where SSE2 is the
-// baseline, rather than a call to the writer's stage a run. Their plain form, which only a
-// processor without SSE2 runs, has a writer with no lane path. kVector = true asks for the
-// stage's form.
-template <class Traits, template <class, AlphaMode> class CoreOf, Dst D, bool kVector = false>
+// A routine of a 4:2:2 family: its writer of destination D, its runs reaching their lane path
+// as kLanes says, and the family's core (CoreOf<Traits, alpha mode>) keeping the source's
+// alpha only where that writer stores it.
+template <class Traits, template <class, AlphaMode> class CoreOf, Dst D, RunLanes kLanes = RunLanes::kChosen>
 struct Ycc422Binding {
-    struct Rows {
-        // Whether the 32-bit build's routine runs whole in its SSE2 stage.
-        static constexpr bool kVectorRowsStage =
-            kSse2Stages && Traits::kDepth == 10 && (D == Dst::k32 || D == Dst::kb64a);
-    };
-    static constexpr bool kVectorRows = kVector && Rows::kVectorRowsStage;
-    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
-    using Writer = Ycc422SampleWriter<D, Traits,
-                                      kVectorRows     ? RunLanes::kInline
-                                      : kRoutineStage ? RunLanes::kNone
-                                                      : RunLanes::kChosen>;
+    using Writer = Ycc422SampleWriter<D, Traits, kLanes>;
     using Core = CoreOf<Traits, AlphaModeFor(Traits::kAlpha, Writer::kUsesSourceAlpha)>;
 };
+
+// The runs' lane path of a routine whose binding derives from WholeRoutineStage Stage: inline
+// in the stage; none in the plain form of a routine that has the stage, which only a processor
+// without SSE2 runs; otherwise as the processor test chooses.
+template <class Stage>
+inline constexpr RunLanes kStageRunLanes = Stage::kVectorRows      ? RunLanes::kInline
+                                           : Stage::kRoutineStage ? RunLanes::kNone
+                                                                  : RunLanes::kChosen;
 
 }  // namespace nacre::ycc422

@@ -61,16 +61,6 @@ public:
 // any build, the plain core decodes. The routines into the Y'CbCr destinations, to which the
 // SSE2 routines are held, stay plain.
 template <template <Source, Dst, bool> class Binding, Source S, Dst D, bool kVector>
-struct Ycc10x444Lanes {
-    struct Rows {
-        static constexpr bool kVectorRowsStage = kSse2Stages && (D == Dst::k32 || D == Dst::kb64a);
-    };
-    static constexpr bool kVectorRows = kVector && (kSse2Baseline ? D == Dst::k32 || D == Dst::kb64a : Rows::kVectorRowsStage);
-    static constexpr bool kRoutineStage = Rows::kVectorRowsStage && !kVectorRows;
-    static DecodeStatus RoutineSse2(const RoutineInfo& info, const DecodeCall& c)
-    {
-        return VectorRowsSse2<Binding, S, D>(info, c);
-    }
-};
+using Ycc10x444Lanes = WholeRoutineStage<Binding, S, D, kVector, D == Dst::k32 || D == Dst::kb64a, true>;
 
 }  // namespace nacre::ycc444
