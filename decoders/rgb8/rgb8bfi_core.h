@@ -84,21 +84,28 @@ public:
             else return uint32_t(1);
         }();
         alignas(16) uint8_t run[4 * kRun];
+        // The row's first pixel is kept for the next row: from the first run's buffer, which
+        // leaves the test out of the pixel loop, or in the loop for a source without alpha into
+        // 32 through a writer that converts its runs as planes (the 4:4:4 writers): so those
+        // loops measured 5 to 6 % faster in the 32-bit build with SSE2 (the same without), the
+        // others up to 5 % slower.
+        constexpr bool kFirstFromRun =
+            kRuns && !(!kAlpha && requires { requires Writer::kRunsOfPlanes && Writer::kDst == Dst::k32; });
         // Pixel x of the run from pixel `from`: to the run buffer, or to a writer that takes
-        // pixels one at a time. The row's first pixel is kept for the next row: from the first
-        // run's buffer, which leaves the test out of the pixel loop.
+        // pixels one at a time.
         const auto keep = [&](uint32_t from, uint32_t x, uint32_t p) NACRE_ALWAYS_INLINE_LAMBDA {
-            if constexpr (kRuns) {
-                std::memcpy(run + 4 * (x - from), &p, 4);
-            } else {
+            if constexpr (!kFirstFromRun) {
                 if (x == 0) rowStart_ = p;
-                PutPackedRgb8(writer, p);
             }
+            if constexpr (kRuns) std::memcpy(run + 4 * (x - from), &p, 4);
+            else PutPackedRgb8(writer, p);
         };
         const auto row = [&](auto&& pixels) NACRE_ALWAYS_INLINE_LAMBDA {
             if constexpr (kRuns) {
                 ForEachRun<kRun>(width_, pixels, [&](uint32_t x, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
-                    if (x == 0) std::memcpy(&rowStart_, run, 4);
+                    if constexpr (kFirstFromRun) {
+                        if (x == 0) std::memcpy(&rowStart_, run, 4);
+                    }
                     writer.PutPacked8Run(run, n);
                 });
             } else {
