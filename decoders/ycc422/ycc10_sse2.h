@@ -16,8 +16,9 @@ namespace nacre::ycc422 {
 // Cb and Cr of a pair as one 32-bit word, Cb in the low lane.
 inline uint32_t ChromaWord(const Ycc422Pair& p) { return p.cb | p.cr << 16; }
 
+// With alpha kept, `alpha` holds each pair's A0 and A1 side by side (else zero).
 struct ResidualLanes {
-    __m128i luma, chroma;
+    __m128i luma, chroma, alpha;
 };
 
 // The residuals of coded pairs as the SSE2 blocks take them: each pair as two words of two
@@ -41,14 +42,18 @@ struct PackedPairWords {
         return Codes::template WordOneByOne<typename Traits::PrimaryCode, typename Traits::SecondaryCode>(reader);
     }
 
-    // Pair k of a run of coded pairs (the alpha symbols stepped over).
-    NACRE_ALWAYS_INLINE static PairWordsOf10 PairAt(BitReader& reader, uint32_t k)
+    // Pair k of a run of coded pairs; its alpha residuals as the word A0 | A1 << 16 into
+    // `alpha` (read by the routines that keep alpha, stepped over by the others).
+    NACRE_ALWAYS_INLINE static PairWordsOf10 PairAt(BitReader& reader, uint32_t k, uint32_t& alpha)
     {
         if (k % Codes::kPairsPerRefill == 0) reader.Refill();
         if constexpr (Traits::kAlpha) {
             uint32_t a0, a1;
-            return Codes::PairWords(reader, a0, a1);
+            const PairWordsOf10 words = Codes::PairWords(reader, a0, a1);
+            alpha = a0 | a1 << 16;
+            return words;
         } else {
+            alpha = 0;
             const uint32_t first = RunWord(reader);
             return {first, RunWord(reader)};
         }
@@ -56,21 +61,24 @@ struct PackedPairWords {
 };
 
 // The residuals of kPairs pairs (4, or 3 for a 'v210' group) of a run of coded pairs in
-// registers: luma in pixel order, both chroma channels of each pair side by side.
-template <class Traits, int kPairs>
+// registers: luma in pixel order, both chroma channels of each pair side by side, and
+// where kWithAlpha the alpha residuals in pixel order.
+template <class Traits, int kPairs, bool kWithAlpha = false>
 NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
 {
     static_assert(kPairs == 3 || kPairs == 4);
     using Words = PackedPairWords<Traits>;
-    const PairWordsOf10 p0 = Words::PairAt(reader, 0);
-    const PairWordsOf10 p1 = Words::PairAt(reader, 1);
-    const PairWordsOf10 p2 = Words::PairAt(reader, 2);
-    const PairWordsOf10 p3 = kPairs == 4 ? Words::PairAt(reader, 3) : PairWordsOf10{0, 0};
+    uint32_t a[4] = {};
+    const PairWordsOf10 p0 = Words::PairAt(reader, 0, a[0]);
+    const PairWordsOf10 p1 = Words::PairAt(reader, 1, a[1]);
+    const PairWordsOf10 p2 = Words::PairAt(reader, 2, a[2]);
+    const PairWordsOf10 p3 = kPairs == 4 ? Words::PairAt(reader, 3, a[3]) : PairWordsOf10{0, 0};
     const __m128i low = VectorOfWords(p0.first, p0.second, p1.first, p1.second);
     const __m128i high = VectorOfWords(p2.first, p2.second, p3.first, p3.second);
     const __m128i sample = _mm_set1_epi32(1023);
     return {_mm_packs_epi32(_mm_and_si128(low, sample), _mm_and_si128(high, sample)),
-            _mm_packs_epi32(_mm_srli_epi32(low, 10), _mm_srli_epi32(high, 10))};
+            _mm_packs_epi32(_mm_srli_epi32(low, 10), _mm_srli_epi32(high, 10)),
+            kWithAlpha ? VectorOfWords(a[0], a[1], a[2], a[3]) : _mm_setzero_si128()};
 }
 
 // Four pairs' 10-bit samples (luma in pixel order, chroma Cb, Cr a pair) into destination

@@ -8,6 +8,7 @@
 #include "decoders/common/ycc10_to_rgb.h"
 #include "decoders/common/ycc_to_rgb.h"
 #include "decoders/ycc422/ycc10_422_bindings.h"
+#include "decoders/ycc422/ycc10_422_blocks_sse2.h"
 #include "decoders/ycc422/ycc422_writers.h"
 
 // The upsampler into YccRgbWriter<D, Samples, kAlpha>.

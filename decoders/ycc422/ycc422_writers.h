@@ -213,6 +213,32 @@ public:
         if constexpr (J + 1 == kGroupPairs) count_ = kRunPairs;
     }
 
+#if defined(__SSE2__)
+    // Four pairs at once, pairs 4J to 4J + 3 of a group, as a core that rebuilds them in
+    // lanes has them: luma and alpha in pixel order, Cb and Cr side by side a pair. Each
+    // block's eight pixels go once the next block's chroma is known, from registers (a
+    // load of the gathered slots would wait on their fresh stores): the group's first
+    // block with its second, the second with the next group's first, or by the row's last
+    // pairs and its end from the slots, as PutWordsInGroup leaves them.
+    template <uint32_t J>
+    NACRE_ALWAYS_INLINE void PutBlockInGroup(__m128i luma, __m128i alpha, __m128i chroma)
+    {
+        static_assert(kSplitBlocks && J < 2);
+        if (J == 1 || count_ == kRunPairs)
+            EmitBlock(pending_.luma, pending_.alpha, pending_.chroma,
+                      _mm_or_si128(_mm_srli_si128(pending_.chroma, 4), _mm_slli_si128(chroma, 12)), kBlockPixels);
+        pending_ = {luma, alpha, chroma};
+        if constexpr (J == 1) {
+            auto* words = reinterpret_cast<__m128i*>(run_.luma + kBlockPixels);
+            _mm_storeu_si128(words, _mm_unpacklo_epi16(luma, alpha));
+            _mm_storeu_si128(words + 1, _mm_unpackhi_epi16(luma, alpha));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(run_.chroma + kRunPairs / 2), chroma);
+            emitted_ = kBlockPixels;
+            count_ = kRunPairs;
+        }
+    }
+#endif
+
     void EndRow()
     {
         if constexpr (kRuns) {
@@ -316,16 +342,23 @@ private:
             const __m128i l0 = _mm_loadu_si128(luma), l1 = _mm_loadu_si128(luma + 1);
             const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2));
             const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run_.chroma + i / 2 + 1));
-            const __m128i between = _mm_avg_epu16(here, next);
-            // Cb lanes: each word's Cb, then its mean with the next word's, so the low lanes
-            // of `here` under the low lanes of `between` moved up; Cr likewise from the high.
-            const __m128i high = _mm_set1_epi32(int32_t(0xFFFF0000u));
-            const __m128i cb = _mm_or_si128(_mm_andnot_si128(high, here), _mm_slli_epi32(between, 16));
-            const __m128i cr = _mm_or_si128(_mm_srli_epi32(here, 16), _mm_and_si128(between, high));
-            pixels_.PutLanes(LowLanes(l0, l1), cb, cr, kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(),
-                             std::min(to - i, 8u));
+            EmitBlock(LowLanes(l0, l1), kUsesSourceAlpha ? HighLanes(l0, l1) : _mm_setzero_si128(), here, next,
+                      std::min(to - i, 8u));
         }
     }
+    // n (at most eight) pixels from their luma and alpha lanes, the chroma words of their
+    // pairs (`here`) and of the pairs after each (`next`).
+    NACRE_ALWAYS_INLINE void EmitBlock(__m128i luma, __m128i alpha, __m128i here, __m128i next, uint32_t n)
+    {
+        const __m128i between = _mm_avg_epu16(here, next);
+        // Cb lanes: each word's Cb, then its mean with the next word's, so the low lanes
+        // of `here` under the low lanes of `between` moved up; Cr likewise from the high.
+        const __m128i high = _mm_set1_epi32(int32_t(0xFFFF0000u));
+        const __m128i cb = _mm_or_si128(_mm_andnot_si128(high, here), _mm_slli_epi32(between, 16));
+        const __m128i cr = _mm_or_si128(_mm_srli_epi32(here, 16), _mm_and_si128(between, high));
+        pixels_.PutLanes(luma, cb, cr, alpha, n);
+    }
+
 #endif
 
     // full[2k] = half[k], full[2k + 1] = (half[k] + half[k + 1] + 1) >> 1 for k < pairs.
@@ -337,7 +370,17 @@ private:
         }
     }
 
+    // The block PutBlockInGroup holds until the next block's chroma is known (inline lanes
+    // alone, so that the other writers' layout is the same in every translation unit).
+#if defined(__SSE2__)
+    struct BlockLanes {
+        __m128i luma, alpha, chroma;
+    };
+#else
+    struct BlockLanes {};
+#endif
     PixelWriter pixels_;
+    [[no_unique_address]] std::conditional_t<kLanes == RunLanes::kInline, BlockLanes, NoPlanes> pending_{};
     Ycc422Pair previous_{};
     bool evenWidth_;
     bool started_ = false;

@@ -47,9 +47,11 @@ void ExpectPairReadsEqualSingleReadsIn(const std::vector<uint8_t>& bytes)
             ASSERT_EQ(withoutAlpha.BitPosition(), single.BitPosition()) << k;
         }
         if constexpr (Traits::kDepth == 10) {
-            const PairWordsOf10 word = PackedPairWords<Traits>::PairAt(words, k);
+            uint32_t alpha = 0;
+            const PairWordsOf10 word = PackedPairWords<Traits>::PairAt(words, k, alpha);
             ASSERT_EQ(word.first, e.y0 | e.cb << 10) << k;
             ASSERT_EQ(word.second, e.y1 | e.cr << 10) << k;
+            ASSERT_EQ(alpha, Traits::kAlpha ? e.a0 | e.a1 << 16 : 0) << k;
             ASSERT_EQ(words.BitPosition(), single.BitPosition()) << k;
         }
     }
