@@ -1,11 +1,12 @@
 // The reader that reloads its buffer reads what BitReader reads: the same bits after every
 // refill and consume, zeros at and past the frame's real end without touching a byte there
-// (the bytes end where their vector does, for AddressSanitizer), and it hands back the
+// (the bytes end where their allocation does, for AddressSanitizer), and it hands back the
 // position BitReader reaches, from starts within the frame, at its end and far past it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,16 @@ TEST(ReloadingBitReader, ReadsWhatBitReaderReads)
     uint32_t state = 2026;
     const auto random = [&] { return state = state * 1664525u + 1013904223u, state >> 8; };
     for (const size_t length : {0, 1, 7, 8, 9, 15, 16, 61, 300}) {
-        std::vector<uint8_t> bytes(length);
-        for (uint8_t& b : bytes) b = uint8_t(random());
+        // Not a vector: no frame's address is null, and an empty vector's may be.
+        const std::unique_ptr<uint8_t[]> frame(new uint8_t[length]);
+        for (size_t i = 0; i < length; ++i) frame[i] = uint8_t(random());
+        const uint8_t* const bytes = frame.get();
         std::vector<uint64_t> starts;
         for (uint64_t bit = 0; bit < 8 * length + 72; ++bit) starts.push_back(bit);
         starts.push_back(uint64_t(0x40000000) * 32 + 5);  // a word index past any 32-bit address space
         for (const uint64_t start : starts) {
             SCOPED_TRACE(std::to_string(length) + " bytes from bit " + std::to_string(start));
-            BitReader expected(bytes.data(), length, start / 32 * 4, uint32_t(start % 32));
+            BitReader expected(bytes, length, start / 32 * 4, uint32_t(start % 32));
             BitReader handed = expected;
             ReloadingBitReader reader(handed);
             // Up to 56 bits consumed between refills, in steps of 0 to 31, the valid bits compared.
