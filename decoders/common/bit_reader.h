@@ -136,9 +136,12 @@ public:
     // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
     // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
-        : length_(length), lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + uintptr_t(length - 8) : 0)
+        : origin_(OriginAt(reinterpret_cast<uintptr_t>(base), length, startByte)),
+          length_(length),
+          next_(NextAt(reinterpret_cast<uintptr_t>(base), length, startByte)),
+          lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + uintptr_t(length - 8) : 0)
     {
-        Place(reinterpret_cast<uintptr_t>(base), startByte);
+        Refill();
         Skip(firstBit);
     }
 
@@ -197,11 +200,20 @@ public:
 private:
     friend class ReloadingBitReader;
 
+    // origin_ and next_ of a reader at byte `byte` from the frame's address `base`.
+    static uint64_t OriginAt(uintptr_t base, uint64_t length, uint64_t byte)
+    {
+        return uint64_t(base) - (byte < length ? 0 : byte - length);
+    }
+    static uintptr_t NextAt(uintptr_t base, uint64_t length, uint64_t byte)
+    {
+        return base + uintptr_t(byte < length ? byte : length);
+    }
     // The reader at byte `byte` from the frame's address `base`, the buffer refilled from there.
     void Place(uintptr_t base, uint64_t byte)
     {
-        origin_ = uint64_t(base) - (byte < length_ ? 0 : byte - length_);
-        next_ = base + uintptr_t(byte < length_ ? byte : length_);
+        origin_ = OriginAt(base, length_, byte);
+        next_ = NextAt(base, length_, byte);
         SetBits(0);
         count_ = 0;
         Refill();
