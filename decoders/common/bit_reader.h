@@ -64,6 +64,8 @@ struct WideBits {
     NACRE_ALWAYS_INLINE void ShiftLeft(unsigned n) { bits <<= n; }
     // With the eight bytes at p, big-endian, ORed in shifted right by n, 0 to 63.
     NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n) { bits |= LoadBE64(p) >> n; }
+    // The eight bytes at p, big-endian.
+    NACRE_ALWAYS_INLINE void Load(const uint8_t* p) { bits = LoadBE64(p); }
 };
 
 // The 64-bit buffer as two 32-bit words, where general registers are that wide. The compiler
@@ -98,6 +100,11 @@ struct NarrowBits {
         high = high << s | low >> (32 - s);
         low <<= s;
     }
+    NACRE_ALWAYS_INLINE void Load(const uint8_t* p)
+    {
+        high = LoadBE32(p);
+        low = LoadBE32(p + 4);
+    }
     NACRE_ALWAYS_INLINE void OrLoad(const uint8_t* p, unsigned n)
     {
         const uint32_t wordHigh = LoadBE32(p), wordLow = LoadBE32(p + 4);
@@ -129,9 +136,9 @@ public:
     // startByte: a multiple of 4 (the word holding the first bit), which may lie beyond them;
     // firstBit: 0 to 31 within that word.
     BitReader(const uint8_t* base, uint64_t length, uint64_t startByte, uint32_t firstBit)
-        : origin_(uint64_t(reinterpret_cast<uintptr_t>(base)) - (startByte < length ? 0 : startByte - length)),
+        : origin_(OriginAt(reinterpret_cast<uintptr_t>(base), length, startByte)),
           length_(length),
-          next_(reinterpret_cast<uintptr_t>(base) + uintptr_t(startByte < length ? startByte : length)),
+          next_(NextAt(reinterpret_cast<uintptr_t>(base), length, startByte)),
           lastWhole_(length >= 8 ? reinterpret_cast<uintptr_t>(base) + uintptr_t(length - 8) : 0)
     {
         Refill();
@@ -183,7 +190,42 @@ public:
     // Position of the next unread bit, in bits from base.
     uint64_t BitPosition() const { return Offset() * 8 - count_; }
 
+    // Moves the next unread bit to `position` (in bits from base, anywhere, as a start may lie).
+    void Seek(uint64_t position)
+    {
+        Place(Base(), position / 8);
+        Drop(unsigned(position % 8));
+    }
+
 private:
+    friend class ReloadingBitReader;
+
+    // origin_ and next_ of a reader at byte `byte` from the frame's address `base`.
+    static uint64_t OriginAt(uintptr_t base, uint64_t length, uint64_t byte)
+    {
+        return uint64_t(base) - (byte < length ? 0 : byte - length);
+    }
+    static uintptr_t NextAt(uintptr_t base, uint64_t length, uint64_t byte)
+    {
+        return base + uintptr_t(byte < length ? byte : length);
+    }
+    // The reader at byte `byte` from the frame's address `base`, the buffer refilled from there.
+    void Place(uintptr_t base, uint64_t byte)
+    {
+        origin_ = OriginAt(base, length_, byte);
+        next_ = NextAt(base, length_, byte);
+        SetBits(0);
+        count_ = 0;
+        Refill();
+    }
+    // The frame's address: next_ lies within the readable bytes, and a position past them is
+    // held in origin_ with next_ at their end.
+    uintptr_t Base() const
+    {
+        const uint64_t offset = Offset();
+        return next_ - uintptr_t(offset < length_ ? offset : length_);
+    }
+
     // Consumes n bits, 0 to 32 (n valid bits needed).
     NACRE_ALWAYS_INLINE void Drop(unsigned n)
     {

@@ -158,7 +158,8 @@ struct ResidualCode {
     }
 
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
-    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Decode(Reader& reader)
     {
         uint32_t e = Widened(kTable.fast[reader.Peek(kFastBits)]);
         if (!(e >> 10)) [[unlikely]]
@@ -462,11 +463,16 @@ struct WindowedResidualCode {
 
     // The entry at the reader's position (kWindowBits valid bits needed): a lookup a caller
     // may make before it refills, the refill then off the chain to the consuming shift.
-    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return Widened(kTable[reader.Peek(kWindowBits)]); }
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const Reader& reader)
+    {
+        return Widened(kTable[reader.Peek(kWindowBits)]);
+    }
 
     // The symbol of the codeword whose entry `e` was looked up at the reader's position,
     // consumed (16 valid bits needed).
-    NACRE_ALWAYS_INLINE static uint32_t Take(BitReader& reader, uint32_t e)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Take(Reader& reader, uint32_t e)
     {
         if (e) [[likely]] {
             reader.Consume(e & 63);
@@ -476,7 +482,11 @@ struct WindowedResidualCode {
     }
 
     // Resolves one codeword at the reader's position (16 valid bits needed) and consumes it.
-    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader) { return Take(reader, EntryAt(reader)); }
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Decode(Reader& reader)
+    {
+        return Take(reader, EntryAt(reader));
+    }
 };
 
 // Codewords quoted for a code, checked together: CodewordsAre(lengths, {{0, "000"}, ...}).

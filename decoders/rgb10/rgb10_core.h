@@ -27,6 +27,7 @@
 #include "core/nacre_decoder.h"
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
+#include "decoders/common/reloading_bit_reader.h"
 #include "decoders/common/residual_code.h"
 #include "decoders/common/routine_frame.h"
 
@@ -168,7 +169,8 @@ struct Rgb10PairLanes {
 
     // The G and B lanes' part of d2 and d3 (d1 not yet added), consumed (kWindowBits valid
     // bits needed). A run that does not fit refills once and takes the two codewords alone.
-    NACRE_ALWAYS_INLINE static uint32_t Decode(BitReader& reader)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Decode(Reader& reader)
     {
         const uint32_t e = kTable[reader.Peek(kWindowBits)];
         if (e) [[likely]] {
@@ -202,8 +204,8 @@ struct Rgb10Syntax {
     static_assert(kEndBits >= kStartBits && 55 >= kStartBits);
     static_assert(kZeroAlphaBits + 16 < 32);  // a zero alpha and a d1 that fits the window: one shift
 
-    template <bool kKeepAlpha>
-    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(BitReader& reader)
+    template <bool kKeepAlpha, class Reader>
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(Reader& reader)
     {
         uint32_t a = 0, d1;
         if constexpr (kAlpha) {
@@ -239,8 +241,9 @@ private:
     // sees zeros: a run it finds is the stream's own where it ends within the 32 bits, and
     // one shift takes 31 at most, which codes whose windows leave room need not test. At 64
     // bits the shifts apart measured faster.
-    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(BitReader& reader,
-                                                                                    unsigned d1Bits, uint32_t d1)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(Reader& reader, unsigned d1Bits,
+                                                                                    uint32_t d1)
     {
         constexpr bool kRoom = kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits <= 31;
         const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> (32 - Pair::kWindowBits)];
@@ -507,6 +510,32 @@ protected:
     template <uint32_t kRun, bool kKeepAlpha, class Hand>
     NACRE_ALWAYS_INLINE void DecodeRowInLanes(BitReader& reader, bool firstRow, Hand&& hand)
     {
+        // A raw row has no predictor: DecodeRowInRuns reads it, its flag included.
+        reader.Refill();
+        if (reader.Peek(1)) {
+            DecodeRowInRuns<kRun, kKeepAlpha>(reader, firstRow, hand);
+            return;
+        }
+        reader.Consume(1);
+        // Where general registers are 32 bits wide a coded row of a source with alpha reads
+        // through a reader of its own that reloads its buffer (ReloadingBitReader): its refill
+        // is about half of BitReader's instructions, and the loop's state then fits the
+        // registers (RGBA10bfi into '2vuy' and 'v210' measured 20 % faster). The rows without
+        // alpha measured the same or up to 4 % slower with it, and keep BitReader.
+        if constexpr (kNarrowRegisters && kAlpha) {
+            ReloadingBitReader own(reader);
+            CodedRowInLanes<kRun, kKeepAlpha>(own, firstRow, hand);
+            own.HandBack(reader);
+        } else {
+            CodedRowInLanes<kRun, kKeepAlpha>(reader, firstRow, hand);
+        }
+    }
+
+private:
+    // The coded row of DecodeRowInLanes after its flag.
+    template <uint32_t kRun, bool kKeepAlpha, class Reader, class Hand>
+    NACRE_ALWAYS_INLINE void CodedRowInLanes(Reader& reader, bool firstRow, Hand&& hand)
+    {
         using Syntax = typename Rgb10Runs<Codes, kAlpha, kKeepAlpha>::Syntax;
         Rgb10Record run[kProgressiveScan ? 1 : kRun];
         const auto at = [&](uint32_t x) { return kProgressiveScan ? records_ + x : run; };
@@ -530,13 +559,6 @@ protected:
         const auto load = [](const Rgb10Record* r) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r)); };
         const auto store = [](Rgb10Record* r, __m128i v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(r), v); };
         const __m128i mask = kKeepAlpha ? _mm_set1_epi16(0x03FF) : _mm_setr_epi32(0x03FF0000, 0x03FF03FF, 0, 0);
-        // A raw row has no predictor: DecodeRowInRuns reads it, its flag included.
-        reader.Refill();
-        if (reader.Peek(1)) {
-            DecodeRowInRuns<kRun, kKeepAlpha>(reader, firstRow, hand);
-            return;
-        }
-        reader.Consume(1);
         if (!kProgressiveScan || firstRow) {
             constexpr Rgb10Pixel p = RowStartPixel<Codes>();
             __m128i left = _mm_and_si128(_mm_setr_epi16(short(p.a), short(p.r), short(p.g), short(p.b), 0, 0, 0, 0), mask);
@@ -571,7 +593,6 @@ protected:
     }
 #endif
 
-private:
     Rgb10Record* records_;
     uint32_t width_;
 };
