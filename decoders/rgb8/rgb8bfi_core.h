@@ -15,6 +15,7 @@
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
+#include "decoders/common/register_width.h"
 #include "decoders/common/routine_frame.h"
 #include "decoders/rgb8/rgb8_sizes.h"
 #include "decoders/rgb8/rgb8bfi_codes.h"
@@ -85,12 +86,14 @@ public:
         }();
         alignas(16) uint8_t run[4 * kRun];
         // The row's first pixel is kept for the next row: from the first run's buffer, which
-        // leaves the test out of the pixel loop, or in the loop for a source without alpha into
-        // 32 through a writer that converts its runs as planes (the 4:4:4 writers): so those
-        // loops measured 5 to 6 % faster in the 32-bit build with SSE2 (the same without), the
-        // others up to 5 % slower.
+        // leaves the test out of the pixel loop, or, where general registers are 32 bits wide,
+        // in the loop for a source without alpha into 32 through a writer that converts its
+        // runs as planes (the 4:4:4 writers): so those loops measured 5 to 6 % faster in the
+        // 32-bit build with SSE2 (the same without), the others up to 5 % slower, and the same
+        // loops 5 to 7 % slower in the 64-bit build.
         constexpr bool kFirstFromRun =
-            kRuns && !(!kAlpha && requires { requires Writer::kRunsOfPlanes && Writer::kDst == Dst::k32; });
+            kRuns && !(kNarrowRegisters && !kAlpha &&
+                       requires { requires Writer::kRunsOfPlanes && Writer::kDst == Dst::k32; });
         // Pixel x of the run from pixel `from`: to the run buffer, or to a writer that takes
         // pixels one at a time.
         const auto keep = [&](uint32_t from, uint32_t x, uint32_t p) NACRE_ALWAYS_INLINE_LAMBDA {
