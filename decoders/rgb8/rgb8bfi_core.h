@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/predictors.h"
@@ -57,6 +58,16 @@ struct Rgb8InterlacedStream : Rgb8InterlacedSizes<kAlphaSource> {
     static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
     {
         return UndoChannelDifferences(Codes::ReadInGroup(reader));
+    }
+};
+
+// Stream's reads with the slow path's codewords put back into the entry word
+// (Rgb8PixelCodes::ReadInGroup<true>).
+template <class Stream>
+struct Rgb8JoinedReads : Stream {
+    static NACRE_ALWAYS_INLINE Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
+    {
+        return UndoChannelDifferences(Stream::Codes::template ReadInGroup<true>(reader));
     }
 };
 
@@ -124,9 +135,16 @@ public:
             });
             return;
         }
+        // Where general registers are 32 bits wide, the RGB sources with alpha into 32 and
+        // 'b64a' join the residual reads' two paths on the entry word (Rgb8JoinedReads): so
+        // those loops measured 4 to 5 % faster, the routine stages into '2vuy' and 'v210' up
+        // to 5 % slower. The 64-bit build keeps the reads as they were (not measured there).
+        constexpr bool kJoined = kNarrowRegisters && kAlpha && std::is_same_v<Stream, Rgb8InterlacedStream<kAlpha>> &&
+                                 requires { requires Writer::kDst == Dst::k32 || Writer::kDst == Dst::kb64a; };
+        using Reads = std::conditional_t<kJoined, Rgb8JoinedReads<Stream>, Stream>;
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
         row([&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {
-            ForEachCodedPixelIn<Stream>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
+            ForEachCodedPixelIn<Reads>(reader, from, end, [&](uint32_t x, const Rgb8Residuals& d) NACRE_ALWAYS_INLINE_LAMBDA {
                 even = (LeftPredictor(even) + EvenResidualLanes(d)) & G::kLanes;
                 odd = (LeftPredictor(odd) + OddResidualLanes<keepAlpha>(d)) & G::kLanes;
                 keep(from, x, G::Join(even, odd));

@@ -91,11 +91,23 @@ struct Rgb8PixelCodes {
         return Run::Take(reader, entry);
     }
 
-    // One pixel, within a group that began with a refill.
+    // One pixel, within a group that began with a refill. With kJoined the slow path puts
+    // its codewords back into an entry word, so both paths meet on that one register rather
+    // than on three values.
+    template <bool kJoined = false>
     NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
     {
         Rgb8Residuals d{};
-        if (uint32_t e; TakeRun(reader, d.a, e)) [[likely]] {
+        if constexpr (kJoined) {
+            uint32_t e;
+            if (!TakeRun(reader, d.a, e)) [[unlikely]] {
+                uint32_t d1, d2, d3;
+                Run::DecodeAfter(reader, e, d1, d2, d3);
+                reader.Refill();
+                e = d1 << 8 | d2 << 16 | d3 << 24;
+            }
+            d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
+        } else if (uint32_t e; TakeRun(reader, d.a, e)) [[likely]] {
             d.r = (e >> 8) & 255, d.g = (e >> 16) & 255, d.b = e >> 24;
         } else {
             Run::DecodeAfter(reader, e, d.r, d.g, d.b);
