@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/source_formats.h"
+#include "decoders/common/register_width.h"
 
 namespace nacre {
 
@@ -152,6 +153,9 @@ inline uint64_t SwapLaneBytes16(uint64_t v)
     return (v & kLow) << 8 | ((v >> 8) & kLow);
 }
 
+// The bytes of both 16-bit lanes of a 32-bit word swapped.
+inline uint32_t SwapLaneBytes16(uint32_t v) { return (v & 0x00FF00FF) << 8 | ((v >> 8) & 0x00FF00FF); }
+
 // Stores one RGB-type pixel whose samples are already at the format's own precision
 // (RgbScale) and whose alpha is at its slot's precision.
 template <Dst D>
@@ -183,7 +187,14 @@ inline void StoreRgbPixel(uint8_t* p, uint32_t r, uint32_t g, uint32_t b, uint32
         const uint64_t v = SwapLaneBytes16(Lanes16(r, g, b, 0));
         StoreLE32(p, uint32_t(v)), StoreLE16(p + 4, uint32_t(v >> 32));
     } else if constexpr (D == Dst::kb64a) {
-        StoreLE64(p, SwapLaneBytes16(Lanes16(a, r, g, b)));
+        // Where registers are 32 bits wide, as two words: the 64-bit word's steps would each
+        // take a register pair, and the compiler moves its halves through the stack.
+        if constexpr (kNarrowRegisters) {
+            StoreLE32(p, SwapLaneBytes16((a & 0xFFFF) | r << 16));
+            StoreLE32(p + 4, SwapLaneBytes16((g & 0xFFFF) | b << 16));
+        } else {
+            StoreLE64(p, SwapLaneBytes16(Lanes16(a, r, g, b)));
+        }
     } else if constexpr (D == Dst::kL64A) {
         StoreLE64(p, Lanes16(a, r, g, b));
     } else if constexpr (D == Dst::kA46L) {

@@ -125,6 +125,12 @@ public:
             uint32_t argb = uint32_t(pairs & 0xFFFF) | (uint32_t(pairs >> 16) & 0xFFFF0000);
             if constexpr (!kUsesSourceAlpha) argb |= fill_;
             StoreLE32(out_, argb);
+        } else if constexpr (kNarrowRegisters) {
+            // As two words, as StoreRgbPixel stores 'b64a' where registers are 32 bits wide.
+            uint32_t ar = uint32_t(lanes) << 6;
+            if constexpr (!kUsesSourceAlpha) ar |= fill_;
+            StoreLE32(out_, SwapLaneBytes16(ar));
+            StoreLE32(out_ + 4, SwapLaneBytes16(uint32_t(lanes >> 32) << 6));
         } else {
             uint64_t words = lanes << 6;
             if constexpr (!kUsesSourceAlpha) words |= fill_;
