@@ -570,7 +570,7 @@ private:
     // Stream::PredictGradient on packed words: for pair 0 left and aboveLeft are the pair
     // above with its first luma (and alpha) standing in for the second (Stream::FirstColumn).
     template <class Reader, class Writer>
-    NACRE_ALWAYS_INLINE void CodedRowWith(Reader& reader, Writer& writer)
+    inline void CodedRowWith(Reader& reader, Writer& writer)
     {
         Words left = Load(0);
         left.luma1 = left.luma0;
