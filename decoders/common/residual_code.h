@@ -420,7 +420,8 @@ struct ZeroLedResidualRun {
     }();
     // As WindowedResidualRun::Take: where the lead is symbol 0's codeword and the run fits,
     // both are consumed and `entry` is the run's entry; else nothing is consumed.
-    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static bool Take(Reader& reader, uint32_t& entry)
     {
         const uint32_t window = reader.Peek(kWindowBits);
         if (window >= Run::kEntries) [[unlikely]]
