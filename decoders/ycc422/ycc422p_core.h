@@ -553,12 +553,13 @@ private:
     // alpha reads through a reader of its own that reloads its buffer at every refill
     // (ReloadingBitReader), one a pair there: it holds no count of buffered bits and no next
     // address, which leaves the loop's predictions more of the registers (the routines into
-    // 32 and 'b64a' measured 9 % faster; 17 % fewer instructions). The rows into the 4:2:2
-    // destinations keep the shared reader: their routines are the plain twins of SSE2
+    // 32 and 'b64a' measured 9 % faster; 17 % fewer instructions). Only the rows whose writer
+    // upsamples (destination unit a pixel, as Ycc422SampleWriter chooses): the rows into the
+    // 4:2:2 destinations keep the shared reader, their routines being the plain twins of SSE2
     // routines, whose blocks gain less from it, and would run faster than their twins.
     template <class Writer>
-    static constexpr bool kReloadingRows = kNarrowRegisters && Traits::kAlpha && Traits::kDepth == 10 &&
-                                           Info(Writer::kDst).unit != Unit::kPair && Writer::kDst != Dst::kv210;
+    static constexpr bool kReloadingRows =
+        kNarrowRegisters && Traits::kAlpha && Traits::kDepth == 10 && Info(Writer::kDst).unit == Unit::kPixel;
 
     template <class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
