@@ -200,6 +200,19 @@ NACRE_ALWAYS_INLINE void ForEachRun(uint32_t width, Pixels&& pixels, AfterRun&& 
     }
 }
 
+// A run to the writer in a call of its own, apart from the loop that decodes the row's runs,
+// where the writer asks for it (Writer::kRunApartFromDecoding): the decoding loop's reader,
+// predictions and addresses then stay out of the writer's conversion, whose values would
+// otherwise share the registers (and the spills) of the one loop nest. A call a run costs
+// little.
+template <class Writer>
+inline constexpr bool kRunApartFromDecoding = requires { requires Writer::kRunApartFromDecoding; };
+template <class Writer>
+[[gnu::noinline]] NACRE_FLATTEN void PutRunApart(Writer& writer, const uint8_t* pixels, uint32_t n)
+{
+    writer.PutPacked8Run(pixels, n);
+}
+
 template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode>
 NACRE_ALWAYS_INLINE Rgb8Residuals ReadRgb8Residuals(BitReader& reader)
 {
@@ -316,7 +329,8 @@ private:
     {
         if constexpr (TakesPacked8Runs<Writer>) {
             ForEachRun<Writer::kRunPixels>(width_, pixels, [&](uint32_t x, uint32_t n) NACRE_ALWAYS_INLINE_LAMBDA {
-                writer.PutPacked8Run(line_ + 4 * size_t(x), n);
+                if constexpr (kRunApartFromDecoding<Writer>) PutRunApart(writer, line_ + 4 * size_t(x), n);
+                else writer.PutPacked8Run(line_ + 4 * size_t(x), n);
             });
         } else {
             pixels(0, width_);
