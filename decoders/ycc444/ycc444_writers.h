@@ -270,11 +270,13 @@ public:
     }();
     static constexpr uint32_t kRunPixels = 24;
     // Where general registers are 32 bits wide, the 8-bit progressive core hands the 4:2:2
-    // chroma filter its runs through a call of their own (rgb8::PutRunApart): the rows of the
-    // sources without alpha into '2vuy' and 'v210' measured 5 to 9 % faster so without SSE2,
-    // those with alpha 1 to 5 %; the 4:4:4 pixel writers' rows, and the interlaced core's,
-    // measured slower. The 64-bit build keeps the one loop nest.
-    static constexpr bool kRunApartFromDecoding = kNarrowRegisters && Info(kDst).unit != Unit::kPixel;
+    // chroma filter its runs through a call of their own (rgb8::PutRunApart, which only that
+    // core calls): the rows of the sources without alpha into '2vuy' and 'v210' measured 5 to
+    // 9 % faster so without SSE2, those with alpha 1 to 5 %; the 4:4:4 pixel writers' rows,
+    // and the interlaced core's, measured slower. The 64-bit build keeps the one loop nest, as
+    // do the 10-bit sources' rows, which hand over records.
+    static constexpr bool kRunApartFromDecoding =
+        kNarrowRegisters && !kTakesRecords && Info(kDst).unit != Unit::kPixel;
 
     // The next n pixels of the row, as records.
     void PutRecords(const rgb10::Rgb10Record* records, uint32_t n)
