@@ -64,14 +64,14 @@ std::vector<DigestCase> CasesOf(Source s)
         const auto coded = testenc::EncodeFrame(source.code, picture, testenc::RowKind::Coded);
         for (const auto* frame : {&mixed, &coded}) {
             DecodeOptions o;
-            o.dstPhase = std::array<uint32_t, 5>{0, 4, 8, 12, 1 + random.Below(15)}[size_t(variant % 5)];
+            o.dstPhase = std::array<uint32_t, 5>{0, 4, 8, 12, 1 + random.Below(15)}[random.Below(5)];
             o.lineBufferPhase = 4 * random.Below(4);
-            o.bottomUp = variant % 2 == 1;
-            o.colorSpace = ColorSpace(variant % 4);
-            o.opaqueAlpha = variant % 3 == 2 ? 0x100 : 1;
-            cases.push_back({width, height, frame->bytes, o, variant % 4 == 3});
-            ++variant;
+            o.bottomUp = random.Below(2) == 1;
+            o.colorSpace = ColorSpace(random.Below(4));
+            o.opaqueAlpha = random.Below(3) == 0 ? 0x100 : 1;
+            cases.push_back({width, height, frame->bytes, o, random.Below(4) == 0});
         }
+        ++variant;
         // The coded frame cut inside its last row, and inside its body.
         for (size_t cut : {coded.bytes.size() - 1, coded.bytes.size() / 2}) {
             cases.push_back({width, height, std::vector<uint8_t>(coded.bytes.begin(), coded.bytes.begin() + ptrdiff_t(cut)),
