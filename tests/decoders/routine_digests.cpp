@@ -37,14 +37,16 @@ struct Digest {
 struct DigestCase {
     int32_t width, height;
     std::vector<uint8_t> frame;
-    DecodeOptions options;     // rowPadding aside
-    bool shortRows = false;    // rows 4 bytes past their real size, else padded to a multiple of 16
+    DecodeOptions options;
+    bool wholeBlocks = false;  // rows padded to a multiple of 16 for the routine's destination
 };
 
-// The same cases for every routine of a source: raw, coded and mixed rows of photo-like,
-// synthetic and noise pictures at widths around the routines' block and run sizes, every
-// destination phase the dispatchers use and an odd one, both row directions, short rows,
-// each colour space, and frames cut short (the source-range and truncation statuses).
+// The same cases for every routine of a source, at widths around the routines' block and
+// run sizes: the round-trip tests' varied cases (VariedDecodeCase: pictures, row kinds,
+// colour spaces, alpha fills, row orders, padding, misplaced buffers, a later start bit);
+// coded rows of a photo-like picture at the dispatchers' destination phases with rows of
+// whole 16-byte blocks, as the SSE2 routines take them in blocks; and frames cut inside
+// their last row and inside their body.
 std::vector<DigestCase> CasesOf(Source s)
 {
     const SourceInfo& source = Info(s);
@@ -56,27 +58,21 @@ std::vector<DigestCase> CasesOf(Source s)
     int variant = 0;
     for (int32_t width : {1, 2, 3, 7, 16, 17, 24, 25, 48, 49, 97, 203, 640, 1021, 1920}) {
         const int32_t height = 2 + int32_t(random.Below(4));
-        const uint32_t seed = random.Below(1000);
-        const auto picture = variant % 3 == 0   ? testenc::MakeMixedStepPicture(width, height, seed, source.bitDepth)
-                             : variant % 3 == 1 ? testenc::MakeSyntheticPicture(width, height, seed, source.bitDepth)
-                                                : testenc::MakeNoisePicture(width, height, seed, source.bitDepth);
-        const auto mixed = testenc::EncodeFrame(source.code, picture, testenc::MixedRows(height, random.Below(1000)));
+        const VariedCase varied = VariedDecodeCase(random, ++variant, width, height, source.bitDepth);
+        cases.push_back({width, height, testenc::EncodeFrame(source.code, varied.picture, varied.rows, varied.encode).bytes,
+                         varied.options});
+
+        const auto picture = testenc::MakeMixedStepPicture(width, height, random.Below(1000), source.bitDepth);
         const auto coded = testenc::EncodeFrame(source.code, picture, testenc::RowKind::Coded);
-        for (const auto* frame : {&mixed, &coded}) {
-            DecodeOptions o;
-            o.dstPhase = std::array<uint32_t, 5>{0, 4, 8, 12, 1 + random.Below(15)}[random.Below(5)];
-            o.lineBufferPhase = 4 * random.Below(4);
-            o.bottomUp = random.Below(2) == 1;
-            o.colorSpace = ColorSpace(random.Below(4));
-            o.opaqueAlpha = random.Below(3) == 0 ? 0x100 : 1;
-            cases.push_back({width, height, frame->bytes, o, random.Below(4) == 0});
-        }
-        ++variant;
-        // The coded frame cut inside its last row, and inside its body.
-        for (size_t cut : {coded.bytes.size() - 1, coded.bytes.size() / 2}) {
+        DecodeOptions blocks;
+        blocks.dstPhase = 4 * random.Below(4);
+        blocks.bottomUp = random.Below(2) == 1;
+        blocks.colorSpace = ColorSpace(random.Below(4));
+        cases.push_back({width, height, coded.bytes, blocks, true});
+
+        for (size_t cut : {coded.bytes.size() - 1, coded.bytes.size() / 2})
             cases.push_back({width, height, std::vector<uint8_t>(coded.bytes.begin(), coded.bytes.begin() + ptrdiff_t(cut)),
                              DecodeOptions{}});
-        }
     }
     return cases;
 }
@@ -86,8 +82,7 @@ uint64_t DigestOf(const RoutineRow& routine, const std::vector<DigestCase>& case
     Digest d;
     for (const DigestCase& c : cases) {
         DecodeOptions o = c.options;
-        const size_t realRow = size_t(RealRowBytes(routine.dst, c.width));
-        o.rowPadding = c.shortRows ? 4 : int32_t((16 - realRow % 16) % 16);
+        if (c.wholeBlocks) o.rowPadding = int32_t((16 - RealRowBytes(routine.dst, c.width) % 16) % 16);
         const DecodeResult r = Decode(routine, c.width, c.height, c.frame, o);
         d.AddValue(int32_t(r.status));
         d.AddValue(r.wordIndex);
