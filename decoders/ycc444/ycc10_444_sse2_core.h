@@ -122,6 +122,9 @@ private:
         if constexpr (kProgressiveScan) records = reinterpret_cast<__m128i*>(records_ + head_);
         for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes<D>) {
             __m128i v[kVectors];
+            // Unrolled, so that each vector stays in a register: as a loop, the compiler keeps
+            // the block's vectors, and the loop's place among them, in memory.
+#pragma GCC unroll 4
             for (uint32_t i = 0; i < kVectors; ++i) {
                 const __m128i r0 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
                 const __m128i r1 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
