@@ -31,6 +31,11 @@ class Ycc10x444Sse2Core : public Sizes {
     // Narrower coded rows go wholly through the scalar loop.
     static constexpr uint32_t kMinBlockWidth = kPairs ? 31 : 16;
     static constexpr uint32_t kVectors = kBlockPixels<D> / 2;
+    // A block's vectors rebuilt one after the other in straight code, each in a register: in
+    // a loop over them the compiler keeps them, and the loop's place among them, in memory.
+    // The 32-bit build's 8- and 16-bit pair formats ('2vuy', 'UYVY', 'yuvs', 'v216') keep
+    // the loop, which times faster there (eight vector registers, where 64 bits have 16).
+    static constexpr bool kVectorsUnrolled = !kNarrowRegisters || !kPairs || D == Dst::kv210;
 
 public:
     explicit Ycc10x444Sse2Core(const DecodeCall& c)
@@ -122,10 +127,7 @@ private:
         if constexpr (kProgressiveScan) records = reinterpret_cast<__m128i*>(records_ + head_);
         for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes<D>) {
             __m128i v[kVectors];
-            // Unrolled, so that each vector stays in a register: as a loop, the compiler keeps
-            // the block's vectors, and the loop's place among them, in memory.
-#pragma GCC unroll 4
-            for (uint32_t i = 0; i < kVectors; ++i) {
+            const auto vector = [&](uint32_t i) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
                 const __m128i r0 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
                 const __m128i r1 = rgb10::ReadResidualLanes<Codes, kAlpha, kKeepAlpha>(reader);
                 if constexpr (kProgressiveScan) {
@@ -137,6 +139,12 @@ private:
                     v[i] = LeftPair(left, r0, r1, mask);
                 }
                 left = _mm_unpackhi_epi64(v[i], v[i]);
+            };
+            if constexpr (kVectorsUnrolled) {
+#pragma GCC unroll 4
+                for (uint32_t i = 0; i < kVectors; ++i) vector(i);
+            } else {
+                for (uint32_t i = 0; i < kVectors; ++i) vector(i);
             }
             if constexpr (kProgressiveScan) records += kVectors;
             if constexpr (D == Dst::kv410) StoreV410Block(out, v[0], v[1]);
