@@ -33,9 +33,11 @@ class Ycc10x444Sse2Core : public Sizes {
     static constexpr uint32_t kVectors = kBlockPixels<D> / 2;
     // A block's vectors rebuilt one after the other in straight code, each in a register: in
     // a loop over them the compiler keeps them, and the loop's place among them, in memory.
-    // The 32-bit build's 8- and 16-bit pair formats ('2vuy', 'UYVY', 'yuvs', 'v216') keep
-    // the loop, which times faster there (eight vector registers, where 64 bits have 16).
-    static constexpr bool kVectorsUnrolled = !kNarrowRegisters || !kPairs || D == Dst::kv210;
+    // At 32 bits (eight vector registers, where 64 bits have 16) the 8- and 16-bit pair
+    // formats ('2vuy', 'UYVY', 'yuvs', 'v216'), and 'v410' and 'v408' from the progressive
+    // source with alpha, keep the loop, which times faster there.
+    static constexpr bool kVectorsUnrolled =
+        !kNarrowRegisters || D == Dst::kv210 || (!kPairs && !(kProgressiveScan && kAlpha));
 
 public:
     explicit Ycc10x444Sse2Core(const DecodeCall& c)
