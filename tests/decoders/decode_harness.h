@@ -84,6 +84,10 @@ struct DecodeOptions {
     bool knownLength = true;    // pass the frame's real end (the length-aware path)
 };
 
+// The row padding that makes rows of realRow bytes whole 16-byte blocks, as the SSE2
+// routines take them in vectors.
+inline int32_t WholeBlockPadding(size_t realRow) { return int32_t((16 - realRow % 16) % 16); }
+
 struct DecodeResult {
     DecodeStatus status = -1;
     int32_t wordIndex = 0;
@@ -374,7 +378,7 @@ void CheckTruncatedFrames(const RoutineRow& routine, std::initializer_list<int> 
             const std::vector<uint8_t> truncated(frame.bytes.begin(), frame.bytes.begin() + long(cut));
             const int failing = FirstRowPastCut(frame, cut);
             DecodeOptions o;
-            o.rowPadding = int32_t((16 - realRow % 16) % 16);
+            o.rowPadding = WholeBlockPadding(realRow);
             const DecodeResult r = Decode(routine, width, height, truncated, o);
             SCOPED_TRACE(std::string(routine.name) + " width " + std::to_string(width) + " cut " +
                          std::to_string(cut));

@@ -82,7 +82,7 @@ uint64_t DigestOf(const RoutineRow& routine, const std::vector<DigestCase>& case
     Digest d;
     for (const DigestCase& c : cases) {
         DecodeOptions o = c.options;
-        if (c.wholeBlocks) o.rowPadding = int32_t((16 - RealRowBytes(routine.dst, c.width) % 16) % 16);
+        if (c.wholeBlocks) o.rowPadding = WholeBlockPadding(RealRowBytes(routine.dst, c.width));
         const DecodeResult r = Decode(routine, c.width, c.height, c.frame, o);
         d.AddValue(int32_t(r.status));
         d.AddValue(r.wordIndex);

@@ -38,7 +38,7 @@ void ExpectTwinDecodesAlike(const RoutineRow& reference, const RoutineRow& twin,
                     o.dstPhase = phase;
                     o.lineBufferPhase = random.Below(4) == 0 ? random.Below(16) : 4 * random.Below(4);
                     o.bottomUp = bottomUp;
-                    o.rowPadding = int32_t(wholeBlocks ? (16 - realRow % 16) % 16 : 4);
+                    o.rowPadding = wholeBlocks ? WholeBlockPadding(realRow) : 4;
                     o.opaqueAlpha = random.Below(2) ? 1 : 0x100;
                     o.colorSpace = ColorSpace(random.Below(4));
                     const auto a = Decode(reference, width, height, frame, o);

@@ -154,7 +154,7 @@ TEST(YCbCr10bv422p, LongCodewordsThroughTheSse2Routines)
         const auto body = BodyFromBits(row + row + row + row);
         frame.insert(frame.end(), body.begin(), body.end());
         DecodeOptions o;
-        o.rowPadding = int32_t((16 - RealRowBytes(routine.dst, 64) % 16) % 16);
+        o.rowPadding = WholeBlockPadding(RealRowBytes(routine.dst, 64));
         for (const RoutineRow* r : {&routine, &RoutineNamed(std::string(routine.name, std::strlen(routine.name) - 3).c_str())}) {
             if (SkippedWithoutSse2(*r)) continue;
             const auto result = Decode(*r, 64, 4, frame, o);

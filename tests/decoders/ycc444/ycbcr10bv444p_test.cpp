@@ -206,7 +206,7 @@ TEST(YCbCr10bv444, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
             for (const Case c : {Case{0, false}, Case{0, true}, Case{4, false}}) {
                 DecodeOptions o;
                 o.dstPhase = c.dstPhase;
-                o.rowPadding = int32_t((16 - realRow % 16) % 16 + (c.offPitch ? 4 : 0));
+                o.rowPadding = WholeBlockPadding(realRow) + (c.offPitch ? 4 : 0);
                 SCOPED_TRACE(std::string(routine->name) + " width " + std::to_string(width) + " phase " +
                              std::to_string(c.dstPhase) + (c.offPitch ? " pitch off 16" : ""));
                 const auto r = DecodeEncoded(*routine, picture, {RowKind::Coded, RowKind::Coded, RowKind::Raw, RowKind::Coded}, o);
