@@ -520,9 +520,10 @@ protected:
         // Where general registers are 32 bits wide a coded row of a source with alpha reads
         // through a reader of its own that reloads its buffer (ReloadingBitReader): its refill
         // is about half of BitReader's instructions, and the loop's state then fits the
-        // registers (RGBA10bfi into '2vuy' and 'v210' measured 20 % faster). The rows without
-        // alpha measured the same or up to 4 % slower with it, and keep BitReader.
-        if constexpr (kNarrowRegisters && kAlpha) {
+        // registers (RGBA10bfi into '2vuy' and 'v210' measured 20 % faster). So does a coded
+        // row of the progressive source without alpha (3 to 4 % faster); the interlaced one's
+        // rows measured the same or slower with it, and keep BitReader.
+        if constexpr (kNarrowRegisters && (kAlpha || kProgressiveScan)) {
             ReloadingBitReader own(reader);
             CodedRowInLanes<kRun, kKeepAlpha>(own, firstRow, hand);
             own.HandBack(reader);
