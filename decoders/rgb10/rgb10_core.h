@@ -517,13 +517,13 @@ protected:
             return;
         }
         reader.Consume(1);
-        // Where general registers are 32 bits wide a coded row of a source with alpha reads
-        // through a reader of its own that reloads its buffer (ReloadingBitReader): its refill
-        // is about half of BitReader's instructions, and the loop's state then fits the
-        // registers (RGBA10bfi into '2vuy' and 'v210' measured 20 % faster). So does a coded
-        // row of the progressive source without alpha (3 to 4 % faster); the interlaced one's
-        // rows measured the same or slower with it, and keep BitReader.
-        if constexpr (kNarrowRegisters && (kAlpha || kProgressiveScan)) {
+        // Where general registers are 32 bits wide a coded row reads through a reader of its
+        // own that reloads its buffer (ReloadingBitReader): its refill is about half of
+        // BitReader's instructions, and the loop's state then fits the registers. RGBA10bfi
+        // into '2vuy' and 'v210' measured 20 % faster; the progressive sources without alpha
+        // 4 to 11 % (RGB into '2vuy' and 'v210', Y'CbCr into 32 and 'b64a'), YCbCr10bv444i into
+        // 32 and 'b64a' 2 to 8 %; RGB10bfi into '2vuy' and 'v210' measured level.
+        if constexpr (kNarrowRegisters) {
             ReloadingBitReader own(reader);
             CodedRowInLanes<kRun, kKeepAlpha>(own, firstRow, hand);
             own.HandBack(reader);
