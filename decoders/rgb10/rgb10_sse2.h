@@ -13,8 +13,8 @@ namespace nacre::rgb10 {
 
 // The residuals of the next coded pixel as its four 16-bit lanes (Rgb10ResidualLanes), in
 // the low half of a vector, read as the scalar twin reads them.
-template <class Codes, bool kAlpha, bool kKeepAlpha>
-NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(BitReader& reader)
+template <class Codes, bool kAlpha, bool kKeepAlpha, class Reader>
+NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadResidualLanes(Reader& reader)
 {
     const auto d = Rgb10Syntax<Codes, kAlpha>::template ReadCoded<kKeepAlpha>(reader);
     return _mm_unpacklo_epi32(_mm_cvtsi32_si128(int(d.Ar())), _mm_cvtsi32_si128(int(d.Gb())));
