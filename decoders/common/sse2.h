@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "decoders/common/pixel_formats.h"
+#include "decoders/common/reloading_bit_reader.h"
 #include "decoders/common/register_width.h"
 #include "decoders/common/routine_frame.h"
 
@@ -52,6 +53,25 @@ struct RowTarget {
 // compiler keeps that reader in memory, and at 32 bits then shifts the buffer there, at
 // many times the cost; a copy that nothing holds by address stays in registers.
 NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return rowReader; }
+
+// blocks(reader) with a block loop's reader of its own, handed back to the row's afterwards.
+// Where general registers are 32 bits wide, one that reloads its buffer (ReloadingBitReader):
+// its state fits the registers beside the loop's where BitReader's goes to memory (the 10-bit
+// 4:4:4 blocks measured 6 to 16 % faster with it, the progressive RGB 10-bit ones 10 %, the
+// interlaced ones up to 4 %); elsewhere the row reader's copy.
+template <class Blocks>
+NACRE_SSE2 NACRE_ALWAYS_INLINE void WithBlockReader(BitReader& rowReader, Blocks&& blocks)
+{
+    if constexpr (kNarrowRegisters) {
+        ReloadingBitReader reader(rowReader);
+        blocks(reader);
+        reader.HandBack(rowReader);
+    } else {
+        BitReader reader = OwnReader(rowReader);
+        blocks(reader);
+        rowReader = reader;
+    }
+}
 
 // An SSE2 core as the 32-bit builds' routine frames run it (SSE2 is not their baseline; at
 // 64 bits the core runs as it stands). Where SSE2 is not the baseline, a row compiled

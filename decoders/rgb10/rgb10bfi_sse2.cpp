@@ -53,7 +53,14 @@ private:
     // prediction of the first and goes out as the last pixel of the last block.
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel)
     {
-        BitReader reader = OwnReader(rowReader);
+        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            BlocksWith(reader, row, x, leftPixel);
+        });
+    }
+
+    template <class Reader>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void BlocksWith(Reader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel)
+    {
         const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i previous = Lanes(leftPixel);
         previous = _mm_unpacklo_epi64(previous, previous);
@@ -68,7 +75,6 @@ private:
             StoreRgb10Block<D, kAlpha>(row + kUnit * x, v01, v23, opaque_);
         }
         leftPixel = PixelOf(previous);
-        rowReader = reader;
     }
 
     Writer writer_;

@@ -50,7 +50,15 @@ private:
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
                            Rgb10Pixel& aboveLeftPixel)
     {
-        BitReader reader = OwnReader(rowReader);
+        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            BlocksWith(reader, row, x, leftPixel, aboveLeftPixel);
+        });
+    }
+
+    template <class Reader>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void BlocksWith(Reader& reader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
+                                                   Rgb10Pixel& aboveLeftPixel)
+    {
         const __m128i mask = SampleLanes<kKeepAlpha>();
         __m128i left = Lanes(leftPixel), aboveLeft = Lanes(aboveLeftPixel);
         for (; x + 4 <= width_; x += 4) {
@@ -73,7 +81,6 @@ private:
         }
         leftPixel = PixelOf(left);
         aboveLeftPixel = PixelOf(aboveLeft);
-        rowReader = reader;
     }
 
     Writer writer_;

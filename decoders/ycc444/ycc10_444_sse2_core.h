@@ -12,7 +12,6 @@
 // from the left, from the row-start values, and keeps nothing.
 #pragma once
 
-#include "decoders/common/reloading_bit_reader.h"
 #include "decoders/common/sse2_predictors.h"
 #include "decoders/rgb10/rgb10_sse2.h"
 #include "decoders/ycc444/ycc10_444_sse2.h"
@@ -114,25 +113,16 @@ private:
         else Runs::template Left<false>(reader, writer_, nullptr, count, left);
     }
 
-    // The row's blocks. Where general registers are 32 bits wide they read through a reader
-    // of their own that reloads its buffer (ReloadingBitReader), whose state fits the
-    // registers beside the loop's where BitReader's goes to memory: 6 to 16 % faster into
-    // every destination. Elsewhere through the row reader's copy.
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* out, Pixel& leftPixel, Pixel& aboveLeftPixel)
     {
-        if constexpr (kNarrowRegisters) {
-            ReloadingBitReader reader(rowReader);
+        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
             BlocksWith(reader, out, leftPixel, aboveLeftPixel);
-            reader.HandBack(rowReader);
-        } else {
-            BitReader reader = OwnReader(rowReader);
-            BlocksWith(reader, out, leftPixel, aboveLeftPixel);
-            rowReader = reader;
-        }
+        });
     }
 
     template <class Reader>
-    NACRE_SSE2 NACRE_ALWAYS_INLINE void BlocksWith(Reader& reader, uint8_t* out, Pixel& leftPixel, Pixel& aboveLeftPixel)
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void BlocksWith(Reader& reader, uint8_t* out, Pixel& leftPixel,
+                                                   Pixel& aboveLeftPixel)
     {
         const __m128i mask = rgb10::SampleLanes<kKeepAlpha>();
         const __m128i alpha = _mm_set1_epi32(int(alphaWord_));
