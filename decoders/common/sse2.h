@@ -54,21 +54,21 @@ struct RowTarget {
 // many times the cost; a copy that nothing holds by address stays in registers.
 NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return rowReader; }
 
-// blocks(reader) with a block loop's reader of its own, handed back to the row's afterwards.
-// Where general registers are 32 bits wide, one that reloads its buffer (ReloadingBitReader):
-// its state fits the registers beside the loop's where BitReader's goes to memory (the 10-bit
-// 4:4:4 blocks measured 6 to 16 % faster with it, the progressive RGB 10-bit ones 10 %, the
-// interlaced ones up to 4 %); elsewhere the row reader's copy.
-template <class Blocks>
-NACRE_SSE2 NACRE_ALWAYS_INLINE void WithBlockReader(BitReader& rowReader, Blocks&& blocks)
+// loop(reader) with a reader of the loop's own, handed back to the row's afterwards. Where
+// general registers are 32 bits wide, one that reloads its buffer (ReloadingBitReader): its
+// state fits the registers beside the loop's where BitReader's goes to memory (the 10-bit
+// 4:4:4 SSE2 blocks measured 2 to 15 % faster with it, the progressive RGB 10-bit ones 5 to
+// 8 %, the interlaced ones up to 4 %); elsewhere the row reader's copy.
+template <class Loop>
+NACRE_SSE2 NACRE_ALWAYS_INLINE void WithOwnReader(BitReader& rowReader, Loop&& loop)
 {
     if constexpr (kNarrowRegisters) {
         ReloadingBitReader reader(rowReader);
-        blocks(reader);
+        loop(reader);
         reader.HandBack(rowReader);
     } else {
         BitReader reader = OwnReader(rowReader);
-        blocks(reader);
+        loop(reader);
         rowReader = reader;
     }
 }

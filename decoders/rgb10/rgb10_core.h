@@ -22,6 +22,8 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "decoders/common/sse2.h"
 #endif
 
 #include "core/nacre_decoder.h"
@@ -517,19 +519,15 @@ protected:
             return;
         }
         reader.Consume(1);
-        // Where general registers are 32 bits wide a coded row reads through a reader of its
-        // own that reloads its buffer (ReloadingBitReader): its refill is about half of
-        // BitReader's instructions, and the loop's state then fits the registers. RGBA10bfi
+        // The coded row reads through a reader of its own (WithOwnReader): at 32 bits one that
+        // reloads its buffer, whose refill is about half of BitReader's instructions, so that
+        // the loop's state fits the registers. RGBA10bfi
         // into '2vuy' and 'v210' measured 20 % faster; the progressive sources without alpha
         // 4 to 11 % (RGB into '2vuy' and 'v210', Y'CbCr into 32 and 'b64a'), YCbCr10bv444i into
         // 32 and 'b64a' 2 to 8 %; RGB10bfi into '2vuy' and 'v210' measured level.
-        if constexpr (kNarrowRegisters) {
-            ReloadingBitReader own(reader);
+        WithOwnReader(reader, [&](auto& own) NACRE_ALWAYS_INLINE_LAMBDA {
             CodedRowInLanes<kRun, kKeepAlpha>(own, firstRow, hand);
-            own.HandBack(reader);
-        } else {
-            CodedRowInLanes<kRun, kKeepAlpha>(reader, firstRow, hand);
-        }
+        });
     }
 
 private:

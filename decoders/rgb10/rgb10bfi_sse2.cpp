@@ -53,7 +53,7 @@ private:
     // prediction of the first and goes out as the last pixel of the last block.
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel)
     {
-        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
             BlocksWith(reader, row, x, leftPixel);
         });
     }

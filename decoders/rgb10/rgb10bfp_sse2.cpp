@@ -50,7 +50,7 @@ private:
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* row, uint32_t& x, Rgb10Pixel& leftPixel,
                            Rgb10Pixel& aboveLeftPixel)
     {
-        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
             BlocksWith(reader, row, x, leftPixel, aboveLeftPixel);
         });
     }

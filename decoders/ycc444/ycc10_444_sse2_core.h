@@ -115,7 +115,7 @@ private:
 
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* out, Pixel& leftPixel, Pixel& aboveLeftPixel)
     {
-        WithBlockReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
             BlocksWith(reader, out, leftPixel, aboveLeftPixel);
         });
     }
