@@ -261,7 +261,11 @@ struct WindowedResidualRun {
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
 
     // The entry for the reader's window (kWindowBits valid bits needed), and what it holds.
-    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const BitReader& reader) { return kTable[reader.Peek(kWindowBits)]; }
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t EntryAt(const Reader& reader)
+    {
+        return kTable[reader.Peek(kWindowBits)];
+    }
     NACRE_ALWAYS_INLINE static uint32_t Symbols(uint32_t e) { return e >> kSymbolShift; }
 
     // The lengths alone, a byte an entry (0 where kTable's entry is 0): a quarter of kTable's

@@ -104,8 +104,8 @@ struct Ycc422PackedResiduals {
     using Secondary = typename Traits::SecondaryCode;
 
     // The run's symbols, 8 bits each from bit 0, in stream order.
-    template <class First, class Second, class... Rest>
-    NACRE_ALWAYS_INLINE static uint32_t Run(BitReader& reader)
+    template <class First, class Second, class... Rest, class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Run(Reader& reader)
     {
         using Lookup = ResidualRun<First, Second, Rest...>;
         static_assert(Lookup::kSymbolBits == 8);
@@ -549,17 +549,18 @@ private:
         }
     }
 
-    // Where general registers are 32 bits wide a later coded row of the 10-bit source with
-    // alpha reads through a reader of its own that reloads its buffer at every refill
+    // Where general registers are 32 bits wide a later coded row of a source with alpha
+    // reads through a reader of its own that reloads its buffer at every refill
     // (ReloadingBitReader), one a pair there: it holds no count of buffered bits and no next
-    // address, which leaves the loop's predictions more of the registers (the routines into
-    // 32 and 'b64a' measured 9 % faster; 17 % fewer instructions). Only the rows whose writer
+    // address, which leaves the loop's predictions more of the registers (the 10-bit
+    // routines into 32 and 'b64a' measured 9 % faster, 17 % fewer instructions; the 8-bit
+    // ones 5 to 7 % with SSE2, 4 to 5 % without). Only the rows whose writer
     // upsamples (destination unit a pixel, as Ycc422SampleWriter chooses): the rows into the
     // 4:2:2 destinations keep the shared reader, their routines being the plain twins of SSE2
     // routines, whose blocks gain less from it, and would run faster than their twins.
     template <class Writer>
     static constexpr bool kReloadingRows =
-        kNarrowRegisters && Traits::kAlpha && Traits::kDepth == 10 && Info(Writer::kDst).unit == Unit::kPixel;
+        kNarrowRegisters && Traits::kAlpha && Info(Writer::kDst).unit == Unit::kPixel;
 
     template <class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
