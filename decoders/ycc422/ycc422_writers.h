@@ -121,6 +121,8 @@ class ChromaUpsampler {
 public:
     static constexpr Dst kDst = PixelWriter::kDst;
     static constexpr bool kUsesSourceAlpha = PixelWriter::kUsesSourceAlpha;
+    // Whether this is the form of the whole-routine stage, which only a processor with SSE2 runs.
+    static constexpr bool kInStage = kLanes == RunLanes::kInline;
 
     explicit ChromaUpsampler(const DecodeCall& c)
         : pixels_(c), evenWidth_((c.width & 1) == 0)

@@ -129,7 +129,8 @@ struct Ycc422PackedResiduals {
     }
 
     // One pair of 8-bit symbols without alpha: Y0 | Cb << 8 | Y1 << 16 | Cr << 24.
-    NACRE_ALWAYS_INLINE static uint32_t Read(BitReader& reader)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t Read(Reader& reader)
     {
         static_assert(!Traits::kAlpha);
         const uint32_t first = Run<Primary, Secondary>(reader);
@@ -146,8 +147,8 @@ struct Ycc422PackedResiduals {
         if constexpr (requires { Traits::kRunWindowBits; }) return Traits::kRunWindowBits;
         else return 14u;
     }();
-    template <class First, class Second>
-    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
+    template <class First, class Second, class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t RunWord(Reader& reader)
     {
         using Lookup = WindowedResidualRun<kRunWindow, First, Second>;
         static_assert(Lookup::kSymbolBits == 10);
@@ -549,18 +550,20 @@ private:
         }
     }
 
-    // Where general registers are 32 bits wide a later coded row of a source with alpha
-    // reads through a reader of its own that reloads its buffer at every refill
-    // (ReloadingBitReader), one a pair there: it holds no count of buffered bits and no next
-    // address, which leaves the loop's predictions more of the registers (the 10-bit
-    // routines into 32 and 'b64a' measured 9 % faster, 17 % fewer instructions; the 8-bit
-    // ones 5 to 7 % with SSE2, 4 to 5 % without). Only the rows whose writer
-    // upsamples (destination unit a pixel, as Ycc422SampleWriter chooses): the rows into the
-    // 4:2:2 destinations keep the shared reader, their routines being the plain twins of SSE2
-    // routines, whose blocks gain less from it, and would run faster than their twins.
+    // Where general registers are 32 bits wide a later coded row reads through a reader of
+    // its own that reloads its buffer at every refill (ReloadingBitReader), one a pair there:
+    // it holds no count of buffered bits and no next address, which leaves the loop's
+    // predictions more of the registers. Into 32 and 'b64a' the 10-bit source with alpha
+    // measured 9 % faster (17 % fewer instructions), the 8-bit one 5 to 7 % with SSE2 and 4 to
+    // 5 % without. The sources without alpha take it only in the whole-routine stage, which a
+    // processor with SSE2 runs (YCbCr10bv422p 2 to 3 % faster): without SSE2 their rows
+    // measured up to 2.5 % slower with it. Only the rows whose writer upsamples (destination
+    // unit a pixel, as Ycc422SampleWriter chooses): the rows into the 4:2:2 destinations keep
+    // the shared reader, their routines being the plain twins of SSE2 routines, whose blocks
+    // gain less from it, and would run faster than their twins.
     template <class Writer>
-    static constexpr bool kReloadingRows =
-        kNarrowRegisters && Traits::kAlpha && Info(Writer::kDst).unit == Unit::kPixel;
+    static constexpr bool kReloadingRows = kNarrowRegisters && Info(Writer::kDst).unit == Unit::kPixel &&
+                                           (Traits::kAlpha || requires { requires Writer::kInStage; });
 
     template <class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
