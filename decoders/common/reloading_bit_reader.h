@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "decoders/common/bit_reader.h"
 #include "decoders/common/register_width.h"
@@ -94,5 +95,13 @@ private:
     uint64_t atBits_;    // at_'s position in bits from the frame's address (past the end: where it would be)
     std::conditional_t<kNarrowRegisters, NarrowBits, WideBits> buffer_;
 };
+
+// The reader a stretch of a row decodes with where only the 32-bit build takes its own:
+// there a ReloadingBitReader from the row's reader, elsewhere the row's reader itself.
+// HandBack(stretch, row) moves the row's reader on to the stretch's position (nothing to do
+// where they are one).
+using RowStretchReader = std::conditional_t<kNarrowRegisters, ReloadingBitReader, BitReader&>;
+inline void HandBack(const ReloadingBitReader& stretch, BitReader& row) { stretch.HandBack(row); }
+inline void HandBack(const BitReader&, BitReader&) {}
 
 }  // namespace nacre

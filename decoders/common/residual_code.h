@@ -206,8 +206,8 @@ struct ResidualRunParts {
     // The codes after the first, as a run; the last code.
     using Rest = ResidualRun<Tail...>;
     using Last = std::tuple_element_t<sizeof...(Tail) - 1, std::tuple<Tail...>>;
-    template <class OutHead, class... OutTail>
-    NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, OutHead& head, OutTail&... tail)
+    template <class Reader, class OutHead, class... OutTail>
+    NACRE_ALWAYS_INLINE static void Decode(Reader& reader, OutHead& head, OutTail&... tail)
     {
         head = Head::Decode(reader);
         if constexpr (sizeof...(Tail) >= 2) {
@@ -280,10 +280,15 @@ struct WindowedResidualRun {
     // Whether the run fits the window (kWindowBits valid bits needed); if so it is consumed
     // and `entry` is its kTable entry (the branch waits on the length alone). Else nothing
     // is consumed.
-    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry) { return TakeWith(kTable, reader, entry); }
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static bool Take(Reader& reader, uint32_t& entry)
+    {
+        return TakeWith(kTable, reader, entry);
+    }
     // The same with the entry from `table` (kTable or one that differs only where the run
     // does not fit).
-    NACRE_ALWAYS_INLINE static bool TakeWith(const std::array<uint32_t, kEntries>& table, BitReader& reader,
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static bool TakeWith(const std::array<uint32_t, kEntries>& table, Reader& reader,
                                              uint32_t& entry)
     {
         const size_t at = reader.Peek(kWindowBits);
@@ -297,8 +302,8 @@ struct WindowedResidualRun {
     // needed). A run that does not fit refills once and takes its first codeword alone and
     // the rest as a shorter run; codewords of 16 bits at most, so up to three need no refill
     // between.
-    template <class... Out>
-    NACRE_ALWAYS_INLINE static void Decode(BitReader& reader, Out&... out)
+    template <class Reader, class... Out>
+    NACRE_ALWAYS_INLINE static void Decode(Reader& reader, Out&... out)
     {
         static_assert(sizeof...(Out) == sizeof...(Codes));
         const uint32_t e = EntryAt(reader);
@@ -355,12 +360,16 @@ struct FrontResolvingRun : WindowedResidualRun<kWindow, Codes...> {
     }());
 
     // As WindowedResidualRun::Take, with this table's entry.
-    NACRE_ALWAYS_INLINE static bool Take(BitReader& reader, uint32_t& entry) { return Whole::TakeWith(kTable, reader, entry); }
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static bool Take(Reader& reader, uint32_t& entry)
+    {
+        return Whole::TakeWith(kTable, reader, entry);
+    }
 
     // The run whose Take failed with `entry`: its front from the entry, the rest decoded
     // after a refill (the front takes kWindowBits bits at most, the rest 16 a codeword).
-    template <class Out1, class Out2, class Out3>
-    NACRE_ALWAYS_INLINE static void DecodeAfter(BitReader& reader, uint32_t entry, Out1& d1, Out2& d2, Out3& d3)
+    template <class Reader, class Out1, class Out2, class Out3>
+    NACRE_ALWAYS_INLINE static void DecodeAfter(Reader& reader, uint32_t entry, Out1& d1, Out2& d2, Out3& d3)
         requires(sizeof...(Codes) == 3)
     {
         using Tail = ResidualRunParts<Codes...>;

@@ -72,7 +72,8 @@ struct Rgb8PixelCodes {
     // opaque picture's every pixel) the run's window is read from the bits as they stand,
     // below the zeros, so the lookup does not wait for the alpha's consume; another alpha
     // is decoded alone and refills.
-    NACRE_ALWAYS_INLINE static bool TakeRun(BitReader& reader, uint32_t& a, uint32_t& entry)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static bool TakeRun(Reader& reader, uint32_t& a, uint32_t& entry)
     {
         a = 0;
         if constexpr (kAlpha) {
@@ -94,8 +95,8 @@ struct Rgb8PixelCodes {
     // One pixel, within a group that began with a refill. With kJoined the slow path puts
     // its codewords back into an entry word, so both paths meet on that one register rather
     // than on three values.
-    template <bool kJoined = false>
-    NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(BitReader& reader)
+    template <bool kJoined = false, class Reader>
+    NACRE_ALWAYS_INLINE static Rgb8Residuals ReadInGroup(Reader& reader)
     {
         Rgb8Residuals d{};
         if constexpr (kJoined) {
@@ -141,8 +142,8 @@ NACRE_ALWAYS_INLINE Rgb8Residuals UndoChannelDifferences(Rgb8Residuals d)
 // Every coded pixel of a row from x to end - 1: perPixel(x, residuals), the residuals read
 // by Stream::ReadResidualsInGroup after a refill before every Stream::kPixelsPerRefill
 // pixels counted from x.
-template <class Stream, class PerPixel>
-NACRE_ALWAYS_INLINE void ForEachCodedPixelIn(BitReader& reader, uint32_t x, uint32_t end, PerPixel&& perPixel)
+template <class Stream, class Reader, class PerPixel>
+NACRE_ALWAYS_INLINE void ForEachCodedPixelIn(Reader& reader, uint32_t x, uint32_t end, PerPixel&& perPixel)
 {
     constexpr uint32_t kGroup = Stream::kPixelsPerRefill;
     // Whole groups unrolled: no loop branch between the pixels of a group.

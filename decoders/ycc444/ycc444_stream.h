@@ -51,7 +51,8 @@ struct Ycc444Stream {
     }
     using Codes = rgb8::Rgb8PixelCodes<kAlpha, PrimaryCode, SecondaryCode>;
     static constexpr unsigned kPixelsPerRefill = Codes::kPixelsPerRefill;
-    static NACRE_ALWAYS_INLINE rgb8::Rgb8Residuals ReadResidualsInGroup(BitReader& reader)
+    template <class Reader>
+    static NACRE_ALWAYS_INLINE rgb8::Rgb8Residuals ReadResidualsInGroup(Reader& reader)
     {
         return Codes::ReadInGroup(reader);
     }
