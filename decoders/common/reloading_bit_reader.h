@@ -96,11 +96,13 @@ private:
     std::conditional_t<kNarrowRegisters, NarrowBits, WideBits> buffer_;
 };
 
-// The reader a stretch of a row decodes with where only the 32-bit build takes its own:
-// there a ReloadingBitReader from the row's reader, elsewhere the row's reader itself.
-// HandBack(stretch, row) moves the row's reader on to the stretch's position (nothing to do
-// where they are one).
-using RowStretchReader = std::conditional_t<kNarrowRegisters, ReloadingBitReader, BitReader&>;
+// The reader a stretch of a row decodes with: where kOwn, a ReloadingBitReader from the row's
+// reader, else the row's reader itself. HandBack(stretch, row) moves the row's reader on to
+// the stretch's position (nothing to do where they are one). RowStretchReader: one of its
+// own where general registers are 32 bits wide.
+template <bool kOwn>
+using StretchReader = std::conditional_t<kOwn, ReloadingBitReader, BitReader&>;
+using RowStretchReader = StretchReader<kNarrowRegisters>;
 inline void HandBack(const ReloadingBitReader& stretch, BitReader& row) { stretch.HandBack(row); }
 inline void HandBack(const BitReader&, BitReader&) {}
 

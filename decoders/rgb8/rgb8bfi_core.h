@@ -148,9 +148,9 @@ public:
         // Where general registers are 32 bits wide the coded row reads through a reader of its
         // own that reloads its buffer at every refill (ReloadingBitReader): it holds no count
         // of buffered bits and no next address, which leaves the predictions and the run
-        // buffer's address more of the registers. Every interlaced 8-bit source measured 6 to
-        // 15 % faster so into 32, '2vuy', 'v210' and 'b64a' in the 32-bit build with SSE2, 2 to
-        // 15 % without.
+        // buffer's address more of the registers. Every interlaced 8-bit source measured 5 to
+        // 13 % faster so into 32, '2vuy', 'v210' and 'b64a' in the 32-bit build with SSE2, 5 to
+        // 14 % without.
         RowStretchReader codedReader(reader);
         uint32_t even = G::EvenLanes(rowStart_), odd = G::OddLanes(rowStart_);
         row([&](uint32_t from, uint32_t end) NACRE_ALWAYS_INLINE_LAMBDA {

@@ -556,7 +556,7 @@ private:
     // predictions more of the registers. Into 32 and 'b64a' the 10-bit source with alpha
     // measured 9 % faster (17 % fewer instructions), the 8-bit one 5 to 7 % with SSE2 and 4 to
     // 5 % without. The sources without alpha take it only in the whole-routine stage, which a
-    // processor with SSE2 runs (YCbCr10bv422p 2 to 3 % faster): without SSE2 their rows
+    // processor with SSE2 runs (YCbCr10bv422p 4 to 9 % faster): without SSE2 their rows
     // measured up to 2.5 % slower with it. Only the rows whose writer upsamples (destination
     // unit a pixel, as Ycc422SampleWriter chooses): the rows into the 4:2:2 destinations keep
     // the shared reader, their routines being the plain twins of SSE2 routines, whose blocks
@@ -568,13 +568,9 @@ private:
     template <class Writer>
     inline void CodedRow(BitReader& reader, Writer& writer)
     {
-        if constexpr (kReloadingRows<Writer>) {
-            ReloadingBitReader own(reader);
-            CodedRowWith(own, writer);
-            own.HandBack(reader);
-        } else {
-            CodedRowWith(reader, writer);
-        }
+        StretchReader<kReloadingRows<Writer>> own(reader);
+        CodedRowWith(own, writer);
+        HandBack(own, reader);
     }
 
     // Stream::PredictGradient on packed words: for pair 0 left and aboveLeft are the pair
