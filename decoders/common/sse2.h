@@ -58,7 +58,8 @@ NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return row
 // general registers are 32 bits wide, one that reloads its buffer (ReloadingBitReader): its
 // state fits the registers beside the loop's where BitReader's goes to memory (the 10-bit
 // 4:4:4 SSE2 blocks measured 2 to 15 % faster with it, the progressive RGB 10-bit ones 5 to
-// 8 %, the interlaced ones up to 4 %); elsewhere the row reader's copy.
+// 8 %, the interlaced ones up to 4 %, the packed 8-bit progressive blocks 4 to 12 % and the
+// packed 8-bit interlaced ones up to 7 %); elsewhere the row reader's copy.
 template <class Loop>
 NACRE_SSE2 NACRE_ALWAYS_INLINE void WithOwnReader(BitReader& rowReader, Loop&& loop)
 {

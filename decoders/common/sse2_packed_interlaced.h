@@ -85,27 +85,27 @@ private:
     // the last whole span start a refill group each.
     NACRE_SSE2 uint32_t Blocks(BitReader& rowReader, uint32_t& x, uint32_t left)
     {
-        BitReader reader = OwnReader(rowReader);
         __m128i previous = _mm_set1_epi32(int(left));
-        constexpr uint32_t kSpanPixels = kSpanBlocks * Output::kBlockPixels;
-        for (; x + kSpanPixels <= width_; x += kSpanPixels)
-            Span(reader, x, previous, std::make_integer_sequence<uint32_t, kSpanBlocks>{});
-        if constexpr (kSpanBlocks > 1)
-            for (; x + Output::kBlockPixels <= width_; x += Output::kBlockPixels) Block<0>(reader, x, previous);
-        rowReader = reader;
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            constexpr uint32_t kSpanPixels = kSpanBlocks * Output::kBlockPixels;
+            for (; x + kSpanPixels <= width_; x += kSpanPixels)
+                Span(reader, x, previous, std::make_integer_sequence<uint32_t, kSpanBlocks>{});
+            if constexpr (kSpanBlocks > 1)
+                for (; x + Output::kBlockPixels <= width_; x += Output::kBlockPixels) Block<0>(reader, x, previous);
+        });
         return uint32_t(_mm_cvtsi128_si32(previous));
     }
 
-    template <uint32_t... kBlock>
-    NACRE_SSE2 NACRE_ALWAYS_INLINE void Span(BitReader& reader, uint32_t x, __m128i& previous,
+    template <class Reader, uint32_t... kBlock>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void Span(Reader& reader, uint32_t x, __m128i& previous,
                                              std::integer_sequence<uint32_t, kBlock...>)
     {
         (Block<kBlock * Output::kBlockPixels>(reader, x + kBlock * Output::kBlockPixels, previous), ...);
     }
 
     // The block at pixel x, kFirst pixels into its span.
-    template <uint32_t kFirst>
-    NACRE_SSE2 NACRE_ALWAYS_INLINE void Block(BitReader& reader, uint32_t x, __m128i& previous)
+    template <uint32_t kFirst, class Reader>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE void Block(Reader& reader, uint32_t x, __m128i& previous)
     {
         __m128i groups[kGroups];
         ReadGroups<kFirst>(reader, groups, previous, std::make_integer_sequence<uint32_t, kGroups>{});
@@ -113,8 +113,8 @@ private:
         out_.Block(x, groups);
     }
 
-    template <uint32_t kFirst, uint32_t... kGroup>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadGroups(BitReader& reader, __m128i* groups, __m128i& previous,
+    template <uint32_t kFirst, class Reader, uint32_t... kGroup>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadGroups(Reader& reader, __m128i* groups, __m128i& previous,
                                                           std::integer_sequence<uint32_t, kGroup...>)
     {
         ((groups[kGroup] = NextGroup(Stream::template ReadResidualBlock<kFirst + 4 * kGroup>(reader), previous)), ...);

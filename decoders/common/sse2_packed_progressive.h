@@ -152,28 +152,28 @@ private:
     // would refill twice).
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint32_t& x, uint32_t& leftEntry, uint32_t& aboveLeftEntry)
     {
-        BitReader reader = OwnReader(rowReader);
-        __m128i left = WidenEntry(leftEntry), aboveLeft = WidenEntry(aboveLeftEntry);
-        __m128i residuals[kGroups];
-        ReadBlock<0>(reader, residuals, std::make_integer_sequence<uint32_t, kGroups>{});
-        while (Span(reader, x, residuals, left, aboveLeft, std::make_integer_sequence<uint32_t, kSpanBlocks>{})) {
-        }
-        leftEntry = NarrowEntry(left);
-        aboveLeftEntry = NarrowEntry(aboveLeft);
-        rowReader = reader;
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            __m128i left = WidenEntry(leftEntry), aboveLeft = WidenEntry(aboveLeftEntry);
+            __m128i residuals[kGroups];
+            ReadBlock<0>(reader, residuals, std::make_integer_sequence<uint32_t, kGroups>{});
+            while (Span(reader, x, residuals, left, aboveLeft, std::make_integer_sequence<uint32_t, kSpanBlocks>{})) {
+            }
+            leftEntry = NarrowEntry(left);
+            aboveLeftEntry = NarrowEntry(aboveLeft);
+        });
     }
 
     // The blocks of a span from pixel x, while whole ones remain; whether more remain.
-    template <uint32_t... kBlock>
-    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Span(BitReader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
+    template <class Reader, uint32_t... kBlock>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Span(Reader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
                                              __m128i& aboveLeft, std::integer_sequence<uint32_t, kBlock...>)
     {
         return (Block<kBlock>(reader, x, residuals, left, aboveLeft) && ...);
     }
 
     // The residuals of the block kBlock blocks into its span.
-    template <uint32_t kBlock, uint32_t... kGroup>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadBlock(BitReader& reader, __m128i* residuals,
+    template <uint32_t kBlock, class Reader, uint32_t... kGroup>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE void ReadBlock(Reader& reader, __m128i* residuals,
                                                          std::integer_sequence<uint32_t, kGroup...>)
     {
         ((residuals[kGroup] =
@@ -183,8 +183,8 @@ private:
 
     // The block at pixel x, kBlock blocks into its span, from its residuals; the next
     // block's residuals read first where one follows. Whether one does.
-    template <uint32_t kBlock>
-    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Block(BitReader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
+    template <uint32_t kBlock, class Reader>
+    NACRE_SSE2 NACRE_ALWAYS_INLINE bool Block(Reader& reader, uint32_t& x, __m128i* residuals, __m128i& left,
                                               __m128i& aboveLeft)
     {
         __m128i current[kGroups], groups[kGroups];

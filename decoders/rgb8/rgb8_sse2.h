@@ -16,8 +16,8 @@ namespace nacre::rgb8 {
 // Within a group of Rgb8PixelCodes::kPixelsPerRefill pixels that began with a refill, as
 // Rgb8PixelCodes::ReadInGroup reads them: a pixel off the one-lookup path leaves the
 // buffer refilled.
-template <bool kAlpha, class Primary, class Secondary>
-NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
+template <bool kAlpha, class Primary, class Secondary, class Reader>
+NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(Reader& reader)
 {
     using Codes = Rgb8PixelCodes<kAlpha, Primary, Secondary>;
     using Run = typename Codes::Run;
@@ -37,8 +37,8 @@ NACRE_ALWAYS_INLINE uint32_t ReadRgb8PackedResiduals(BitReader& reader)
 // time, so nothing but the reads stands between one pixel and the next; the pixels wait
 // in general registers (two a 64-bit word where there are such), not in memory: four
 // 4-byte stores read back as one 16-byte load would stall.
-template <bool kAlpha, class Primary, class Secondary, unsigned kFirst = 0>
-NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& reader)
+template <bool kAlpha, class Primary, class Secondary, unsigned kFirst = 0, class Reader>
+NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(Reader& reader)
 {
     constexpr unsigned kPixelsPerRefill = Rgb8PixelCodes<kAlpha, Primary, Secondary>::kPixelsPerRefill;
     const auto pixel = [&]<unsigned kAt>(std::integral_constant<unsigned, kAt>) NACRE_ALWAYS_INLINE_LAMBDA {
@@ -57,8 +57,9 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8PackedResidualBlock(BitReader& re
 // The residuals of the next four coded pixels in the order of destination 32 (a, R, G, B a
 // pixel; a is 0 without alpha), the channel differences undone bytewise for all four
 // pixels at once: a, d1, d1 + d2, d1 + d2 + d3, each modulo 256.
-template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode, unsigned kFirst = 0>
-NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
+template <bool kAlpha, class Primary = RGB8bfpPrimaryCode, class Secondary = RGB8bfpSecondaryCode, unsigned kFirst = 0,
+          class Reader>
+NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(Reader& reader)
 {
     const __m128i redMask = _mm_set1_epi32(0x0000FF00), greenMask = _mm_set1_epi32(0x00FF0000);
     __m128i res = ReadRgb8PackedResidualBlock<kAlpha, Primary, Secondary, kFirst>(reader);
@@ -70,8 +71,8 @@ NACRE_SSE2 NACRE_ALWAYS_INLINE __m128i ReadRgb8ResidualBlock(BitReader& reader)
 // streams and the residuals of four pixels at once.
 template <bool kAlpha>
 struct Rgb8pSse2Stream : Rgb8ProgressiveStream<kAlpha> {
-    template <unsigned kFirst = 0>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
+    template <unsigned kFirst = 0, class Reader>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(Reader& reader)
     {
         return ReadRgb8ResidualBlock<kAlpha, RGB8bfpPrimaryCode, RGB8bfpSecondaryCode, kFirst>(reader);
     }
@@ -79,8 +80,8 @@ struct Rgb8pSse2Stream : Rgb8ProgressiveStream<kAlpha> {
 
 template <bool kAlpha>
 struct Rgb8iSse2Stream : Rgb8InterlacedStream<kAlpha> {
-    template <unsigned kFirst = 0>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
+    template <unsigned kFirst = 0, class Reader>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(Reader& reader)
     {
         return ReadRgb8ResidualBlock<kAlpha, RGB8bfiPrimaryCode, RGB8bfiSecondaryCode, kFirst>(reader);
     }

@@ -23,8 +23,8 @@ namespace nacre::ycc444 {
 template <bool kAlpha, bool kBu, bool kProgressive>
 struct Ycc444Sse2Stream : Ycc444Stream<kAlpha, kBu, kProgressive> {
     using Base = Ycc444Stream<kAlpha, kBu, kProgressive>;
-    template <unsigned kFirst = 0>
-    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(BitReader& reader)
+    template <unsigned kFirst = 0, class Reader>
+    NACRE_SSE2 static NACRE_ALWAYS_INLINE __m128i ReadResidualBlock(Reader& reader)
     {
         return rgb8::ReadRgb8PackedResidualBlock<kAlpha, typename Base::PrimaryCode, typename Base::SecondaryCode, kFirst>(
             reader);
