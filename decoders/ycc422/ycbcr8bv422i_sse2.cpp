@@ -72,29 +72,29 @@ private:
     // `left`, which leaves as the last pair written. Returns the first pair written.
     NACRE_SSE2 Ycc422Pair Blocks(BitReader& rowReader, uint8_t* row, uint32_t& k, Ycc422Pair& left)
     {
-        BitReader reader = OwnReader(rowReader);
-        const __m128i lowBytes = _mm_set1_epi16(0x00FF);
-        __m128i luma = _mm_cvtsi32_si128(int(left.y1));
-        __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
-        const uint32_t firstBlock = k;
         Ycc422Pair first{};
-        do {
-            const __m128i residuals = BlockStreamResiduals<Traits>(reader);
-            luma = RunningSums<2>(_mm_add_epi16(LumaLanes<Dst::kyuvs>(residuals, lowBytes), luma));
-            chroma = RunningSums<4>(_mm_add_epi16(ChromaLanes<Dst::kyuvs>(residuals, lowBytes), chroma));
-            luma = _mm_and_si128(luma, lowBytes);
-            chroma = _mm_and_si128(chroma, lowBytes);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), Interleave<D>(luma, ChromaInDstOrder<D>(chroma)));
-            if (k == firstBlock)
-                first = Ycc422Pair{uint32_t(_mm_extract_epi16(luma, 0)), uint32_t(_mm_extract_epi16(chroma, 0)), 0,
-                                   uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
-            luma = _mm_srli_si128(luma, 14);
-            chroma = _mm_srli_si128(chroma, 12);
-            k += 4;
-        } while (k + 4 <= pairs_);
-        left = Ycc422Pair{0, uint32_t(_mm_extract_epi16(chroma, 0)), uint32_t(_mm_cvtsi128_si32(luma)),
-                          uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
-        rowReader = reader;
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+            __m128i luma = _mm_cvtsi32_si128(int(left.y1));
+            __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
+            const uint32_t firstBlock = k;
+            do {
+                const __m128i residuals = BlockStreamResiduals<Traits>(reader);
+                luma = RunningSums<2>(_mm_add_epi16(LumaLanes<Dst::kyuvs>(residuals, lowBytes), luma));
+                chroma = RunningSums<4>(_mm_add_epi16(ChromaLanes<Dst::kyuvs>(residuals, lowBytes), chroma));
+                luma = _mm_and_si128(luma, lowBytes);
+                chroma = _mm_and_si128(chroma, lowBytes);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 4 * size_t(k)), Interleave<D>(luma, ChromaInDstOrder<D>(chroma)));
+                if (k == firstBlock)
+                    first = Ycc422Pair{uint32_t(_mm_extract_epi16(luma, 0)), uint32_t(_mm_extract_epi16(chroma, 0)), 0,
+                                       uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
+                luma = _mm_srli_si128(luma, 14);
+                chroma = _mm_srli_si128(chroma, 12);
+                k += 4;
+            } while (k + 4 <= pairs_);
+            left = Ycc422Pair{0, uint32_t(_mm_extract_epi16(chroma, 0)), uint32_t(_mm_cvtsi128_si32(luma)),
+                              uint32_t(_mm_extract_epi16(chroma, 1)), 0, 0};
+        });
         return first;
     }
 

@@ -61,8 +61,8 @@ NACRE_SSE2 inline __m128i Interleave(__m128i luma, __m128i chroma)
 // left out), as 16 bytes: eight runs, Y0 Cb and Y1 Cr without alpha, A0 Y0 Cb and A1 Y1 Cr
 // with it, a refill before every four (the pairs' refills of Ycc422PackedResiduals).
 // Gathered in registers (a 16-byte load of fresh 4-byte stores would stall).
-template <class Traits>
-NACRE_SSE2 inline __m128i BlockStreamResiduals(BitReader& reader)
+template <class Traits, class Reader>
+NACRE_SSE2 inline __m128i BlockStreamResiduals(Reader& reader)
 {
     using R = Ycc422PackedResiduals<Traits>;
     using P = typename Traits::PrimaryCode;
