@@ -59,10 +59,9 @@ NACRE_ALWAYS_INLINE BitReader OwnReader(const BitReader& rowReader) { return row
 // state fits the registers beside the loop's where BitReader's goes to memory (the 10-bit
 // 4:4:4 SSE2 blocks measured 2 to 15 % faster with it, the progressive RGB 10-bit ones 5 to
 // 8 %, the interlaced ones up to 4 %, the packed 8-bit progressive blocks 4 to 12 %, the
-// packed 8-bit interlaced ones up to 7 % and the 8-bit interlaced 4:2:2 ones 5 to 10 %);
-// elsewhere the row reader's copy. The other 4:2:2 blocks keep that copy at 32 bits too:
-// with the reloading reader the 8-bit progressive ones measured 3 % slower (42 % with
-// alpha), the 10-bit ones into '2vuy', 'v210' and 'v216' 13 to 26 %.
+// packed 8-bit interlaced ones up to 7 % and the interlaced 4:2:2 ones 1 to 10 %);
+// elsewhere the row reader's copy. The 4:2:2 progressive blocks keep that copy at 32 bits
+// too: taking their loop through this, those with alpha measured 18 to 42 % slower.
 template <class Loop>
 NACRE_SSE2 NACRE_ALWAYS_INLINE void WithOwnReader(BitReader& rowReader, Loop&& loop)
 {

@@ -80,27 +80,27 @@ private:
     // rebuilt. The codes of the next block are resolved before the current one is rebuilt.
     NACRE_SSE2 void Blocks(BitReader& rowReader, uint8_t* out, Ycc422Pair& left)
     {
-        BitReader reader = OwnReader(rowReader);
-        constexpr int kLastLuma = 2 * int(kBlockPairs) - 1;
-        const __m128i mask = _mm_set1_epi16(0x03FF);
-        [[maybe_unused]] V210Lanes v210;
-        if constexpr (kV210) v210 = MakeV210Lanes();
-        __m128i luma = _mm_cvtsi32_si128(int(left.y1));
-        __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
-        ResidualLanes residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
-        for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes) {
-            const ResidualLanes current = residuals;
-            if (b + 1 < blocks_) residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
-            luma = _mm_and_si128(RunningSums<2>(_mm_add_epi16(current.luma, luma)), mask);
-            chroma = _mm_and_si128(RunningSums<4>(_mm_add_epi16(current.chroma, chroma)), mask);
-            if constexpr (kV210) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), PackV210(luma, chroma, v210));
-            else StoreYcc10Block<D>(out, luma, chroma);
-            luma = _mm_srli_si128(_mm_slli_si128(luma, 14 - 2 * kLastLuma), 14);
-            chroma = _mm_srli_si128(_mm_slli_si128(chroma, 16 - 4 * kBlockPairs), 12);
-        }
-        const uint32_t c = uint32_t(_mm_cvtsi128_si32(chroma));
-        left = Ycc422Pair{0, c & 0xFFFF, uint32_t(_mm_cvtsi128_si32(luma)) & 0xFFFF, c >> 16, 0, 0};
-        rowReader = reader;
+        WithOwnReader(rowReader, [&](auto& reader) NACRE_ALWAYS_INLINE_LAMBDA NACRE_SSE2 {
+            constexpr int kLastLuma = 2 * int(kBlockPairs) - 1;
+            const __m128i mask = _mm_set1_epi16(0x03FF);
+            [[maybe_unused]] V210Lanes v210;
+            if constexpr (kV210) v210 = MakeV210Lanes();
+            __m128i luma = _mm_cvtsi32_si128(int(left.y1));
+            __m128i chroma = _mm_cvtsi32_si128(int(left.cb | left.cr << 16));
+            ResidualLanes residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
+            for (uint32_t b = 0; b < blocks_; ++b, out += kBlockBytes) {
+                const ResidualLanes current = residuals;
+                if (b + 1 < blocks_) residuals = ReadBlockResiduals<Traits, kBlockPairs>(reader);
+                luma = _mm_and_si128(RunningSums<2>(_mm_add_epi16(current.luma, luma)), mask);
+                chroma = _mm_and_si128(RunningSums<4>(_mm_add_epi16(current.chroma, chroma)), mask);
+                if constexpr (kV210) _mm_storeu_si128(reinterpret_cast<__m128i*>(out), PackV210(luma, chroma, v210));
+                else StoreYcc10Block<D>(out, luma, chroma);
+                luma = _mm_srli_si128(_mm_slli_si128(luma, 14 - 2 * kLastLuma), 14);
+                chroma = _mm_srli_si128(_mm_slli_si128(chroma, 16 - 4 * kBlockPairs), 12);
+            }
+            const uint32_t c = uint32_t(_mm_cvtsi128_si32(chroma));
+            left = Ycc422Pair{0, c & 0xFFFF, uint32_t(_mm_cvtsi128_si32(luma)) & 0xFFFF, c >> 16, 0, 0};
+        });
     }
 
     uint32_t pairs_;

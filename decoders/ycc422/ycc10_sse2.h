@@ -36,7 +36,8 @@ struct PackedPairWords {
     using Run = WindowedResidualRun<Codes::kRunWindow, typename Traits::PrimaryCode, typename Traits::SecondaryCode>;
 
     // A run of two codewords as Ycc422PackedResiduals::RunWord gives it, the same bits read.
-    NACRE_ALWAYS_INLINE static uint32_t RunWord(BitReader& reader)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t RunWord(Reader& reader)
     {
         if (uint32_t e; Run::Take(reader, e)) [[likely]] return Run::Symbols(e);
         return Codes::template WordOneByOne<typename Traits::PrimaryCode, typename Traits::SecondaryCode>(reader);
@@ -44,7 +45,8 @@ struct PackedPairWords {
 
     // Pair k of a run of coded pairs; its alpha residuals as the word A0 | A1 << 16 into
     // `alpha` (read by the routines that keep alpha, stepped over by the others).
-    NACRE_ALWAYS_INLINE static PairWordsOf10 PairAt(BitReader& reader, uint32_t k, uint32_t& alpha)
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static PairWordsOf10 PairAt(Reader& reader, uint32_t k, uint32_t& alpha)
     {
         if (k % Codes::kPairsPerRefill == 0) reader.Refill();
         if constexpr (Traits::kAlpha) {
@@ -63,8 +65,8 @@ struct PackedPairWords {
 // The residuals of kPairs pairs (4, or 3 for a 'v210' group) of a run of coded pairs in
 // registers: luma in pixel order, both chroma channels of each pair side by side, and
 // where kWithAlpha the alpha residuals in pixel order.
-template <class Traits, int kPairs, bool kWithAlpha = false>
-NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(BitReader& reader)
+template <class Traits, int kPairs, bool kWithAlpha = false, class Reader>
+NACRE_SSE2 inline ResidualLanes ReadBlockResiduals(Reader& reader)
 {
     static_assert(kPairs == 3 || kPairs == 4);
     using Words = PackedPairWords<Traits>;
