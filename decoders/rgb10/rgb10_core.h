@@ -19,6 +19,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -215,7 +216,8 @@ struct Rgb10Syntax {
             if (window < Primary::kEntries) [[likely]] {
                 const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
-                if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, kZeroAlphaBits + (e & 63), e >> 6);
+                if (kNarrowRegisters && e) [[likely]]
+                    return ReadAfterD1(reader, kZeroAlphaBits + (e & 63), e >> 6, e + kZeroAlphaBits);
                 reader.Consume(kZeroAlphaBits);
                 d1 = Primary::Take(reader, e);
             } else {
@@ -228,7 +230,7 @@ struct Rgb10Syntax {
         } else {
             const uint32_t e = Primary::EntryAt(reader);
             reader.Refill();
-            if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, e & 63, e >> 6);
+            if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, e & 63, e >> 6, e);
             d1 = Primary::Take(reader, e);
         }
         return {a, d1, Pair::Decode(reader)};
@@ -237,24 +239,47 @@ struct Rgb10Syntax {
 private:
     // Where the buffer is two 32-bit words, every consuming shift is a double shift on the
     // chain from one pixel's lookups to the next pixel's. So a pixel whose d1 fits its window
-    // (and whose alpha is zero), d1Bits of codewords in all, looks the d2 d3 run up in the
-    // bits after them before it consumes any (after the pixel's refill the buffer's top 32
-    // bits are all valid) and consumes the lot in one shift. Past the top word the lookup
-    // sees zeros: a run it finds is the stream's own where it ends within the 32 bits, and
-    // one shift takes 31 at most, which codes whose windows leave room need not test. At 64
-    // bits the shifts apart measured faster.
+    // (and whose alpha is zero) looks the d2 d3 run up in the bits after its codewords before
+    // it consumes any (after the pixel's refill the buffer's top 32 bits are all valid) and
+    // consumes the lot in one shift. Past the top word the lookup sees zeros: a run it finds
+    // is the stream's own where it ends within the 32 bits, and one shift takes 31 at most,
+    // which codes whose windows leave room need not test. At 64 bits the shifts apart
+    // measured faster.
+    //
+    // d1Bits: the codewords' bits (below 32); d1Entry: d1's table entry with the zero alpha's
+    // bits added to its length, which is then d1Bits in bits 0-5 with d1 from bit 6. With the
+    // reloading reader the lengths are summed as the entries' sum (each fits six bits, with
+    // room for the sum) and d1 is taken from its entry where it is used: the loop keeps one
+    // register for d1 where its length and its value would take two, and the buffer's top word
+    // stays out of memory. The rows of the sources without alpha measured 1 to 5 % faster
+    // (RGB into '2vuy' and 'v210' 3 %), those with alpha level (-5 to +2 %). With BitReader,
+    // whose state takes more registers, the same measured up to 8 % slower, and its rows take
+    // the length and the value apart.
     template <class Reader>
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(Reader& reader, unsigned d1Bits,
-                                                                                    uint32_t d1)
+                                                                                    uint32_t d1, uint32_t d1Entry)
     {
+        static_assert(kZeroAlphaBits + 16 + Pair::kWindowBits < 64);
         constexpr bool kRoom = kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits <= 31;
-        const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> (32 - Pair::kWindowBits)];
-        if (pair && (kRoom || d1Bits + (pair & 63) <= 31)) [[likely]] {
-            reader.Consume(d1Bits + (pair & 63));
-            return {0, d1, pair >> 6};
+        constexpr unsigned kTopShift = 32 - Pair::kWindowBits;
+        if constexpr (std::is_same_v<Reader, ReloadingBitReader>) {
+            const uint32_t pair = Pair::kTable[reader.Peek(32) << (d1Entry & 31) >> kTopShift];
+            const unsigned bits = (d1Entry + pair) & 63;
+            if (pair && (kRoom || bits <= 31)) [[likely]] {
+                reader.Consume(bits);
+                return {0, d1Entry >> 6, pair >> 6};
+            }
+            reader.Consume(d1Entry & 63);
+            return {0, d1Entry >> 6, Pair::Decode(reader)};
+        } else {
+            const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> kTopShift];
+            if (pair && (kRoom || d1Bits + (pair & 63) <= 31)) [[likely]] {
+                reader.Consume(d1Bits + (pair & 63));
+                return {0, d1, pair >> 6};
+            }
+            reader.Consume(d1Bits);
+            return {0, d1, Pair::Decode(reader)};
         }
-        reader.Consume(d1Bits);
-        return {0, d1, Pair::Decode(reader)};
     }
 
 public:
