@@ -251,10 +251,11 @@ private:
     // reloading reader the lengths are summed as the entries' sum (each fits six bits, with
     // room for the sum) and d1 is taken from its entry where it is used: the loop keeps one
     // register for d1 where its length and its value would take two, and the buffer's top word
-    // stays out of memory. The rows of the sources without alpha measured 1 to 5 % faster
-    // (RGB into '2vuy' and 'v210' 3 %), those with alpha level (-5 to +2 %). With BitReader,
+    // stays out of memory. The rows of the sources without alpha measured 1 to 6 % faster
+    // (RGB into '2vuy' and 'v210' 3.5 %), those with alpha level (-6 to +2 %). With BitReader,
     // whose state takes more registers, the same measured up to 8 % slower, and its rows take
-    // the length and the value apart.
+    // the length and the value apart. The caller hands over both forms, as the compiler then
+    // keeps BitReader's code as it was (taken apart here from d1Entry, it was not).
     template <class Reader>
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(Reader& reader, unsigned d1Bits,
                                                                                     uint32_t d1, uint32_t d1Entry)
