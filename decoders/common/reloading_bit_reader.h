@@ -21,6 +21,9 @@ namespace nacre {
 // at least 57 valid bits; Peek, Consume and Read are BitReader's.
 class ReloadingBitReader {
 public:
+    // The valid bits a refill leaves at least.
+    static constexpr unsigned kRefillBits = 57;
+
     explicit ReloadingBitReader(const BitReader& from) : left_(from.length_)
     {
         const uint64_t position = from.BitPosition(), byte = position / 8;

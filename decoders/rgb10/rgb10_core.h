@@ -211,13 +211,14 @@ struct Rgb10Syntax {
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(Reader& reader)
     {
         uint32_t a = 0, d1;
+        const uint32_t top = reader.Peek(32);
         if constexpr (kAlpha) {
             const uint32_t window = reader.Peek(kStartBits);
             if (window < Primary::kEntries) [[likely]] {
                 const uint32_t e = Widened(Primary::kTable[window]);
                 reader.Refill();
                 if (kNarrowRegisters && e) [[likely]]
-                    return ReadAfterD1(reader, kZeroAlphaBits + (e & 63), e >> 6, e + kZeroAlphaBits);
+                    return ReadAfterD1(reader, top, kZeroAlphaBits + (e & 63), e >> 6, e + kZeroAlphaBits);
                 reader.Consume(kZeroAlphaBits);
                 d1 = Primary::Take(reader, e);
             } else {
@@ -230,13 +231,37 @@ struct Rgb10Syntax {
         } else {
             const uint32_t e = Primary::EntryAt(reader);
             reader.Refill();
-            if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, e & 63, e >> 6, e);
+            if (kNarrowRegisters && e) [[likely]] return ReadAfterD1(reader, top, e & 63, e >> 6, e);
             d1 = Primary::Take(reader, e);
         }
-        return {a, d1, Pair::Decode(reader)};
+        return {a, d1, PairThenRefill(reader)};
     }
 
 private:
+    // The most bits a pixel's codewords take where they all fit their windows, and whether
+    // one shift takes them without a test.
+    static constexpr unsigned kWindowsBits = kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits;
+    static constexpr bool kRoom = kWindowsBits <= 31;
+    // With the reloading reader a pixel's refill is a load at its bit position, which the
+    // d2 d3 lookup would wait for, on the chain from one pixel to the next. Where the bits a
+    // refill leaves after a pixel's windows' worth hold the next pixel's windows whole, the
+    // lookup takes the top word as the pixel found it (`top`, read before its refill) and the
+    // refill only feeds the consuming shift. A pixel that leaves the windows refills once
+    // more after its codewords (PairThenRefill), so every pixel starts with its windows' bits
+    // valid. Not so for codes with wider windows (RGB 10-bit interlaced). Measured at 32
+    // bits: the rows without alpha up to 7 % faster (Y'CbCr 4:4:4 into 'b64a' 7 %), RGBA into
+    // '2vuy' and 'v210' 6 %, the other rows with alpha -7 to +1 %.
+    static constexpr bool kPairBeforeRefill =
+        kRoom && ReloadingBitReader::kRefillBits - kWindowsBits >= kWindowsBits;
+
+    template <class Reader>
+    NACRE_ALWAYS_INLINE static uint32_t PairThenRefill(Reader& reader)
+    {
+        const uint32_t pair = Pair::Decode(reader);
+        if constexpr (kPairBeforeRefill && std::is_same_v<Reader, ReloadingBitReader>) reader.Refill();
+        return pair;
+    }
+
     // Where the buffer is two 32-bit words, every consuming shift is a double shift on the
     // chain from one pixel's lookups to the next pixel's. So a pixel whose d1 fits its window
     // (and whose alpha is zero) looks the d2 d3 run up in the bits after its codewords before
@@ -257,21 +282,21 @@ private:
     // the length and the value apart. The caller hands over both forms, as the compiler then
     // keeps BitReader's code as it was (taken apart here from d1Entry, it was not).
     template <class Reader>
-    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(Reader& reader, unsigned d1Bits,
-                                                                                    uint32_t d1, uint32_t d1Entry)
+    NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadAfterD1(Reader& reader, uint32_t top,
+                                                                                    unsigned d1Bits, uint32_t d1,
+                                                                                    uint32_t d1Entry)
     {
         static_assert(kZeroAlphaBits + 16 + Pair::kWindowBits < 64);
-        constexpr bool kRoom = kZeroAlphaBits + Primary::kWindowBits + Pair::kWindowBits <= 31;
         constexpr unsigned kTopShift = 32 - Pair::kWindowBits;
         if constexpr (std::is_same_v<Reader, ReloadingBitReader>) {
-            const uint32_t pair = Pair::kTable[reader.Peek(32) << (d1Entry & 31) >> kTopShift];
+            const uint32_t pair = Pair::kTable[(kPairBeforeRefill ? top : reader.Peek(32)) << (d1Entry & 31) >> kTopShift];
             const unsigned bits = (d1Entry + pair) & 63;
             if (pair && (kRoom || bits <= 31)) [[likely]] {
                 reader.Consume(bits);
                 return {0, d1Entry >> 6, pair >> 6};
             }
             reader.Consume(d1Entry & 63);
-            return {0, d1Entry >> 6, Pair::Decode(reader)};
+            return {0, d1Entry >> 6, PairThenRefill(reader)};
         } else {
             const uint32_t pair = Pair::kTable[reader.Peek(32) << d1Bits >> kTopShift];
             if (pair && (kRoom || d1Bits + (pair & 63) <= 31)) [[likely]] {
