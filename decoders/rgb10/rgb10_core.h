@@ -227,17 +227,13 @@ struct Rgb10Syntax {
         if constexpr (kAlpha) {
             const uint32_t window = reader.Peek(kStartBits);
             if (window < Primary::kEntries) [[likely]] {
-                uint32_t e;
-                if constexpr (std::is_same_v<Reader, ReloadingBitReader>) {
-                    e = Widened(kZeroLedPrimary[window]);
-                    reader.Refill();
-                    if (e) [[likely]] return ReadAfterD1(reader, top, e & 63, e >> 6, e);
-                } else {
-                    e = Widened(Primary::kTable[window]);
-                    reader.Refill();
-                    if (kNarrowRegisters && e) [[likely]]
-                        return ReadAfterD1(reader, top, kZeroAlphaBits + (e & 63), e >> 6, e + kZeroAlphaBits);
-                }
+                // The entry's lengths hold the zero alpha's bits where it is kZeroLedPrimary's.
+                constexpr bool kLed = kNarrowRegisters && std::is_same_v<Reader, ReloadingBitReader>;
+                constexpr unsigned kLead = kLed ? 0 : kZeroAlphaBits;
+                const uint32_t e = Widened((kLed ? kZeroLedPrimary : Primary::kTable)[window]);
+                reader.Refill();
+                if (kNarrowRegisters && e) [[likely]]
+                    return ReadAfterD1(reader, top, kLead + (e & 63), e >> 6, e + kLead);
                 reader.Consume(kZeroAlphaBits);
                 d1 = Primary::Take(reader, e);
             } else {

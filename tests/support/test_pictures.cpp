@@ -89,4 +89,22 @@ Picture MakeMixedStepPicture(int width, int height, uint32_t seed, int bitDepth)
   return picture;
 }
 
+Picture MakeAlternatingStepsPicture(int width, uint32_t seed, bool sums) {
+  TestRandom random(seed);
+  Picture picture = MakePicture(width, 1, 10);
+  uint32_t value[3] = {random.Below(1024), random.Below(1024), random.Below(1024)};
+  for (int x = 0; x < width; ++x) {
+    uint32_t d[3] = {0, 512, 512};
+    if (x % 2) d[0] = 100 + random.Below(260), d[1] = 3 + random.Below(22), d[2] = 3 + random.Below(22);
+    uint32_t step = 0;
+    for (int c = 0; c < 3; ++c) {
+      step = sums ? step + d[c] : d[c];
+      value[c] += step;
+      picture.At(x, 0, c) = static_cast<uint16_t>(value[c] & 1023);
+    }
+    picture.A(x, 0) = 700;
+  }
+  return picture;
+}
+
 }  // namespace nacre::testenc

@@ -61,6 +61,14 @@ Picture MakeNoisePicture(int width, int height, uint32_t seed, int bitDepth = 8)
 // all-long runs.
 Picture MakeMixedStepPicture(int width, int height, uint32_t seed, int bitDepth = 8);
 
+// One row of 10-bit samples whose pixels take turns as residuals from the left: one keeps
+// channel 0 and steps channels 1 and 2 by half the sample range (their codewords the
+// longest), the next steps channel 0 by 100 to 359 and the other two by 3 to 24 more (a
+// long first codeword, short ones after it: as many bits as a decoder's lookup windows
+// take). `sums`: the source codes channels 1 and 2 as the differences from the channel
+// before (RGB 10-bit), else each on its own (Y'CbCr). Alpha stays at 700.
+Picture MakeAlternatingStepsPicture(int width, uint32_t seed, bool sums);
+
 // Small deterministic generator (splitmix64), the same on every platform and
 // standard library.
 struct TestRandom {

@@ -585,28 +585,6 @@ TEST(RGB10RoundTrip, EveryRoutineWritesCodedRowsAsRawRows)
     }
 }
 
-// A first row whose pixels take turns: one keeps R and steps G by half the sample range
-// (d2 and d3 take the longest codewords), the next steps R by 100 to 149 and G and B by a
-// few codes more (d1 a long codeword, d2 and d3 short ones: with alpha's zero codeword, as
-// many bits as the lookups take). Alpha stays put.
-Picture AlternatingStepsPicture(int width, uint32_t seed)
-{
-    testenc::TestRandom random(seed);
-    Picture p = testenc::MakePicture(width, 1, 10);
-    uint32_t r = random.Below(1024), g = random.Below(1024), b = random.Below(1024);
-    for (int x = 0; x < width; ++x) {
-        if (x % 2 == 0) {
-            g += 512, b += 512 + 512;
-        } else {
-            const uint32_t d1 = 100 + random.Below(50), d2 = 5 + random.Below(20), d3 = 5 + random.Below(20);
-            r += d1, g += d1 + d2, b += d1 + d2 + d3;
-        }
-        p.R(x, 0) = uint16_t(r & 1023), p.G(x, 0) = uint16_t(g & 1023), p.B(x, 0) = uint16_t(b & 1023);
-        p.A(x, 0) = 700;
-    }
-    return p;
-}
-
 // Pixels of the longest codewords followed by pixels whose codewords fill the lookup
 // windows: every routine, scalar and SSE2, writes from the coded row what it writes from
 // the raw one, and stops where the row ends.
@@ -617,7 +595,7 @@ TEST(RGB10RoundTrip, LongCodewordsThenFullWindows)
             if (SkippedWithoutSse2(*routine)) continue;
             const int width = 64;
             for (uint32_t seed = 0; seed < 8; ++seed) {
-                const Picture picture = AlternatingStepsPicture(width, seed);
+                const Picture picture = testenc::MakeAlternatingStepsPicture(width, seed, true);
                 const auto raw = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Raw);
                 const auto coded = testenc::EncodeFrame(Info(routine->source).code, picture, RowKind::Coded);
                 const auto a = Decode(*routine, width, 1, raw.bytes);

@@ -220,27 +220,6 @@ TEST(YCbCr10bv444, SseRoutinesDecodeThePictureAndWarnAsTheirChecksSay)
     }
 }
 
-// A first row whose pixels take turns: one keeps Y' and steps Cb and Cr by half the sample
-// range (d2 and d3 take the longest codewords), the next steps Y' by 60 to 359 and Cb and
-// Cr by a few codes (d1 a long codeword, d2 and d3 short ones: with alpha's zero codeword,
-// as many bits as the lookups take). Alpha stays put.
-Picture AlternatingStepsPicture(int width, uint32_t seed)
-{
-    testenc::TestRandom random(seed);
-    Picture p = testenc::MakePicture(width, 1, 10);
-    uint32_t v[3] = {random.Below(1024), random.Below(1024), random.Below(1024)};
-    for (int x = 0; x < width; ++x) {
-        if (x % 2 == 0) {
-            v[1] += 512, v[2] += 512;
-        } else {
-            v[0] += 60 + random.Below(300), v[1] += 3 + random.Below(22), v[2] += 3 + random.Below(22);
-        }
-        for (int c = 0; c < 3; ++c) p.At(x, 0, c) = uint16_t(v[c] & 1023);
-        p.A(x, 0) = 700;
-    }
-    return p;
-}
-
 // Pixels of the longest codewords followed by pixels whose codewords fill the lookup
 // windows: every routine, scalar and SSE2, writes the picture, and stops where its row ends.
 TEST(YCbCr10bv444, LongCodewordsThenFullWindows)
@@ -249,7 +228,7 @@ TEST(YCbCr10bv444, LongCodewordsThenFullWindows)
         for (const RoutineRow* routine : RoutinesOf({kPlain, kAlpha, kPlainInterlaced, kAlphaInterlaced}, sse)) {
             if (routine->sse != sse || SkippedWithoutSse2(*routine)) continue;
             for (uint32_t seed = 0; seed < 8; ++seed) {
-                const Picture picture = AlternatingStepsPicture(64, seed);
+                const Picture picture = testenc::MakeAlternatingStepsPicture(64, seed, false);
                 SCOPED_TRACE(std::string(routine->name) + " seed " + std::to_string(seed));
                 const auto r = DecodeEncoded(*routine, picture, {RowKind::Coded}, {});
                 EXPECT_EQ(r.status, kDecodeOK);
