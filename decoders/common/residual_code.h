@@ -1,6 +1,12 @@
 // Residual codes: complete, order-preserving prefix codes given by their code lengths,
 // built at compile time into a lookup on the top 12 bits of the bit window with a
 // second level of 16 entries for the codewords longer than 12 bits.
+//
+// Every file that decodes a code builds its tables again, in the compiler's constant
+// evaluation, which takes microseconds a step. So the builders fill a range of entries at a
+// time through a pointer and never read a table of 2^14 or 2^16 entries back: built window
+// by window and read back, the tables took 7 % of the decoders' compile time at -O2 and half
+// of it unoptimised with the sanitizers.
 #pragma once
 
 #include <array>
@@ -93,37 +99,40 @@ struct ResidualCodeTable {
     std::array<uint16_t, Blocks * 16> slow{};
 };
 
-template <size_t N>
-constexpr ResidualCodeTable<4096> BuildWide(const std::array<uint8_t, N>& lengths)
+// The table of a code whose codewords longer than 12 bits begin under Blocks prefixes.
+// Codewords in symbol order are in codeword order, so those under one prefix come together.
+template <size_t Blocks, size_t N>
+constexpr ResidualCodeTable<Blocks> BuildTable(const std::array<uint8_t, N>& lengths)
 {
     static_assert(N <= 1024, "symbols must fit 10 bits");
     const auto code = OrderPreservingCodewords(lengths);
-    ResidualCodeTable<4096> t{};  // room for a block under every 12-bit prefix
-    std::array<bool, 4096> filled{};
-    unsigned blocks = 0;
+    ResidualCodeTable<Blocks> t{};
+    uint16_t* const fast = t.fast.data();
+    uint16_t* const slow = t.slow.data();
+    unsigned blocks = 0, covered = 0;
+    int lastPrefix = -1;
     for (size_t v = 0; v < N; ++v) {
         const unsigned len = lengths[v];
         const uint16_t entry = uint16_t(len << 10 | v);
         if (len <= kFastBits) {
-            const unsigned first = unsigned(code[v]) << (kFastBits - len);
-            for (unsigned i = 0; i < (1u << (kFastBits - len)); ++i) {
-                t.fast[first + i] = entry;
-                filled[first + i] = true;
-            }
+            const unsigned first = unsigned(code[v]) << (kFastBits - len), count = 1u << (kFastBits - len);
+            for (unsigned i = 0; i < count; ++i) fast[first + i] = entry;
+            covered += count;
         } else {
             const unsigned prefix = code[v] >> (len - kFastBits);
-            if (!filled[prefix]) {
-                filled[prefix] = true;
-                t.fast[prefix] = uint16_t(blocks++);
+            if (int(prefix) != lastPrefix) {
+                if (blocks == Blocks) throw "more second-level blocks than counted";
+                lastPrefix = int(prefix);
+                fast[prefix] = uint16_t(blocks++);
+                ++covered;
             }
-            const unsigned block = t.fast[prefix];
+            const unsigned block = fast[prefix];
             const unsigned low = code[v] & ((1u << (len - kFastBits)) - 1);
-            const unsigned first = low << (16 - len);
-            for (unsigned i = 0; i < (1u << (16 - len)); ++i) t.slow[block * 16 + first + i] = entry;
+            const unsigned first = block * 16 + (low << (16 - len)), count = 1u << (16 - len);
+            for (unsigned i = 0; i < count; ++i) slow[first + i] = entry;
         }
     }
-    for (bool f : filled)
-        if (!f) throw "a 12-bit prefix is not covered";
+    if (covered != (1u << kFastBits)) throw "a 12-bit prefix is not covered";
     return t;
 }
 
@@ -140,15 +149,7 @@ struct ResidualCode {
     static constexpr size_t kSymbols = std::tuple_size_v<std::remove_cvref_t<decltype(Lengths)>>;
     static constexpr size_t kBlocks = CountBlocks(Lengths);
     static_assert(kBlocks < 1024);
-    static constexpr ResidualCodeTable<kBlocks> Build()
-    {
-        const auto wide = BuildWide(Lengths);
-        ResidualCodeTable<kBlocks> t{};
-        t.fast = wide.fast;
-        for (size_t i = 0; i < t.slow.size(); ++i) t.slow[i] = wide.slow[i];
-        return t;
-    }
-    static constexpr ResidualCodeTable<kBlocks> kTable = Build();
+    static constexpr ResidualCodeTable<kBlocks> kTable = BuildTable<kBlocks>(Lengths);
 
     // The entry of the codeword that begins a 16-bit window, through both levels.
     static constexpr uint16_t EntryOf(uint32_t window16)
@@ -218,6 +219,35 @@ struct ResidualRunParts {
     }
 };
 
+// The windows of kWindow bits in order, a span at a time that the codes' codewords, one of
+// each in order from the window's top, resolve alike: visit(w, n, count, used, symbols) for
+// windows w to w + n - 1, where the first `count` codewords lie within the window (`used`
+// bits, their symbols at kSymbolBits each from bit 0) and the next one, if any, does not.
+// Where all fit, the span is every window that begins with those bits; else it is the one
+// window (its bits after the front are the start of a longer codeword).
+template <unsigned kWindow, class... Codes, class Visit>
+constexpr void ForEachWindowSpan(Visit&& visit)
+{
+    constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
+    constexpr uint32_t kMask = (uint32_t(1) << kWindow) - 1;
+    uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
+    for (uint32_t w = 0; w <= kMask;) {
+        uint32_t used = 0, symbols = 0, count = 0;
+        for (; count < sizeof...(Codes); ++count) {
+            // The window from this codeword on, zeros past its end: a codeword that ends
+            // within the window is resolved whatever follows it.
+            const uint32_t e = entryOf[count](((w << used) & kMask) << (16 - kWindow));
+            const uint32_t len = e >> 10;
+            if (used + len > kWindow) break;
+            symbols |= (e & 1023) << (kSymbolBits * count);
+            used += len;
+        }
+        const uint32_t n = count == sizeof...(Codes) ? uint32_t(1) << (kWindow - used) : 1;
+        visit(w, n, count, used, symbols);
+        w += n;
+    }
+}
+
 // A run of consecutive codewords, one of each code in order (d1, d2, d3 of a pixel, say),
 // resolved by one lookup on the top kWindowBits bits (12 to 16) of the bit window wherever
 // all of them lie within those bits, which is where most samples of a smooth picture fall;
@@ -236,26 +266,22 @@ struct WindowedResidualRun {
     static_assert(sizeof...(Codes) >= 2 && kSymbolShift + sizeof...(Codes) * kSymbolBits <= 32);
     static_assert(kWindowBits >= kFastBits && kWindowBits <= 16);
     static constexpr size_t kEntries = size_t(1) << kWindowBits;
+    static constexpr size_t kCodes = sizeof...(Codes);
+
+    // The windows in spans that resolve alike (ForEachWindowSpan).
+    template <class Visit>
+    static constexpr void ForEachSpan(Visit&& visit)
+    {
+        ForEachWindowSpan<kWindowBits, Codes...>(visit);
+    }
 
     static constexpr std::array<uint32_t, kEntries> Build()
     {
-        constexpr uint32_t kMask = kEntries - 1;
-        uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
         std::array<uint32_t, kEntries> run{};
-        for (uint32_t w = 0; w <= kMask; ++w) {
-            uint32_t used = 0, entry = 0;
-            bool fits = true;
-            for (size_t i = 0; i < sizeof...(Codes) && fits; ++i) {
-                // The window from this codeword on, zeros past its end: a codeword that ends
-                // within the window is resolved whatever follows it.
-                const uint32_t e = entryOf[i](((w << used) & kMask) << (16 - kWindowBits));
-                const uint32_t len = e >> 10;
-                fits = used + len <= kWindowBits;
-                entry |= (e & 1023) << (kSymbolShift + kSymbolBits * i);
-                used += len;
-            }
-            run[w] = fits ? entry | used : 0;
-        }
+        ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t symbols) {
+            if (count == sizeof...(Codes))
+                for (uint32_t* e = run.data() + w; n--; ++e) *e = symbols << kSymbolShift | used;
+        });
         return run;
     }
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
@@ -273,7 +299,10 @@ struct WindowedResidualRun {
     // first-level cache, and the symbols from kTable at the same index, off that chain.
     static constexpr std::array<uint8_t, kEntries> kLengths = [] {
         std::array<uint8_t, kEntries> lengths{};
-        for (size_t i = 0; i < kEntries; ++i) lengths[i] = uint8_t(kTable[i] & kLengthMask);
+        ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t) {
+            if (count == sizeof...(Codes))
+                for (uint8_t* e = lengths.data() + w; n--; ++e) *e = uint8_t(used);
+        });
         return lengths;
     }();
 
@@ -334,30 +363,17 @@ struct FrontResolvingRun : WindowedResidualRun<kWindow, Codes...> {
 
     static constexpr std::array<uint32_t, kEntries> Build()
     {
-        constexpr uint32_t kMask = kEntries - 1;
-        uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
         std::array<uint32_t, kEntries> table{};
-        for (uint32_t w = 0; w <= kMask; ++w) {
-            uint32_t used = 0, entry = 0, count = 0;
-            for (; count < sizeof...(Codes); ++count) {
-                const uint32_t e = entryOf[count](((w << used) & kMask) << (16 - kWindowBits));
-                const uint32_t len = e >> 10;
-                if (used + len > kWindowBits) break;
-                entry |= (e & 1023) << (kSymbolShift + kSymbolBits * count);
-                used += len;
-            }
-            table[w] = count == sizeof...(Codes) ? entry | used
-                       : count == 0              ? 0
-                                                 : entry | count << kFrontShift | used;
-        }
+        Whole::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t symbols) {
+            const uint32_t entry = symbols << kSymbolShift | used;
+            if (count == sizeof...(Codes))
+                for (uint32_t* e = table.data() + w; n--; ++e) *e = entry;
+            else if (count != 0)
+                table[w] = entry | count << kFrontShift;
+        });
         return table;
     }
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
-    static_assert([] {
-        for (size_t i = 0; i < kEntries; ++i)
-            if (((kTable[i] >> kFrontShift & 3) == 0 ? kTable[i] & kLengthMask : 0) != kLengths[i]) return false;
-        return true;
-    }());
 
     // As WindowedResidualRun::Take, with this table's entry.
     template <class Reader>
@@ -427,8 +443,10 @@ struct ZeroLedResidualRun {
     // The lengths of lead and run together, a byte an entry (0 where the run's entry is 0).
     static constexpr std::array<uint8_t, Run::kEntries> kLengths = [] {
         std::array<uint8_t, Run::kEntries> lengths{};
-        for (size_t i = 0; i < Run::kEntries; ++i)
-            lengths[i] = uint8_t(Run::kLengths[i] ? Run::kLengths[i] + kLeadBits : 0);
+        Run::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t) {
+            if (count == Run::kCodes)
+                for (uint8_t* e = lengths.data() + w; n--; ++e) *e = uint8_t(used + kLeadBits);
+        });
         return lengths;
     }();
     // As WindowedResidualRun::Take: where the lead is symbol 0's codeword and the run fits,
@@ -461,7 +479,8 @@ struct WindowedResidualCode {
     static constexpr size_t kEntries = size_t(1) << kWindowBits;
 
     // Each codeword that fits fills the entries it begins, by symbol: one step an entry.
-    static constexpr std::array<uint16_t, kEntries> Build()
+    // `addedLength` is added to every length (a codeword in front of this one, say).
+    static constexpr std::array<uint16_t, kEntries> Build(unsigned addedLength = 0)
     {
         const auto code = OrderPreservingCodewords(Code::kLengths);
         std::array<uint16_t, kEntries> table{};
@@ -469,7 +488,8 @@ struct WindowedResidualCode {
             const unsigned len = Code::kLengths[v];
             if (len > kWindowBits) continue;
             const size_t first = size_t(code[v]) << (kWindowBits - len), count = size_t(1) << (kWindowBits - len);
-            for (size_t i = 0; i < count; ++i) table[first + i] = uint16_t(v << 6 | len);
+            for (uint16_t* e = table.data() + first, *end = e + count; e != end; ++e)
+                *e = uint16_t(v << 6 | (len + addedLength));
         }
         return table;
     }

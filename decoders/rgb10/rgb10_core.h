@@ -162,10 +162,10 @@ struct Rgb10PairLanes {
     static constexpr std::array<uint32_t, Run::kEntries> Build()
     {
         std::array<uint32_t, Run::kEntries> table{};
-        for (size_t i = 0; i < table.size(); ++i) {
-            const uint32_t e = Run::kTable[i], d = e >> Run::kSymbolShift;
-            if (e) table[i] = Entry(d & kSampleMask, d >> 10, e & Run::kLengthMask);
-        }
+        Run::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t d) {
+            if (count == Run::kCodes)
+                for (uint32_t* e = table.data() + w; n--; ++e) *e = Entry(d & kSampleMask, d >> 10, used);
+        });
         return table;
     }
     static constexpr std::array<uint32_t, Run::kEntries> kTable = Build();
@@ -212,12 +212,7 @@ struct Rgb10Syntax {
     // are then one entry, and the add is off the chain from one pixel's lookups to the next.
     // Measured at 32 bits: Y'CbCrA 4:4:4:4 into 32 and 'b64a' 4 to 5 % faster, the SSE2
     // routines of the alpha sources -5 to +2 %, RGBA into '2vuy' and 'v210' 3 to 4 %.
-    static constexpr auto kZeroLedPrimary = [] {
-        auto table = Primary::kTable;
-        for (auto& e : table)
-            if (e) e = uint16_t(e + kZeroAlphaBits);
-        return table;
-    }();
+    static constexpr auto kZeroLedPrimary = Primary::Build(kZeroAlphaBits);
 
     template <bool kKeepAlpha, class Reader>
     NACRE_ALWAYS_INLINE static Rgb10ResidualLanes<kSumsResiduals<Codes>> ReadCoded(Reader& reader)
