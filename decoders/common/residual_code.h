@@ -219,35 +219,6 @@ struct ResidualRunParts {
     }
 };
 
-// The windows of kWindow bits in order, a span at a time that the codes' codewords, one of
-// each in order from the window's top, resolve alike: visit(w, n, count, used, symbols) for
-// windows w to w + n - 1, where the first `count` codewords lie within the window (`used`
-// bits, their symbols at kSymbolBits each from bit 0) and the next one, if any, does not.
-// Where all fit, the span is every window that begins with those bits; else it is the one
-// window (its bits after the front are the start of a longer codeword).
-template <unsigned kWindow, class... Codes, class Visit>
-constexpr void ForEachWindowSpan(Visit&& visit)
-{
-    constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
-    constexpr uint32_t kMask = (uint32_t(1) << kWindow) - 1;
-    uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
-    for (uint32_t w = 0; w <= kMask;) {
-        uint32_t used = 0, symbols = 0, count = 0;
-        for (; count < sizeof...(Codes); ++count) {
-            // The window from this codeword on, zeros past its end: a codeword that ends
-            // within the window is resolved whatever follows it.
-            const uint32_t e = entryOf[count](((w << used) & kMask) << (16 - kWindow));
-            const uint32_t len = e >> 10;
-            if (used + len > kWindow) break;
-            symbols |= (e & 1023) << (kSymbolBits * count);
-            used += len;
-        }
-        const uint32_t n = count == sizeof...(Codes) ? uint32_t(1) << (kWindow - used) : 1;
-        visit(w, n, count, used, symbols);
-        w += n;
-    }
-}
-
 // A run of consecutive codewords, one of each code in order (d1, d2, d3 of a pixel, say),
 // resolved by one lookup on the top kWindowBits bits (12 to 16) of the bit window wherever
 // all of them lie within those bits, which is where most samples of a smooth picture fall;
@@ -263,26 +234,55 @@ struct WindowedResidualRun {
     static constexpr unsigned kSymbolBits = ((Codes::kSymbols <= 256) && ...) ? 8 : 10;
     static constexpr unsigned kSymbolShift = 8;
     static constexpr uint32_t kLengthMask = 63;
-    static_assert(sizeof...(Codes) >= 2 && kSymbolShift + sizeof...(Codes) * kSymbolBits <= 32);
+    static constexpr size_t kCodes = sizeof...(Codes);
+    static_assert(kCodes >= 2 && kSymbolShift + kCodes * kSymbolBits <= 32);
     static_assert(kWindowBits >= kFastBits && kWindowBits <= 16);
     static constexpr size_t kEntries = size_t(1) << kWindowBits;
-    static constexpr size_t kCodes = sizeof...(Codes);
 
-    // The windows in spans that resolve alike (ForEachWindowSpan).
+    // The windows in order, a span at a time that the codes' codewords, one of each in order
+    // from the window's top, resolve alike: visit(w, n, count, used, symbols) for windows w to
+    // w + n - 1, where the first `count` codewords lie within the window (`used` bits, their
+    // symbols at kSymbolBits each from bit 0) and the next one, if any, does not. Where all
+    // fit, the span is every window that begins with those bits; else it is the one window
+    // (its bits after the front are the start of a longer codeword).
     template <class Visit>
     static constexpr void ForEachSpan(Visit&& visit)
     {
-        ForEachWindowSpan<kWindowBits, Codes...>(visit);
+        constexpr uint32_t kMask = uint32_t(kEntries - 1);
+        uint16_t (*const entryOf[])(uint32_t) = {&Codes::EntryOf...};
+        for (uint32_t w = 0; w <= kMask;) {
+            uint32_t used = 0, symbols = 0, count = 0;
+            for (; count < kCodes; ++count) {
+                // The window from this codeword on, zeros past its end: a codeword that ends
+                // within the window is resolved whatever follows it.
+                const uint32_t e = entryOf[count](((w << used) & kMask) << (16 - kWindowBits));
+                const uint32_t len = e >> 10;
+                if (used + len > kWindowBits) break;
+                symbols |= (e & 1023) << (kSymbolBits * count);
+                used += len;
+            }
+            const uint32_t n = count == kCodes ? uint32_t(1) << (kWindowBits - used) : 1;
+            visit(w, n, count, used, symbols);
+            w += n;
+        }
+    }
+
+    // A table of every window: value(used, symbols) where the whole run fits, 0 elsewhere.
+    template <class T, class Value>
+    static constexpr std::array<T, kEntries> FillRuns(Value&& value)
+    {
+        std::array<T, kEntries> table{};
+        ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t symbols) {
+            if (count != kCodes) return;
+            const T entry = value(used, symbols);
+            for (T* e = table.data() + w; n--; ++e) *e = entry;
+        });
+        return table;
     }
 
     static constexpr std::array<uint32_t, kEntries> Build()
     {
-        std::array<uint32_t, kEntries> run{};
-        ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t symbols) {
-            if (count == sizeof...(Codes))
-                for (uint32_t* e = run.data() + w; n--; ++e) *e = symbols << kSymbolShift | used;
-        });
-        return run;
+        return FillRuns<uint32_t>([](uint32_t used, uint32_t symbols) { return symbols << kSymbolShift | used; });
     }
     static constexpr std::array<uint32_t, kEntries> kTable = Build();
 
@@ -297,14 +297,8 @@ struct WindowedResidualRun {
     // The lengths alone, a byte an entry (0 where kTable's entry is 0): a quarter of kTable's
     // size, so that a decode whose next lookup waits on the length alone reads it from the
     // first-level cache, and the symbols from kTable at the same index, off that chain.
-    static constexpr std::array<uint8_t, kEntries> kLengths = [] {
-        std::array<uint8_t, kEntries> lengths{};
-        ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t) {
-            if (count == sizeof...(Codes))
-                for (uint8_t* e = lengths.data() + w; n--; ++e) *e = uint8_t(used);
-        });
-        return lengths;
-    }();
+    static constexpr std::array<uint8_t, kEntries> kLengths =
+        FillRuns<uint8_t>([](uint32_t used, uint32_t) { return uint8_t(used); });
 
     // Whether the run fits the window (kWindowBits valid bits needed); if so it is consumed
     // and `entry` is its kTable entry (the branch waits on the length alone). Else nothing
@@ -334,7 +328,7 @@ struct WindowedResidualRun {
     template <class Reader, class... Out>
     NACRE_ALWAYS_INLINE static void Decode(Reader& reader, Out&... out)
     {
-        static_assert(sizeof...(Out) == sizeof...(Codes));
+        static_assert(sizeof...(Out) == kCodes);
         const uint32_t e = EntryAt(reader);
         if (e) [[likely]] {
             unsigned shift = kSymbolShift;
@@ -356,17 +350,17 @@ struct WindowedResidualRun {
 template <unsigned kWindow, class... Codes>
 struct FrontResolvingRun : WindowedResidualRun<kWindow, Codes...> {
     using Whole = WindowedResidualRun<kWindow, Codes...>;
-    using Whole::kEntries, Whole::kLengthMask, Whole::kLengths, Whole::kSymbolBits, Whole::kSymbolShift,
-        Whole::kWindowBits;
+    using Whole::kCodes, Whole::kEntries, Whole::kLengthMask, Whole::kLengths, Whole::kSymbolBits,
+        Whole::kSymbolShift, Whole::kWindowBits;
     static constexpr unsigned kFrontShift = 6;
-    static_assert(sizeof...(Codes) <= 3 && kWindowBits < (1u << kFrontShift));
+    static_assert(kCodes <= 3 && kWindowBits < (1u << kFrontShift));
 
     static constexpr std::array<uint32_t, kEntries> Build()
     {
         std::array<uint32_t, kEntries> table{};
         Whole::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t symbols) {
             const uint32_t entry = symbols << kSymbolShift | used;
-            if (count == sizeof...(Codes))
+            if (count == kCodes)
                 for (uint32_t* e = table.data() + w; n--; ++e) *e = entry;
             else if (count != 0)
                 table[w] = entry | count << kFrontShift;
@@ -386,7 +380,7 @@ struct FrontResolvingRun : WindowedResidualRun<kWindow, Codes...> {
     // after a refill (the front takes kWindowBits bits at most, the rest 16 a codeword).
     template <class Reader, class Out1, class Out2, class Out3>
     NACRE_ALWAYS_INLINE static void DecodeAfter(Reader& reader, uint32_t entry, Out1& d1, Out2& d2, Out3& d3)
-        requires(sizeof...(Codes) == 3)
+        requires(kCodes == 3)
     {
         using Tail = ResidualRunParts<Codes...>;
         const uint32_t front = entry >> kFrontShift & 3;
@@ -441,14 +435,8 @@ struct ZeroLedResidualRun {
     }
 
     // The lengths of lead and run together, a byte an entry (0 where the run's entry is 0).
-    static constexpr std::array<uint8_t, Run::kEntries> kLengths = [] {
-        std::array<uint8_t, Run::kEntries> lengths{};
-        Run::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t) {
-            if (count == Run::kCodes)
-                for (uint8_t* e = lengths.data() + w; n--; ++e) *e = uint8_t(used + kLeadBits);
-        });
-        return lengths;
-    }();
+    static constexpr std::array<uint8_t, Run::kEntries> kLengths =
+        Run::template FillRuns<uint8_t>([](uint32_t used, uint32_t) { return uint8_t(used + kLeadBits); });
     // As WindowedResidualRun::Take: where the lead is symbol 0's codeword and the run fits,
     // both are consumed and `entry` is the run's entry; else nothing is consumed.
     template <class Reader>

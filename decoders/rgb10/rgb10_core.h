@@ -161,12 +161,8 @@ struct Rgb10PairLanes {
     }
     static constexpr std::array<uint32_t, Run::kEntries> Build()
     {
-        std::array<uint32_t, Run::kEntries> table{};
-        Run::ForEachSpan([&](uint32_t w, uint32_t n, uint32_t count, uint32_t used, uint32_t d) {
-            if (count == Run::kCodes)
-                for (uint32_t* e = table.data() + w; n--; ++e) *e = Entry(d & kSampleMask, d >> 10, used);
-        });
-        return table;
+        return Run::template FillRuns<uint32_t>(
+            [](uint32_t used, uint32_t d) { return Entry(d & kSampleMask, d >> 10, used); });
     }
     static constexpr std::array<uint32_t, Run::kEntries> kTable = Build();
 
