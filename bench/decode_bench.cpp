@@ -136,11 +136,14 @@ RgbPicture LoadPhoto()
     if (access(kWallpaper, R_OK) != 0) {
         std::printf("%s is missing: installing %s\n", kWallpaper, kWallpaperPackage);
         std::fflush(stdout);
+        // Runs started side by side on a new machine each install it: the lock timeout makes
+        // the others wait for the first one's install rather than fail and fall back.
         const std::string sudo = geteuid() == 0 ? "" : "sudo -n ";
-        const std::string install = sudo + "env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "
-                                           "--no-install-recommends " + kWallpaperPackage + " >/dev/null 2>&1";
+        const std::string apt = sudo + "env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 ";
+        const std::string install =
+            apt + "install -y -qq --no-install-recommends " + kWallpaperPackage + " >/dev/null 2>&1";
         if (std::system(install.c_str()) != 0) {
-            const std::string update = sudo + "apt-get update -qq >/dev/null 2>&1";
+            const std::string update = apt + "update -qq >/dev/null 2>&1";
             if (std::system(update.c_str()) == 0) (void)!std::system(install.c_str());
         }
     }
