@@ -528,6 +528,11 @@ protected:
     // (which keeps no line buffer) from a run buffer. The decoding loop then holds nothing
     // of the writer's, and the writer converts a run while the processor still decodes the
     // next: the decoding waits on its chain of codeword lookups and leaves room beside it.
+    // The walk over the runs is written out at each of its five places, here and in
+    // CodedRowInLanes. One member that takes each run's decoding as a lambda changed the
+    // code g++ makes of dozens of routines: the 10-bit 4:4:4 interlaced rows into 'v210',
+    // 'v410' and 'v216' measured 20 to 22 % slower at 32 bits, and four 10-bit 4:4:4 rows
+    // 7 to 9 % slower at 64.
     template <uint32_t kRun, bool kKeepAlpha, class Hand>
     inline void DecodeRowInRuns(BitReader& reader, bool firstRow, Hand&& hand)
     {
