@@ -530,9 +530,10 @@ protected:
     // next: the decoding waits on its chain of codeword lookups and leaves room beside it.
     // The walk over the runs is written out at each of its five places, here and in
     // CodedRowInLanes. One member that takes each run's decoding as a lambda changed the
-    // code g++ makes of dozens of routines: the 10-bit 4:4:4 interlaced rows into 'v210',
-    // 'v410' and 'v216' measured 20 to 22 % slower at 32 bits, and four 10-bit 4:4:4 rows
-    // 7 to 9 % slower at 64.
+    // code g++ makes of dozens of routines, both as this walk and in the shape of the RGB
+    // 8-bit cores' ForEachRun (whole runs at a constant length, then the rest): the 10-bit
+    // 4:4:4 interlaced rows into '2vuy', 'v210', 'v216' and 'v410' measured 20 to 24 %
+    // slower at 32 bits (the first, four 10-bit 4:4:4 rows 7 to 9 % at 64).
     template <uint32_t kRun, bool kKeepAlpha, class Hand>
     inline void DecodeRowInRuns(BitReader& reader, bool firstRow, Hand&& hand)
     {
